@@ -1,0 +1,38 @@
+# Builds the web interface with Vite into the build tree. The shell embeds the
+# result, so a change to any interface source rebuilds the executable's assets.
+set(VORLITH_UI_DIR ${CMAKE_SOURCE_DIR}/ui)
+set(VORLITH_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
+set(VORLITH_UI_STAMP ${VORLITH_UI_DIST}/.built)
+
+find_program(NPM_EXECUTABLE npm REQUIRED)
+if(NOT EXISTS ${VORLITH_UI_DIR}/node_modules)
+  message(FATAL_ERROR "ui/node_modules is missing: run scripts/bootstrap first.")
+endif()
+
+# Everything under ui/ except installed packages and local build output.
+file(GLOB _ui_top LIST_DIRECTORIES true ${VORLITH_UI_DIR}/*)
+set(VORLITH_UI_SOURCES)
+foreach(_entry IN LISTS _ui_top)
+  get_filename_component(_name ${_entry} NAME)
+  if(_name STREQUAL "node_modules" OR _name STREQUAL "dist")
+    continue()
+  endif()
+  if(IS_DIRECTORY ${_entry})
+    file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${_entry}/*)
+    list(APPEND VORLITH_UI_SOURCES ${_files})
+  else()
+    list(APPEND VORLITH_UI_SOURCES ${_entry})
+  endif()
+endforeach()
+
+add_custom_command(
+  OUTPUT ${VORLITH_UI_STAMP}
+  COMMAND ${NPM_EXECUTABLE} run --silent build -- --outDir ${VORLITH_UI_DIST} --emptyOutDir --logLevel warn
+  COMMAND ${CMAKE_COMMAND} -E touch ${VORLITH_UI_STAMP}
+  WORKING_DIRECTORY ${VORLITH_UI_DIR}
+  DEPENDS ${VORLITH_UI_SOURCES}
+  COMMENT "Building the web interface"
+  VERBATIM)
+add_custom_target(vorlith_ui DEPENDS ${VORLITH_UI_STAMP})
+
+file(GLOB_RECURSE VORLITH_STATIC_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

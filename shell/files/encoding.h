@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlith::files {
+
+std::string base64_encode(std::string_view bytes);
+// nullopt when the text is not well-formed base64.
+std::optional<std::string> base64_decode(std::string_view text);
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace vorlith::files

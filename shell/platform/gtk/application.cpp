@@ -1,0 +1,200 @@
+#include "shell/platform/gtk/application.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+#include "shell/app_identity.h"
+#include "shell/assets/asset_table.h"
+#include "shell/files/file_commands.h"
+#include "shell/platform/gtk/dialogs.h"
+#include "shell/platform/gtk/glib_ptr.h"
+#include "shell/platform/gtk/link_opener.h"
+#include "shell/platform/gtk/menu_bar.h"
+
+namespace vorlith::gtk {
+
+using bridge::ArgType;
+using bridge::CommandError;
+using bridge::Json;
+
+namespace {
+
+constexpr const char* kOpenedDocumentsScript = "window.dispatchEvent(new CustomEvent('vorlith-opened-documents'))";
+
+void spawn_detached(const std::string& program, const std::string& argument) {
+  const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
+  GErrorOut error;
+  const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                              G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_STDIN_FROM_DEV_NULL);
+  if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, nullptr, error.out())) {
+    throw CommandError(error.message());
+  }
+}
+
+}  // namespace
+
+Application::Application(std::chrono::steady_clock::time_point process_start) : process_start_(process_start) {}
+
+Application::~Application() {
+  window_.reset();
+  if (app_ != nullptr) g_object_unref(app_);
+}
+
+int Application::run(int argc, char** argv) {
+  // 1. The application builder.
+  app_ = gtk_application_new(kBundleId, G_APPLICATION_HANDLES_OPEN);
+  const GOptionEntry options[] = {
+      {"automation", 0, 0, G_OPTION_ARG_NONE, nullptr, "Allow WebKit automation (end-to-end tests)", nullptr},
+      {"exit-after-first-paint", 0, 0, G_OPTION_ARG_NONE, nullptr,
+       "Print the start-up time and quit once the first page has painted (benchmarks)", nullptr},
+      {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr}};
+  g_application_add_main_option_entries(G_APPLICATION(app_), options);
+  g_signal_connect(app_, "handle-local-options", G_CALLBACK(&Application::on_local_options), this);
+  g_signal_connect(app_, "activate", G_CALLBACK(&Application::on_activate), this);
+  g_signal_connect(app_, "open", G_CALLBACK(&Application::on_open), this);
+
+  // 2–3. The state records exist as members: empty lists, planner inactive,
+  // default shortcuts, no shortcuts path yet.
+  // 4–5. Platform services and the command handler.
+  install_platform_services();
+  register_shell_commands();
+  // 6. The window is created on the first activation (or open) of the primary
+  // instance; a second launch only forwards its files and exits.
+  return g_application_run(G_APPLICATION(app_), argc, argv);
+}
+
+void Application::install_platform_services() {
+  dirs_ = files::app_dirs_from_process_environment();
+  for (const auto& folder : {dirs_.config, dirs_.data, dirs_.local_data}) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    scope_.add_root(folder);
+  }
+  files::register_file_commands(commands_, scope_, dirs_);
+  register_dialog_commands(commands_, scope_,
+                           [this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; });
+}
+
+void Application::register_shell_commands() {
+  commands_.add_sync("enforce_min_width", {{"width", ArgType::UInt32}}, [this](const Json& args) -> Json {
+    if (window_) window::enforce_min_width(*window_, args["width"].get<std::uint32_t>());
+    return nullptr;
+  });
+
+  commands_.add_sync("open_file_with_default_app", {{"path", ArgType::String}}, [this](const Json& args) -> Json {
+    // Only the application's own files (the print export lives there): any other
+    // path could make the system open or run whatever the page names.
+    const files::FileScope own_folders({dirs_.config, dirs_.data, dirs_.local_data});
+    const auto path = own_folders.require(args["path"]);
+    spawn_detached("xdg-open", path.string());
+    return nullptr;
+  });
+
+  commands_.add_sync("set_planner_menu_active", {{"active", ArgType::Boolean}}, [this](const Json& args) -> Json {
+    state::set_planner_menu_active(planner_menu_, args["active"].get<bool>());
+    return nullptr;
+  });
+
+  commands_.add_sync("link_open", {{"url", ArgType::String}}, [](const Json& args) -> Json {
+    const auto url = args["url"].get<std::string>();
+    if (!open_external_link(url.c_str())) throw CommandError("Only web, e-mail and telephone links can be opened: " + url);
+    return nullptr;
+  });
+
+  const auto window_command = [this](const char* name, std::function<void(MainWindow&, const Json&)> body,
+                                     std::vector<bridge::ArgSpec> args = {}) {
+    commands_.add_sync(name, std::move(args), [this, body = std::move(body)](const Json& call) -> Json {
+      if (window_) body(*window_, call);
+      return nullptr;
+    });
+  };
+  window_command("window_start_drag", [](MainWindow& w, const Json&) { w.start_drag(); });
+  window_command("window_toggle_maximize", [](MainWindow& w, const Json&) { w.toggle_maximize(); });
+  window_command("window_destroy", [](MainWindow& w, const Json&) { w.destroy(); });
+  window_command(
+      "window_intercept_close", [](MainWindow& w, const Json& a) { w.set_close_intercepted(a["enabled"].get<bool>()); },
+      {{"enabled", ArgType::Boolean}});
+  window_command(
+      "window_set_theme", [](MainWindow& w, const Json& a) { w.set_dark(a["dark"].get<bool>()); },
+      {{"dark", ArgType::Boolean}});
+
+  commands_.add_sync("app_info", {}, [](const Json&) -> Json {
+    return {{"name", kProductName}, {"version", kVersion}};
+  });
+
+  commands_.add_sync("app_first_paint", {}, [this](const Json&) -> Json {
+    if (first_paint_seen_) return nullptr;
+    first_paint_seen_ = true;
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - process_start_);
+    std::cout << "vorlith: first paint after " << elapsed.count() << " ms" << std::endl;
+    if (exit_after_first_paint_ && window_) window_->destroy();
+    return nullptr;
+  });
+
+  commands_.add_sync("opened_documents_take", {}, [this](const Json&) -> Json {
+    Json urls = opened_documents_;
+    opened_documents_.clear();
+    return urls;
+  });
+}
+
+void Application::create_main_window() {
+  MainWebView::Options options{dirs_, automation_};
+  auto view = std::make_unique<MainWebView>(options, assets::embedded_assets(), commands_);
+  window_ = std::make_unique<MainWindow>(app_, std::move(view), dirs_.config / window::kWindowStateFile);
+  window_->on_destroyed = [this] { g_application_quit(G_APPLICATION(app_)); };
+  run_setup_step();
+  window_->web_view().load(kFirstPage);
+  window_->present();
+}
+
+void Application::run_setup_step() {
+  AppMenuActions actions;
+  actions.about = [this] {
+    gtk_show_about_dialog(window_->gtk_window(), "program-name", kProductName, "version", kVersion, "comments",
+                          "A story planner for writers.", nullptr);
+  };
+  actions.quit = [this] { window_->request_close(); };
+  window_->set_menu_bar(build_menu_bar(window_->gtk_window(), actions));
+}
+
+void Application::receive_documents(GFile** files, int count) {
+  for (int i = 0; i < count; ++i) {
+    GCharPtr path(g_file_get_path(files[i]));
+    if (!path) continue;  // only local files can be projects
+    scope_.grant_file(path.get());
+    GCharPtr uri(g_file_get_uri(files[i]));
+    opened_documents_.emplace_back(uri.get());
+  }
+  if (window_ && count > 0) window_->web_view().run_constant_script(kOpenedDocumentsScript);
+}
+
+gint Application::on_local_options(GApplication*, GVariantDict* options, gpointer self) {
+  auto* me = static_cast<Application*>(self);
+  me->automation_ = g_variant_dict_contains(options, "automation");
+  me->exit_after_first_paint_ = g_variant_dict_contains(options, "exit-after-first-paint");
+  return -1;  // go on with the default handling (activation or open)
+}
+
+void Application::on_activate(GApplication*, gpointer self) {
+  auto* me = static_cast<Application*>(self);
+  try {
+    if (!me->window_) {
+      me->create_main_window();
+    } else {
+      gtk_window_present(me->window_->gtk_window());
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "vorlith: could not start: " << error.what() << "\n";
+    g_application_quit(G_APPLICATION(me->app_));
+  }
+}
+
+void Application::on_open(GApplication* app, GFile** files, gint count, gchar*, gpointer self) {
+  auto* me = static_cast<Application*>(self);
+  me->receive_documents(files, count);
+  on_activate(app, self);
+}
+
+}  // namespace vorlith::gtk

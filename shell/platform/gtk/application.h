@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/bridge/command_registry.h"
+#include "shell/files/app_dirs.h"
+#include "shell/files/file_scope.h"
+#include "shell/platform/gtk/main_window.h"
+#include "shell/state/shell_state.h"
+
+namespace vorlith::gtk {
+
+// Owns the process: start-up order, the state records, the platform services, the
+// command registry, the main window and the documents the system asks it to open.
+class Application {
+ public:
+  explicit Application(std::chrono::steady_clock::time_point process_start);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  int run(int argc, char** argv);
+
+ private:
+  void install_platform_services();
+  void register_shell_commands();
+  void create_main_window();
+  void run_setup_step();
+  void receive_documents(GFile** files, int count);
+
+  static gint on_local_options(GApplication* app, GVariantDict* options, gpointer self);
+  static void on_activate(GApplication* app, gpointer self);
+  static void on_open(GApplication* app, GFile** files, gint count, gchar* hint, gpointer self);
+
+  std::chrono::steady_clock::time_point process_start_;
+  GtkApplication* app_ = nullptr;
+  state::PlannerMenuState planner_menu_;
+  state::ShortcutsState shortcuts_;
+  files::AppDirs dirs_;
+  files::FileScope scope_;
+  bridge::CommandRegistry commands_;
+  std::unique_ptr<MainWindow> window_;
+  std::vector<std::string> opened_documents_;
+  bool automation_ = false;
+  bool exit_after_first_paint_ = false;
+  bool first_paint_seen_ = false;
+};
+
+}  // namespace vorlith::gtk

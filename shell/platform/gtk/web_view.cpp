@@ -1,0 +1,240 @@
+#include "shell/platform/gtk/web_view.h"
+
+#include <libsoup/soup.h>
+
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "shell/app_identity.h"
+#include "shell/platform/gtk/glib_ptr.h"
+#include "shell/platform/gtk/link_opener.h"
+#include "shell/security/navigation_policy.h"
+
+namespace vorlith::gtk {
+
+namespace {
+
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
+    "font-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'; "
+    "frame-ancestors 'none'";
+
+// Answers one bridge call through WebKit's reply object.
+class ScriptReply final : public bridge::Reply {
+ public:
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(retain(context)) {}
+  ~ScriptReply() override {
+    reject_if_unanswered();
+    webkit_script_message_reply_unref(reply_);
+  }
+  ScriptReply(const ScriptReply&) = delete;
+  ScriptReply& operator=(const ScriptReply&) = delete;
+
+ protected:
+  void send_value(const bridge::Json& value) override {
+    std::string text;
+    try {
+      text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    } catch (const std::exception&) {
+      send_error("The command produced text that is not valid UTF-8.");
+      return;
+    }
+    GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), text.c_str()));
+    webkit_script_message_reply_return_value(reply_, result.get());
+  }
+  void send_error(const std::string& message) override {
+    webkit_script_message_reply_return_error_message(reply_, message.c_str());
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
+};
+
+void finish_with_error(WebKitURISchemeRequest* request, const std::string& message) {
+  GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str()));
+  webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
+}  // namespace
+
+MainWebView::MainWebView(const Options& options, const assets::AssetTable& assets,
+                         const bridge::CommandRegistry& commands)
+    : assets_(assets), commands_(commands) {
+  const auto web_data = options.dirs.web_data.string();
+  const auto web_cache = (options.dirs.web_data / "cache").string();
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
+  context_ = webkit_web_context_new_with_website_data_manager(data_manager.get());
+  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  webkit_web_context_register_uri_scheme(context_, "app", &MainWebView::serve_asset, this, nullptr);
+  auto* security = webkit_web_context_get_security_manager(context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "app");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
+
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started", G_CALLBACK(&MainWebView::on_automation_started), this);
+  }
+
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  g_signal_connect(content.get(), "script-message-with-reply-received::host",
+                   G_CALLBACK(&MainWebView::on_bridge_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "host", nullptr);
+
+  GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("VORLITH_DEVTOOLS") != nullptr);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(),
+                                                             options.automation || g_getenv("VORLITH_DEVTOOLS"));
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                       content.get(), "settings", settings.get(), "is-controlled-by-automation",
+                                       options.automation ? TRUE : FALSE, nullptr));
+  g_object_ref_sink(view_);
+
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&MainWebView::decide_policy), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&MainWebView::on_button_press), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     auto* me = static_cast<MainWebView*>(self);
+                     if (event == WEBKIT_LOAD_COMMITTED && me->on_page_reset) me->on_page_reset();
+                   }),
+                   this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+                     auto* me = static_cast<MainWebView*>(self);
+                     if (me->on_page_reset) me->on_page_reset();
+                   }),
+                   this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer self) {
+                     auto* me = static_cast<MainWebView*>(self);
+                     if (me->on_title) me->on_title(webkit_web_view_get_title(view));
+                   }),
+                   this);
+  // The page has its own menus; a new window from the page is never wanted.
+  g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                     return nullptr;
+                   }),
+                   nullptr);
+}
+
+MainWebView::~MainWebView() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_object_unref(view_);
+  g_object_unref(context_);
+}
+
+void MainWebView::load(const char* uri) { webkit_web_view_load_uri(view_, uri); }
+
+void MainWebView::run_constant_script(const char* script) {
+  webkit_web_view_evaluate_javascript(view_, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
+  auto* me = static_cast<MainWebView*>(self);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!security::is_app_origin(uri)) {
+    finish_with_error(request, std::string("Not an application page: ") + uri);
+    return;
+  }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (method != nullptr && g_strcmp0(method, "GET") != 0 && g_strcmp0(method, "HEAD") != 0) {
+    finish_with_error(request, "The application's pages are read-only.");
+    return;
+  }
+  std::optional<assets::ResolvedAsset> asset;
+  try {
+    asset = me->assets_.load(webkit_uri_scheme_request_get_path(request));
+  } catch (const std::exception& error) {
+    finish_with_error(request, error.what());
+    return;
+  }
+  if (!asset) {
+    finish_with_error(request, std::string("No such page: ") + uri);
+    return;
+  }
+  auto* content = new std::string(std::move(asset->content));
+  GBytes* bytes = g_bytes_new_with_free_func(content->data(), content->size(),
+                                             [](gpointer data) { delete static_cast<std::string*>(data); }, content);
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+  g_bytes_unref(bytes);
+
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_append(headers, "Content-Type", asset->content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+gboolean MainWebView::decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  switch (security::judge_navigation(uri != nullptr ? uri : "", new_window)) {
+    case security::NavigationVerdict::Load:
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    case security::NavigationVerdict::OpenExternally:
+      open_external_link(uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    case security::NavigationVerdict::Block:
+      break;
+  }
+  std::cerr << "vorlith: blocked navigation to " << (uri != nullptr ? uri : "(none)") << "\n";
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                        gpointer self) {
+  auto* me = static_cast<MainWebView*>(self);
+  auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
+  const char* page = webkit_web_view_get_uri(me->view_);
+  if (page == nullptr || !security::is_app_origin(page)) {
+    answer->reject("The bridge only answers the application's own pages.");
+    return TRUE;
+  }
+  GCharPtr json(jsc_value_to_json(value, 0));
+  if (!json) {
+    answer->reject("Malformed bridge message: not JSON.");
+    return TRUE;
+  }
+  me->commands_.dispatch(std::string_view(json.get()), answer);
+  return TRUE;
+}
+
+gboolean MainWebView::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* me = static_cast<MainWebView*>(self);
+  if (event->type == GDK_BUTTON_PRESS) {
+    me->last_press_ = PointerPress{event->button, event->x_root, event->y_root, event->time};
+  }
+  return FALSE;  // the page still receives every click
+}
+
+void MainWebView::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, kProductName);
+  webkit_application_info_set_version(info, 1, 6, 4);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+                     return static_cast<MainWebView*>(data)->view_;
+                   }),
+                   self);
+}
+
+}  // namespace vorlith::gtk

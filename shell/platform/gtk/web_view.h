@@ -1,0 +1,67 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "shell/assets/asset_table.h"
+#include "shell/bridge/command_registry.h"
+#include "shell/files/app_dirs.h"
+
+namespace vorlith::gtk {
+
+struct PointerPress {
+  guint button;
+  double x_root;
+  double y_root;
+  guint32 time;
+};
+
+// The one web view of the main window: serves app://main from the asset table,
+// keeps its storage in the application's own folder, guards navigation and hands
+// bridge messages from the application's pages to the command registry.
+class MainWebView {
+ public:
+  struct Options {
+    files::AppDirs dirs;
+    bool automation = false;
+  };
+
+  MainWebView(const Options& options, const assets::AssetTable& assets, const bridge::CommandRegistry& commands);
+  ~MainWebView();
+  MainWebView(const MainWebView&) = delete;
+  MainWebView& operator=(const MainWebView&) = delete;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_); }
+  WebKitWebView* view() const { return view_; }
+
+  void load(const char* uri);
+  // Scripts are constants of the shell; page or user data never enters them.
+  void run_constant_script(const char* script);
+
+  const std::optional<PointerPress>& last_press() const { return last_press_; }
+
+  // Called when a new page starts (load committed) or the page's process dies:
+  // whatever the previous page asked of the window no longer holds.
+  std::function<void()> on_page_reset;
+  std::function<void(const char* title)> on_title;
+
+ private:
+  static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                gpointer self);
+  static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* value,
+                                    WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
+
+  const assets::AssetTable& assets_;
+  const bridge::CommandRegistry& commands_;
+  WebKitWebContext* context_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::optional<PointerPress> last_press_;
+};
+
+}  // namespace vorlith::gtk
