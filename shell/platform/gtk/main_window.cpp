@@ -44,6 +44,7 @@ MainWindow::MainWindow(GtkApplication* app, std::unique_ptr<MainWebView> view, s
                    }),
                    this);
   view_->on_page_reset = [this] { close_intercepted_ = false; };
+  view_->on_close = [this] { destroy(); };
   view_->on_title = [this](const char* title) {
     gtk_window_set_title(window_, title != nullptr && *title != '\0' ? title : kProductName);
   };
@@ -54,6 +55,7 @@ MainWindow::~MainWindow() {
   g_signal_handlers_disconnect_by_data(window_, this);
   view_->on_page_reset = nullptr;
   view_->on_title = nullptr;
+  view_->on_close = nullptr;
   g_object_unref(window_);
 }
 

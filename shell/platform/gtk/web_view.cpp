@@ -115,6 +115,11 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
                      if (me->on_title) me->on_title(webkit_web_view_get_title(view));
                    }),
                    this);
+  g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                     auto* me = static_cast<MainWebView*>(self);
+                     if (me->on_close) me->on_close();
+                   }),
+                   this);
   // The page has its own menus; a new window from the page is never wanted.
   g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
                      return nullptr;

@@ -47,6 +47,8 @@ class MainWebView {
   // whatever the previous page asked of the window no longer holds.
   std::function<void()> on_page_reset;
   std::function<void(const char* title)> on_title;
+  // The page (window.close()) or an automation session closed the view.
+  std::function<void()> on_close;
 
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);

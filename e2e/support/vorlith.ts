@@ -1,0 +1,142 @@
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { Builder, By, until, type WebDriver, type WebElement } from 'selenium-webdriver';
+
+export const vorlithBinary = resolve(process.env.VORLITH_BIN ?? join(import.meta.dirname, '../../build/shell/vorlith'));
+
+/** A user's home of its own: configuration, data and the web view's storage. */
+export class TempHome {
+  readonly path = mkdtempSync(join(tmpdir(), 'vorlith-e2e-'));
+  get env(): Record<string, string> {
+    return {
+      HOME: this.path,
+      XDG_CONFIG_HOME: join(this.path, 'config'),
+      XDG_DATA_HOME: join(this.path, 'data'),
+      XDG_CACHE_HOME: join(this.path, 'cache'),
+    };
+  }
+  dispose(): void {
+    rmSync(this.path, { recursive: true, force: true });
+  }
+}
+
+export type InvokeResult = { ok: true; value: unknown } | { ok: false; error: string };
+
+export interface RunningApp {
+  driver: WebDriver;
+  /** Calls a bridge command from inside the page, as the interface does. */
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<InvokeResult>;
+  find(css: string): Promise<WebElement>;
+  waitForText(css: string, text: string): Promise<void>;
+  stop(): Promise<void>;
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address !== null ? address.port : 0;
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+async function waitForDriver(port: number, driverProcess: ChildProcess): Promise<void> {
+  const deadline = Date.now() + 15_000;
+  while (Date.now() < deadline) {
+    if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driverProcess.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+function instanceRunning(): boolean {
+  return spawnSync('pgrep', ['-f', `^${vorlithBinary} `]).status === 0;
+}
+
+/**
+ * The next launch must not find this instance still on the session bus: it would
+ * hand its files over to it and exit instead of opening a window.
+ */
+async function waitUntilGone(): Promise<void> {
+  const deadline = Date.now() + 10_000;
+  while (instanceRunning() && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+}
+
+/** Starts the real application under WebKit's WebDriver, with `args` on its command line. */
+export async function launchVorlith(home: TempHome, args: string[] = []): Promise<RunningApp> {
+  await waitUntilGone();
+  const port = await freePort();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, ...home.env },
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
+  try {
+    await waitForDriver(port, driverProcess);
+    const driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities({
+        browserName: 'Vorlith',
+        'webkitgtk:browserOptions': { binary: vorlithBinary, args: ['--automation', ...args] },
+      })
+      .build();
+    const app: RunningApp = {
+      driver,
+      async invoke(cmd, callArgs = {}) {
+        return driver.executeAsyncScript<InvokeResult>(
+          `const [cmd, args, done] = arguments;
+           window.webkit.messageHandlers.host.postMessage({ cmd, args }).then(
+             (value) => done({ ok: true, value }),
+             (error) => done({ ok: false, error: String(error && error.message ? error.message : error) }));`,
+          cmd,
+          callArgs,
+        );
+      },
+      async find(css) {
+        return driver.wait(until.elementLocated(By.css(css)), 10_000);
+      },
+      async waitForText(css, text) {
+        // textContent rather than WebDriver's rendered text: an element that is
+        // still fading in reads as empty to the latter.
+        const content = () =>
+          driver.executeScript<string>('const e = document.querySelector(arguments[0]); return e ? e.textContent : "";', css);
+        const last = await eventually(content, (value) => value.includes(text));
+        if (!last.includes(text)) throw new Error(`${css} never contained "${text}"; it reads "${last}"`);
+      },
+      async stop() {
+        try {
+          await driver.quit();
+        } finally {
+          driverProcess.kill();
+          await waitUntilGone();
+        }
+      },
+    };
+    return app;
+  } catch (error) {
+    driverProcess.kill();
+    throw error;
+  }
+}
+
+/** Waits until `probe` returns a value that `accept` takes. */
+export async function eventually<T>(probe: () => Promise<T>, accept: (value: T) => boolean, timeoutMs = 10_000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  let last = await probe();
+  while (!accept(last) && Date.now() < deadline) {
+    await new Promise((r) => setTimeout(r, 100));
+    last = await probe();
+  }
+  return last;
+}

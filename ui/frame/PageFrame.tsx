@@ -1,0 +1,51 @@
+import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
+import './fonts.css';
+import './frame.css';
+
+/** Marks the document as hosted by the desktop shell and installs the shared behaviour. */
+export function prepareDesktopDocument(): void {
+  document.documentElement.classList.add('host-desktop');
+  installDesktopBehaviour();
+}
+
+export interface PageFrameProps {
+  children?: ReactNode;
+  /** Called once, after the first render has reached the screen. */
+  onFirstPaint?: () => void;
+}
+
+/**
+ * The frame every page sits in. The window's title bar overlays the page, so a
+ * transparent strip across the top stands in for it as the drag handle.
+ */
+export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
+  const reported = useRef(false);
+  const firstPaint = useRef(onFirstPaint);
+
+  useLayoutEffect(prepareDesktopDocument, []);
+
+  useEffect(() => {
+    if (reported.current) return;
+    reported.current = true;
+    // The frame after the next animation frame is the first one that contains
+    // this render.
+    requestAnimationFrame(() => setTimeout(() => firstPaint.current?.(), 0));
+  }, []);
+
+  return (
+    <>
+      <div id={DRAG_REGION_ID} aria-hidden="true" />
+      {children}
+    </>
+  );
+}
+
+export function mountPage(container: Element, page: ReactNode, options: { onFirstPaint?: () => void } = {}): Root {
+  // Before the first render, so the page never paints without its top padding.
+  prepareDesktopDocument();
+  const root = createRoot(container);
+  root.render(<PageFrame onFirstPaint={options.onFirstPaint}>{page}</PageFrame>);
+  return root;
+}

@@ -1,0 +1,60 @@
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { PlannerPage } from './PlannerPage';
+import { createPlannerStore, documentOpened, type PlannerStore } from './plannerStore';
+
+declare global {
+  // React reads this to know updates are wrapped in act().
+  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
+}
+
+let container: HTMLElement;
+let root: Root;
+let store: PlannerStore;
+
+beforeEach(() => {
+  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+  container = document.createElement('div');
+  document.body.append(container);
+  root = createRoot(container);
+  store = createPlannerStore();
+  act(() => root.render(<PlannerPage store={store} />));
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+});
+
+function button(label: string): HTMLButtonElement {
+  const found = [...container.querySelectorAll('button')].find((b) => b.textContent === label);
+  if (!found) throw new Error(`No button "${label}"`);
+  return found;
+}
+
+describe('welcome screen', () => {
+  it.each([
+    ['New Project', 'host-file-new'],
+    ['Open', 'host-file-open'],
+    ['Import', 'host-file-import'],
+  ])('"%s" sends %s, the event the File menu sends', (label, eventName) => {
+    const seen: string[] = [];
+    const record = (event: Event) => seen.push(event.type);
+    for (const name of ['host-file-new', 'host-file-open', 'host-file-import']) window.addEventListener(name, record);
+
+    act(() => button(label).click());
+
+    for (const name of ['host-file-new', 'host-file-open', 'host-file-import']) window.removeEventListener(name, record);
+    expect(seen).toEqual([eventName]);
+  });
+
+  it('shows the delivered document once the store has it', () => {
+    expect(container.querySelector('#planner-root [data-testid="no-project"]')).not.toBeNull();
+    expect(container.querySelector('[data-testid="opened-document"]')).toBeNull();
+
+    act(() => store.update((state) => documentOpened(state, '/home/ann/Café Noir.vlpf')));
+
+    expect(container.querySelector('[data-testid="opened-document"]')?.textContent).toBe('Opened “Café Noir.vlpf”');
+  });
+});

@@ -1,0 +1,78 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setHostTransport } from '../frame/host';
+import { CLOSE_REQUESTED_EVENT } from '../frame/windowClose';
+import { installFakeHost, settle, type FakeHost } from '../frame/testing/fakeHost';
+import { createPlannerStore, initialPlannerState, setUnsaved, type PlannerStore } from './plannerStore';
+import { openDeliveredDocument, startPlannerSession } from './session';
+
+let host: FakeHost;
+let store: PlannerStore;
+let stop: () => void;
+
+beforeEach(() => {
+  host = installFakeHost({
+    opened_documents_take: () => [],
+    fs_read_text: () => '{"version":1}',
+  });
+  store = createPlannerStore();
+  stop = () => undefined;
+});
+
+afterEach(() => {
+  stop();
+  setHostTransport(null);
+});
+
+describe('planner session', () => {
+  it('on entry widens the window, activates the project menu items and takes over closing', async () => {
+    stop = startPlannerSession(store);
+    await settle();
+    expect(host.argsOf('enforce_min_width')).toEqual([{ width: 900 }]);
+    expect(host.argsOf('set_planner_menu_active')).toEqual([{ active: true }]);
+    expect(host.argsOf('window_intercept_close')).toEqual([{ enabled: true }]);
+  });
+
+  it('on leaving the page deactivates the menu items and gives the close button back', async () => {
+    stop = startPlannerSession(store);
+    window.dispatchEvent(new Event('pagehide'));
+    await settle();
+    expect(host.argsOf('set_planner_menu_active')).toEqual([{ active: true }, { active: false }]);
+    expect(host.argsOf('window_intercept_close')).toEqual([{ enabled: true }, { enabled: false }]);
+  });
+
+  it.each([
+    [false, true],
+    [true, false],
+  ])('with unsaved=%s, a close request destroys the window: %s', async (unsaved, destroyed) => {
+    store.update((state) => setUnsaved(state, unsaved));
+    stop = startPlannerSession(store);
+    window.dispatchEvent(new Event(CLOSE_REQUESTED_EVENT));
+    await settle();
+    expect(host.commands().includes('window_destroy')).toBe(destroyed);
+  });
+
+  it('opens the document the system delivered at start', async () => {
+    host.on('opened_documents_take', () => ['file:///home/ann/The%20Salt%20Road.vlpf']);
+    stop = startPlannerSession(store);
+    await settle();
+    expect(host.argsOf('fs_read_text')).toEqual([{ path: '/home/ann/The Salt Road.vlpf' }]);
+    expect(store.getState().openedDocument).toEqual({
+      name: 'The Salt Road.vlpf',
+      path: '/home/ann/The Salt Road.vlpf',
+    });
+  });
+});
+
+describe('openDeliveredDocument', () => {
+  it('logs an unreadable file and changes nothing', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    host.on('fs_read_text', () => {
+      throw new Error('Permission denied');
+    });
+
+    await openDeliveredDocument(store, '/home/ann/Locked.vlpf');
+
+    expect(error).toHaveBeenCalledWith('Deep-link file open error:', new Error('Permission denied'));
+    expect(store.getState()).toBe(initialPlannerState);
+  });
+});
