@@ -16,10 +16,13 @@ export class TempHome {
       XDG_CONFIG_HOME: join(this.path, 'config'),
       XDG_DATA_HOME: join(this.path, 'data'),
       XDG_CACHE_HOME: join(this.path, 'cache'),
+      // Keeps software rendering from writing shader caches into a home being removed.
+      MESA_SHADER_CACHE_DISABLE: 'true',
     };
   }
   dispose(): void {
-    rmSync(this.path, { recursive: true, force: true });
+    // The web view's helper processes may still be writing their caches as they exit.
+    rmSync(this.path, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 
