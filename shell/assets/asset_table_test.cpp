@@ -42,13 +42,13 @@ class LookupTest : public ::testing::Test {
 
 TEST_F(LookupTest, TriesPathThenHtmlThenIndexThenRoot) {
   const std::vector<std::pair<const char*, const char*>> cases{
-      {"/reports", "/reports"},                // exact entry wins over the .html one
-      {"/help", "/help.html"},                 // extensionless page
-      {"/planner", "/planner/index.html"},     // folder page
-      {"/planner/", "/planner/index.html"},    // trailing slash
-      {"/missing/page", "/index.html"},        // falls back to the root page
+      {"/reports", "/reports"},              // exact entry wins over the .html one
+      {"/help", "/help.html"},               // extensionless page
+      {"/planner", "/planner/index.html"},   // folder page
+      {"/planner/", "/planner/index.html"},  // trailing slash
+      {"/missing/page", "/index.html"},      // falls back to the root page
       {"/", "/index.html"},
-      {"planner", "/planner/index.html"},      // tolerated without the leading slash
+      {"planner", "/planner/index.html"},  // tolerated without the leading slash
   };
   for (const auto& [request, expected] : cases) EXPECT_EQ(served(request), expected) << request;
 }

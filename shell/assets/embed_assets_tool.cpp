@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     for (const auto& [path, source] : files) {
       const std::string data = read_file(source);
       const std::string packed = compress(data);
-      table << "    {\"" << escape_c(path) << "\", " << blob.size() << "u, " << packed.size() << "u, "
-            << data.size() << "u},\n";
+      table << "    {\"" << escape_c(path) << "\", " << blob.size() << "u, " << packed.size() << "u, " << data.size()
+            << "u},\n";
       blob += packed;
       while (blob.size() % 16 != 0) blob.push_back('\0');
     }

@@ -33,7 +33,8 @@ bool matches(ArgType type, const Json& value) {
       return value.is_boolean();
     case ArgType::UInt32:
       if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max();
-      if (value.is_number_integer()) return value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= std::numeric_limits<std::uint32_t>::max();
+      if (value.is_number_integer())
+        return value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= std::numeric_limits<std::uint32_t>::max();
       return false;
     case ArgType::Number:
       return value.is_number();
@@ -53,13 +54,20 @@ bool matches(ArgType type, const Json& value) {
 
 const char* describe(ArgType type) {
   switch (type) {
-    case ArgType::String: return "a string";
-    case ArgType::Boolean: return "a boolean";
-    case ArgType::UInt32: return "an unsigned 32-bit integer";
-    case ArgType::Number: return "a number";
-    case ArgType::Object: return "an object";
-    case ArgType::Array: return "an array";
-    case ArgType::StringArray: return "an array of strings";
+    case ArgType::String:
+      return "a string";
+    case ArgType::Boolean:
+      return "a boolean";
+    case ArgType::UInt32:
+      return "an unsigned 32-bit integer";
+    case ArgType::Number:
+      return "a number";
+    case ArgType::Object:
+      return "an object";
+    case ArgType::Array:
+      return "an array";
+    case ArgType::StringArray:
+      return "an array of strings";
   }
   return "a value";
 }

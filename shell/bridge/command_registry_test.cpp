@@ -83,14 +83,16 @@ TEST_F(RegistryTest, BadArgumentsRejectNamingArgumentAndCommandWithoutRunning) {
 
 TEST_F(RegistryTest, UnknownAndMalformedMessagesReject) {
   EXPECT_EQ(*call(R"({"cmd":"format_disk","args":{}})")->error, "Unknown command 'format_disk'.");
-  for (const std::string raw : {"", "{", "[]", "42", R"({"args":{}})", R"({"cmd":7})", R"({"cmd":"enforce_min_width","args":[1]})"}) {
+  for (const std::string raw :
+       {"", "{", "[]", "42", R"({"args":{}})", R"({"cmd":7})", R"({"cmd":"enforce_min_width","args":[1]})"}) {
     EXPECT_TRUE(call(raw)->error) << raw;
   }
   EXPECT_EQ(runs_, 0);
 }
 
 TEST_F(RegistryTest, ExceptionsFromBodiesBecomeRejections) {
-  registry_.add_sync("fs_read_text", {}, [](const Json&) -> Json { throw CommandError("Access to '/etc' is not allowed."); });
+  registry_.add_sync("fs_read_text", {},
+                     [](const Json&) -> Json { throw CommandError("Access to '/etc' is not allowed."); });
   registry_.add_sync("boom", {}, [](const Json&) -> Json { throw std::runtime_error("disk on fire"); });
   EXPECT_EQ(*call(R"({"cmd":"fs_read_text"})")->error, "Access to '/etc' is not allowed.");
   EXPECT_EQ(*call(R"({"cmd":"boom"})")->error, "Command 'boom' failed: disk on fire");

@@ -106,7 +106,8 @@ void register_file_commands(bridge::CommandRegistry& registry, FileScope& scope,
   registry.add_sync("fs_remove", {{"path", ArgType::String}, {"recursive", ArgType::Boolean, false}},
                     [&scope](const Json& args) -> Json {
                       const auto path = scope.require(args["path"]);
-                      if (scope.is_anchor(path)) throw CommandError("The folder '" + path.string() + "' cannot be removed.");
+                      if (scope.is_anchor(path))
+                        throw CommandError("The folder '" + path.string() + "' cannot be removed.");
                       const bool recursive = args.value("recursive", false);
                       std::error_code error;
                       if (recursive) {

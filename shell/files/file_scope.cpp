@@ -29,7 +29,7 @@ fs::path resolve_path(const fs::path& path) {
   return resolved;
 }
 
-FileScope::FileScope(std::vector<fs::path> roots) {
+FileScope::FileScope(const std::vector<fs::path>& roots) {
   for (const auto& root : roots) add_root(root);
 }
 

@@ -13,7 +13,7 @@ namespace vorlith::files {
 // an allowed folder cannot lead out of it.
 class FileScope {
  public:
-  explicit FileScope(std::vector<std::filesystem::path> roots = {});
+  explicit FileScope(const std::vector<std::filesystem::path>& roots = {});
 
   void add_root(const std::filesystem::path& folder);
   void grant_file(const std::filesystem::path& file);

@@ -32,7 +32,7 @@ TEST_F(FileScopeTest, AllowsOwnFoldersAndWhatTheUserChose) {
   EXPECT_TRUE(scope_.allows(picked));
   EXPECT_TRUE(scope_.allows(package / "Files/content.rtf"));
   EXPECT_FALSE(scope_.allows(home_ / "Documents/other.vlpf"));  // a sibling of a picked file
-  EXPECT_FALSE(scope_.allows(home_ / "data-backup/x"));          // a prefix of the name is not inside
+  EXPECT_FALSE(scope_.allows(home_ / "data-backup/x"));         // a prefix of the name is not inside
   EXPECT_FALSE(scope_.allows("/etc/passwd"));
   EXPECT_FALSE(scope_.allows("relative/path"));
 }

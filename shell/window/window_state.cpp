@@ -7,7 +7,7 @@ namespace vorlith::window {
 using Json = nlohmann::json;
 
 std::string window_state_to_json(const WindowState& state) {
-  Json json{{"width", state.width},         {"height", state.height},        {"maximized", state.maximized},
+  Json json{{"width", state.width},           {"height", state.height},   {"maximized", state.maximized},
             {"fullscreen", state.fullscreen}, {"visible", state.visible}, {"decorated", state.decorated}};
   if (state.x && state.y) {
     json["x"] = *state.x;

@@ -98,7 +98,8 @@ void Application::register_shell_commands() {
 
   commands_.add_sync("link_open", {{"url", ArgType::String}}, [](const Json& args) -> Json {
     const auto url = args["url"].get<std::string>();
-    if (!open_external_link(url.c_str())) throw CommandError("Only web, e-mail and telephone links can be opened: " + url);
+    if (!open_external_link(url.c_str()))
+      throw CommandError("Only web, e-mail and telephone links can be opened: " + url);
     return nullptr;
   });
 
@@ -112,12 +113,11 @@ void Application::register_shell_commands() {
   window_command("window_start_drag", [](MainWindow& w, const Json&) { w.start_drag(); });
   window_command("window_toggle_maximize", [](MainWindow& w, const Json&) { w.toggle_maximize(); });
   window_command("window_destroy", [](MainWindow& w, const Json&) { w.destroy(); });
-  window_command(
-      "window_intercept_close", [](MainWindow& w, const Json& a) { w.set_close_intercepted(a["enabled"].get<bool>()); },
-      {{"enabled", ArgType::Boolean}});
-  window_command(
-      "window_set_theme", [](MainWindow& w, const Json& a) { w.set_dark(a["dark"].get<bool>()); },
-      {{"dark", ArgType::Boolean}});
+  window_command("window_intercept_close",
+                 [](MainWindow& w, const Json& a) { w.set_close_intercepted(a["enabled"].get<bool>()); },
+                 {{"enabled", ArgType::Boolean}});
+  window_command("window_set_theme", [](MainWindow& w, const Json& a) { w.set_dark(a["dark"].get<bool>()); },
+                 {{"dark", ArgType::Boolean}});
 
   commands_.add_sync("app_info", {}, [](const Json&) -> Json {
     return {{"name", kProductName}, {"version", kVersion}};
@@ -144,8 +144,10 @@ void Application::create_main_window() {
   auto view = std::make_unique<MainWebView>(options, assets::embedded_assets(), commands_);
   window_ = std::make_unique<MainWindow>(app_, std::move(view), dirs_.config / window::kWindowStateFile);
   window_->on_destroyed = [this] { g_application_quit(G_APPLICATION(app_)); };
-  run_setup_step();
+  // The page's process starts with the first load; starting it before the menu is
+  // built lets the two overlap.
   window_->web_view().load(kFirstPage);
+  run_setup_step();
   window_->present();
 }
 

@@ -95,8 +95,9 @@ void run_chooser(GtkFileChooserNative* dialog, PendingChooser* pending) {
 }
 
 GtkWidget* message_box(GtkWindow* parent, GtkMessageType type, GtkButtonsType buttons, const Json& args) {
-  GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type, buttons,
-                                             "%s", optional_text(args, "message", "").c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             type, buttons, "%s", optional_text(args, "message", "").c_str());
   const auto title = optional_text(args, "title", "Vorlith");
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   return dialog;
@@ -104,7 +105,7 @@ GtkWidget* message_box(GtkWindow* parent, GtkMessageType type, GtkButtonsType bu
 
 }  // namespace
 
-void register_dialog_commands(bridge::CommandRegistry& registry, files::FileScope& scope, ParentWindow parent) {
+void register_dialog_commands(bridge::CommandRegistry& registry, files::FileScope& scope, const ParentWindow& parent) {
   registry.add({"dialog_open",
                 {{"title", ArgType::String, false},
                  {"filters", ArgType::Array, false},
@@ -116,26 +117,26 @@ void register_dialog_commands(bridge::CommandRegistry& registry, files::FileScop
                   const auto title = optional_text(args, "title", folder ? "Choose a Folder" : "Open");
                   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
                       title.c_str(), parent(),
-                      folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+                      folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, "_Open",
+                      "_Cancel");
                   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), multiple);
                   if (!folder) add_filters(GTK_FILE_CHOOSER(dialog), args);
                   run_chooser(dialog, new PendingChooser{reply, &scope, multiple, folder});
                 }});
 
-  registry.add({"dialog_save",
-                {{"title", ArgType::String, false},
-                 {"defaultName", ArgType::String, false},
-                 {"filters", ArgType::Array, false}},
-                [&scope, parent](const Json& args, const ReplyPtr& reply) {
-                  const auto title = optional_text(args, "title", "Save");
-                  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-                      title.c_str(), parent(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
-                  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
-                  const auto name = optional_text(args, "defaultName", "");
-                  if (!name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), name.c_str());
-                  add_filters(GTK_FILE_CHOOSER(dialog), args);
-                  run_chooser(dialog, new PendingChooser{reply, &scope, false, false});
-                }});
+  registry.add(
+      {"dialog_save",
+       {{"title", ArgType::String, false}, {"defaultName", ArgType::String, false}, {"filters", ArgType::Array, false}},
+       [&scope, parent](const Json& args, const ReplyPtr& reply) {
+         const auto title = optional_text(args, "title", "Save");
+         GtkFileChooserNative* dialog =
+             gtk_file_chooser_native_new(title.c_str(), parent(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+         gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
+         const auto name = optional_text(args, "defaultName", "");
+         if (!name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), name.c_str());
+         add_filters(GTK_FILE_CHOOSER(dialog), args);
+         run_chooser(dialog, new PendingChooser{reply, &scope, false, false});
+       }});
 
   registry.add({"dialog_message",
                 {{"message", ArgType::String}, {"title", ArgType::String, false}, {"kind", ArgType::String, false}},

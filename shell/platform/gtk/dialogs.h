@@ -15,6 +15,6 @@ using ParentWindow = std::function<GtkWindow*()>;
 // the user has answered, never before. A path the user picks becomes part of the
 // file scope: a picked file for reading and writing, a picked folder with all it
 // holds.
-void register_dialog_commands(bridge::CommandRegistry& registry, files::FileScope& scope, ParentWindow parent);
+void register_dialog_commands(bridge::CommandRegistry& registry, files::FileScope& scope, const ParentWindow& parent);
 
 }  // namespace vorlith::gtk

@@ -155,12 +155,15 @@ void MainWindow::restore_state() {
 
 void MainWindow::schedule_save() {
   if (save_timer_ != 0) g_source_remove(save_timer_);
-  save_timer_ = g_timeout_add(kSaveDelayMs, +[](gpointer self) -> gboolean {
-    auto* me = static_cast<MainWindow*>(self);
-    me->save_timer_ = 0;
-    me->save_state();
-    return G_SOURCE_REMOVE;
-  }, this);
+  save_timer_ = g_timeout_add(
+      kSaveDelayMs,
+      +[](gpointer self) -> gboolean {
+        auto* me = static_cast<MainWindow*>(self);
+        me->save_timer_ = 0;
+        me->save_state();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void MainWindow::save_state() {

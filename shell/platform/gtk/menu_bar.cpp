@@ -14,11 +14,10 @@ GtkWidget* item(GtkWidget* menu, const std::string& label, const std::function<v
   GtkWidget* entry = gtk_menu_item_new_with_label(label.c_str());
   if (entry == nullptr) throw std::runtime_error("Could not create the menu item '" + label + "'.");
   auto* callback = new std::function<void()>(action);
-  g_signal_connect_data(entry, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-                          (*static_cast<std::function<void()>*>(data))();
-                        }),
-                        callback, +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
-                        GConnectFlags{});
+  g_signal_connect_data(
+      entry, "activate",
+      G_CALLBACK(+[](GtkMenuItem*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); }), callback,
+      +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, GConnectFlags{});
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
   return entry;
 }

@@ -88,7 +88,7 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
   GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("VORLITH_DEVTOOLS") != nullptr);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(),
-                                                             options.automation || g_getenv("VORLITH_DEVTOOLS"));
+                                                              options.automation || g_getenv("VORLITH_DEVTOOLS"));
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
 
@@ -121,9 +121,8 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
                    }),
                    this);
   // The page has its own menus; a new window from the page is never wanted.
-  g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                     return nullptr;
-                   }),
+  g_signal_connect(view_, "create",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* { return nullptr; }),
                    nullptr);
 }
 
@@ -163,8 +162,8 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
     return;
   }
   auto* content = new std::string(std::move(asset->content));
-  GBytes* bytes = g_bytes_new_with_free_func(content->data(), content->size(),
-                                             [](gpointer data) { delete static_cast<std::string*>(data); }, content);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      content->data(), content->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, content);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
@@ -236,7 +235,8 @@ void MainWebView::on_automation_started(WebKitWebContext*, WebKitAutomationSessi
   webkit_application_info_set_version(info, 1, 6, 4);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
                      return static_cast<MainWebView*>(data)->view_;
                    }),
                    self);
