@@ -6,6 +6,7 @@
 
 #include "shell/app_identity.h"
 #include "shell/assets/asset_table.h"
+#include "shell/engine_bridge/engine_commands.h"
 #include "shell/files/file_commands.h"
 #include "shell/platform/gtk/dialogs.h"
 #include "shell/platform/gtk/glib_ptr.h"
@@ -72,6 +73,7 @@ void Application::install_platform_services() {
     scope_.add_root(folder);
   }
   files::register_file_commands(commands_, scope_, dirs_);
+  engine_bridge::register_engine_commands(commands_, scope_, dirs_);
   register_dialog_commands(commands_, scope_,
                            [this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; });
 }
