@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/menu/shortcuts_config.h"
+
 namespace vorlith::state {
 
 // A native menu item as the state records hold it; the toolkit side implements it.
@@ -19,12 +21,6 @@ class MenuItemHandle {
 };
 
 using MenuItemPtr = std::shared_ptr<MenuItemHandle>;
-
-// The user's configurable accelerators by ShortcutsConfig field name; a null value
-// means "no accelerator". Filled with the defaults when the menu table is built.
-struct ShortcutsConfig {
-  std::map<std::string, std::optional<std::string>> accelerators;
-};
 
 struct PlannerMenuState {
   std::mutex items_mutex;
@@ -38,7 +34,7 @@ struct ShortcutsState {
   std::mutex items_mutex;
   std::map<std::string, MenuItemPtr> items;  // configurable items by menu id
   std::mutex config_mutex;
-  ShortcutsConfig config;
+  menu::ShortcutsConfig config = menu::ShortcutsConfig::defaults();
   std::mutex path_mutex;
   std::string path;
 };

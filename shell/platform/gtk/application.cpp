@@ -8,6 +8,7 @@
 #include "shell/assets/asset_table.h"
 #include "shell/engine_bridge/engine_commands.h"
 #include "shell/files/file_commands.h"
+#include "shell/menu/shortcuts_service.h"
 #include "shell/platform/gtk/dialogs.h"
 #include "shell/platform/gtk/glib_ptr.h"
 #include "shell/platform/gtk/link_opener.h"
@@ -98,6 +99,8 @@ void Application::register_shell_commands() {
     return nullptr;
   });
 
+  menu::register_shortcut_commands(commands_, shortcuts_);
+
   commands_.add_sync("link_open", {{"url", ArgType::String}}, [](const Json& args) -> Json {
     const auto url = args["url"].get<std::string>();
     if (!open_external_link(url.c_str()))
@@ -154,13 +157,76 @@ void Application::create_main_window() {
 }
 
 void Application::run_setup_step() {
-  AppMenuActions actions;
-  actions.about = [this] {
-    gtk_show_about_dialog(window_->gtk_window(), "program-name", kProductName, "version", kVersion, "comments",
-                          "A story planner for writers.", nullptr);
-  };
-  actions.quit = [this] { window_->request_close(); };
-  window_->set_menu_bar(build_menu_bar(window_->gtk_window(), actions));
+  // 1. The user's shortcuts (any problem with the file gives the defaults).
+  menu::load_shortcuts(shortcuts_, dirs_.config / menu::kShortcutsFile);
+  menu::ShortcutsConfig shortcuts;
+  {
+    std::lock_guard lock(shortcuts_.config_mutex);
+    shortcuts = shortcuts_.config;
+  }
+  // 2. The whole menu bar with those accelerators.
+  MenuActions actions;
+  actions.custom = [this](const std::string& id) { dispatch_menu_event(id); };
+  actions.standard = [this](menu::Standard which) { run_standard_action(which); };
+  BuiltMenu built = build_menu_bar(window_->gtk_window(), actions, shortcuts);
+  // 3–4. The handles the two state records keep.
+  {
+    std::lock_guard lock(planner_menu_.items_mutex);
+    planner_menu_.items = std::move(built.planner_items);
+  }
+  {
+    std::lock_guard lock(shortcuts_.items_mutex);
+    shortcuts_.items = std::move(built.configurable_items);
+  }
+  // 5. Installed in the window.
+  window_->set_menu_bar(built.bar);
+}
+
+void Application::dispatch_menu_event(const std::string& id) {
+  if (!window_) return;
+  const auto script = menu::menu_event_script(id, planner_menu_.active.load());
+  if (script) window_->web_view().run_constant_script(script->c_str());
+}
+
+void Application::run_standard_action(menu::Standard which) {
+  if (!window_) return;
+  WebKitWebView* view = window_->web_view().view();
+  switch (which) {
+    case menu::Standard::About:
+      gtk_show_about_dialog(window_->gtk_window(), "program-name", kProductName, "version", kVersion, "comments",
+                            "A story planner for writers.", "logo-icon-name", "accessories-text-editor", nullptr);
+      break;
+    case menu::Standard::Quit:
+      window_->request_close();
+      break;
+    case menu::Standard::Undo:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO);
+      break;
+    case menu::Standard::Redo:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_REDO);
+      break;
+    case menu::Standard::Cut:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT);
+      break;
+    case menu::Standard::Copy:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY);
+      break;
+    case menu::Standard::Paste:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE);
+      break;
+    case menu::Standard::SelectAll:
+      webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+      break;
+    case menu::Standard::FullScreen:
+      window_->toggle_fullscreen();
+      break;
+    case menu::Standard::Minimize:
+      gtk_window_iconify(window_->gtk_window());
+      break;
+    case menu::Standard::Zoom:
+      window_->toggle_maximize();
+      break;
+  }
 }
 
 void Application::receive_documents(GFile** files, int count) {

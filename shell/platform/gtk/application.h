@@ -10,6 +10,7 @@
 #include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
 #include "shell/files/file_scope.h"
+#include "shell/menu/menu_table.h"
 #include "shell/platform/gtk/main_window.h"
 #include "shell/state/shell_state.h"
 
@@ -31,6 +32,8 @@ class Application {
   void register_shell_commands();
   void create_main_window();
   void run_setup_step();
+  void dispatch_menu_event(const std::string& id);
+  void run_standard_action(menu::Standard which);
   void receive_documents(GFile** files, int count);
 
   static gint on_local_options(GApplication* app, GVariantDict* options, gpointer self);

@@ -94,6 +94,14 @@ void MainWindow::toggle_maximize() {
   }
 }
 
+void MainWindow::toggle_fullscreen() {
+  if (state_.fullscreen) {
+    gtk_window_unfullscreen(window_);
+  } else {
+    gtk_window_fullscreen(window_);
+  }
+}
+
 void MainWindow::set_dark(bool dark) {
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }

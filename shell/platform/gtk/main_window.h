@@ -37,6 +37,7 @@ class MainWindow final : public window::ResizableWindow {
   void destroy();
   void start_drag();
   void toggle_maximize();
+  void toggle_fullscreen();
   void set_dark(bool dark);
 
   // window::ResizableWindow
