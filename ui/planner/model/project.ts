@@ -1,0 +1,184 @@
+// Project-wide operations: a structural edit of one board with every project
+// record that points into it, moving a slot to another board, and the board list.
+import { newBoard } from './board';
+import { remapFor, type Remap, type StructuralEdit } from './edits';
+import { newId, type Random } from './ids';
+import { belongsToBoard, PROJECT_REFERENCES, remapRecords } from './references';
+import { editBoard, isValidEdit } from './structure';
+import { SLOT_LISTS, STACK_LISTS, type ArcRecord, type Board, type Project, type ProjectRecords, type StickyNote } from './types';
+
+export function emptyRecords(): ProjectRecords {
+  return {
+    charProfiles: {},
+    charNotes: {},
+    charBios: {},
+    charFacts: {},
+    charBackstory: {},
+    charPhotos: {},
+    charColors: {},
+    extraChars: [],
+    locationProfiles: {},
+    extraLocations: [],
+    storyQuestions: [],
+    plantPayoffs: [],
+    knowledgeItems: [],
+    cmmState: { groups: [], links: [] },
+    charRelTree: { relationships: [], charTitles: {}, nodePositions: {}, clusters: [] },
+    storyDateZones: [],
+    chapterActMap: {},
+    customTemplates: [],
+    snapshots: [],
+    trackOrder: [],
+  };
+}
+
+export function newProject(board: Board = newBoard(), records: ProjectRecords = emptyRecords()): Project {
+  return { planners: [board], activeId: board.id, projectId: board.id, records };
+}
+
+export function activeBoard(project: Project): Board {
+  return project.planners.find((b) => b.id === project.activeId) ?? (project.planners[0] as Board);
+}
+
+export function replaceBoard(project: Project, board: Board): Project {
+  const index = project.planners.findIndex((b) => b.id === board.id);
+  if (index < 0 || project.planners[index] === board) return project;
+  const planners = project.planners.slice();
+  planners[index] = board;
+  return { ...project, planners };
+}
+
+/** Project records with the references that belong to `boardId` moved by `remap`. */
+export function remapProjectRecords(records: ProjectRecords, boardId: string, remap: Remap): ProjectRecords {
+  let next: ProjectRecords | null = null;
+  for (const [key, spec] of Object.entries(PROJECT_REFERENCES) as [keyof typeof PROJECT_REFERENCES, (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES]][]) {
+    const list = records[key];
+    const moved = remapRecords(list, spec, remap, (r) => belongsToBoard(r, boardId));
+    if (moved !== list) {
+      next ??= { ...records };
+      next[key] = moved;
+    }
+  }
+  return next ?? records;
+}
+
+export interface EditResult {
+  project: Project;
+  /** The selected slot after the edit (null when it went away). */
+  selected: number | null;
+}
+
+/** One structural edit of a board, applied to its lists and to every reference into it. */
+export function applyEdit(project: Project, boardId: string, edit: StructuralEdit, selected: number | null = null): EditResult {
+  const board = project.planners.find((b) => b.id === boardId);
+  if (!board || !isValidEdit(board, edit)) return { project, selected };
+  const remap = remapFor(edit);
+  const records = remapProjectRecords(project.records, boardId, remap);
+  const next = replaceBoard(project, editBoard(board, edit, remap));
+  return {
+    project: records === project.records ? next : { ...next, records },
+    selected: selected === null ? null : remap.slot(selected),
+  };
+}
+
+const ORPHAN_LANE = 'Orphan Scenes';
+
+/** Where a slot moved in from another board lands: at the end of the "Orphan Scenes" lane. */
+function orphanLaneEnd(board: Board): { at: number; label: boolean } {
+  const labels = board.chapterTitles ?? [];
+  const lane = labels.indexOf(ORPHAN_LANE);
+  if (lane < 0) return { at: board.slotIds.length, label: true };
+  const next = labels.findIndex((label, i) => i > lane && label != null);
+  return { at: next < 0 ? board.slotIds.length : next, label: false };
+}
+
+type ArcKind = 'storyQuestions' | 'plantPayoffs';
+const MOVED_ARC_KINDS: [ArcKind, 'storyQuestion' | 'plant'][] = [
+  ['storyQuestions', 'storyQuestion'],
+  ['plantPayoffs', 'plant'],
+];
+
+/**
+ * Moves slot `index` of board `fromId` to board `toId`: its values land at the
+ * end of the target's "Orphan Scenes" lane, its pinned notes are copied, the
+ * story questions and plants that pointed at it are re-created on the target,
+ * and the source slot is cleared.
+ */
+export function moveSlotToBoard(
+  project: Project,
+  fromId: string,
+  index: number,
+  toId: string,
+  now: number = Date.now(),
+  random: Random = Math.random,
+): Project {
+  const source = project.planners.find((b) => b.id === fromId);
+  const target = project.planners.find((b) => b.id === toId);
+  if (!source || !target || fromId === toId || !Number.isInteger(index) || index < 0 || index >= source.slotIds.length) {
+    return project;
+  }
+  const { at, label } = orphanLaneEnd(target);
+  let { project: next } = applyEdit(project, toId, { kind: 'insert', at });
+  const inserted = next.planners.find((b) => b.id === toId) as Board;
+  const landed: Record<string, unknown> = { ...inserted };
+  for (const key of [...SLOT_LISTS, ...STACK_LISTS]) {
+    const value = (source[key] as unknown[] | null)?.[index];
+    if (key === 'chapterTitles') continue;
+    if (value === undefined || value === null) continue;
+    const list = ((landed[key] as unknown[] | null) ?? Array.from({ length: inserted.slotIds.length }, () => null)).slice();
+    list[at] = value;
+    landed[key] = list;
+  }
+  if (label) {
+    const labels = (inserted.chapterTitles ?? Array.from({ length: inserted.slotIds.length }, () => null)).slice();
+    labels[at] = ORPHAN_LANE;
+    landed['chapterTitles'] = labels;
+  }
+  const pinned = (source.stickyNotes ?? []).filter((note) => note.slotIndex === index);
+  if (pinned.length > 0) {
+    const copies: StickyNote[] = pinned.map((note) => ({ ...note, id: newId('stickyCopy', now, random), slotIndex: at }));
+    landed['stickyNotes'] = [...(inserted.stickyNotes ?? []), ...copies];
+  }
+  next = replaceBoard(next, landed as unknown as Board);
+
+  let records = next.records;
+  for (const [kind, idKind] of MOVED_ARC_KINDS) {
+    const spec = PROJECT_REFERENCES[kind];
+    const keep: ArcRecord[] = [];
+    const created: ArcRecord[] = [];
+    for (const record of records[kind]) {
+      if (!belongsToBoard(record, fromId) || !pointsAt(record, spec, index)) {
+        keep.push(record);
+        continue;
+      }
+      created.push(recreateOnTarget(record, spec, index, at, toId, newId(idKind, now, random)));
+    }
+    if (created.length > 0) records = { ...records, [kind]: [...keep, ...created] };
+  }
+  next = records === next.records ? next : { ...next, records };
+  return applyEdit(next, fromId, { kind: 'clear', at: index }).project;
+}
+
+type Spec = (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES];
+
+function pointsAt(record: ArcRecord, spec: Spec, index: number): boolean {
+  return (
+    spec.scenes.some((key) => record[key] === index) ||
+    spec.sceneLists.some((key) => Array.isArray(record[key]) && (record[key] as unknown[]).includes(index))
+  );
+}
+
+/** A copy that keeps only the references to the moved slot, pointing at its new place. */
+function recreateOnTarget(record: ArcRecord, spec: Spec, from: number, to: number, boardId: string, id: string): ArcRecord {
+  const copy: Record<string, unknown> = { ...record, id, plannerIds: [boardId], stackIdx: null };
+  for (const key of spec.scenes) copy[key] = record[key] === from ? to : null;
+  for (const key of spec.sceneLists) {
+    const list = record[key];
+    copy[key] = Array.isArray(list) ? list.filter((r) => r === from).map(() => to) : [];
+  }
+  const notes = record[spec.keyedBy] as Record<string, unknown> | undefined;
+  const note = notes?.[String(from)];
+  if (note === undefined) delete copy[spec.keyedBy];
+  else copy[spec.keyedBy] = { [String(to)]: note };
+  return copy as ArcRecord;
+}
