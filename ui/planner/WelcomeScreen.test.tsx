@@ -1,7 +1,9 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { createStore } from '../frame/store';
 import { PlannerPage } from './PlannerPage';
+import { closedEditor } from './shortcuts/shortcutEditor';
 import { createPlannerStore, documentOpened, type PlannerStore } from './plannerStore';
 
 declare global {
@@ -19,7 +21,7 @@ beforeEach(() => {
   document.body.append(container);
   root = createRoot(container);
   store = createPlannerStore();
-  act(() => root.render(<PlannerPage store={store} />));
+  act(() => root.render(<PlannerPage store={store} shortcuts={createStore(closedEditor)} />));
 });
 
 afterEach(() => {

@@ -1,0 +1,167 @@
+import { useEffect } from 'react';
+import { invoke } from '../../frame/host';
+import { createStore, useStore, type Store } from '../../frame/store';
+import type { PlannerCommandRegistry } from '../hostEvents';
+import { combinationOf, symbolForm } from './accelerators';
+import {
+  canSave,
+  closedEditor,
+  closeEditor,
+  combinationRecorded,
+  configLoaded,
+  openEditor,
+  resetSucceeded,
+  saveSucceeded,
+  savedNoticeExpired,
+  shortcutCleared,
+  stopRecording,
+  toggleRecording,
+  type ShortcutEditorState,
+} from './shortcutEditor';
+import { shortcutSections, toShortcutsConfig, type ShortcutsConfig } from './shortcutFields';
+import './shortcuts.css';
+
+export type ShortcutEditorStore = Store<ShortcutEditorState>;
+
+const SAVED_NOTICE_MS = 2000;
+
+async function load(store: ShortcutEditorStore): Promise<void> {
+  let config: ShortcutsConfig | null = null;
+  try {
+    config = toShortcutsConfig(await invoke<unknown>('get_shortcuts'));
+  } catch {
+    config = null;
+  }
+  store.update((state) => (state.open ? configLoaded(state, config) : state));
+}
+
+/** Registers the editor for the menu's "Customize Keyboard Shortcuts…". */
+export function installShortcutsEditor(commands: PlannerCommandRegistry): ShortcutEditorStore {
+  const store = createStore<ShortcutEditorState>(closedEditor);
+  commands.register('host-edit-shortcuts', () => {
+    if (store.getState().open) return;
+    store.update(openEditor);
+    void load(store);
+  });
+  return store;
+}
+
+async function save(store: ShortcutEditorStore): Promise<void> {
+  const { edited } = store.getState();
+  if (edited === null) return;
+  try {
+    await invoke('save_shortcuts', { config: edited });
+  } catch (err) {
+    console.error('save_shortcuts failed', err);
+    return;
+  }
+  store.update(saveSucceeded);
+  setTimeout(() => store.update(savedNoticeExpired), SAVED_NOTICE_MS);
+}
+
+async function reset(store: ShortcutEditorStore): Promise<void> {
+  try {
+    const defaults = toShortcutsConfig(await invoke<unknown>('reset_shortcuts'));
+    store.update((state) => resetSucceeded(state, defaults));
+  } catch (err) {
+    console.error('reset_shortcuts failed', err);
+  }
+}
+
+// While a row records, every key press belongs to it: captured on the window
+// before any other handler, and never passed on.
+function useKeyCapture(store: ShortcutEditorStore, recording: boolean): void {
+  useEffect(() => {
+    if (!recording) return undefined;
+    const onKeyDown = (event: KeyboardEvent): void => {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (event.key === 'Escape') {
+        store.update(stopRecording);
+        return;
+      }
+      store.update((state) => combinationRecorded(state, combinationOf(event)));
+    };
+    window.addEventListener('keydown', onKeyDown, { capture: true });
+    return () => window.removeEventListener('keydown', onKeyDown, { capture: true });
+  }, [store, recording]);
+}
+
+export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
+  const state = useStore(store);
+  useKeyCapture(store, state.recording !== null);
+  if (!state.open) return null;
+  const close = (): void => store.update(closeEditor);
+
+  return (
+    <div className="shortcuts-backdrop" onMouseDown={(event) => event.target === event.currentTarget && close()}>
+      <section className="shortcuts-dialog" role="dialog" aria-modal="true" aria-labelledby="shortcuts-title">
+        <header className="shortcuts-header">
+          <div>
+            <h2 id="shortcuts-title">Keyboard Shortcuts</h2>
+            <p>Click a shortcut to record a new one. Changes apply immediately.</p>
+          </div>
+          <button type="button" className="shortcuts-close" aria-label="Close" onClick={close}>
+            ×
+          </button>
+        </header>
+        <div className="shortcuts-body">
+          {state.loading ? (
+            <p className="shortcuts-loading">Loading…</p>
+          ) : (
+            shortcutSections().map((section) => (
+              <section key={section.title} className="shortcuts-section">
+                <h3>{section.title.toUpperCase()}</h3>
+                {section.fields.map((field) => {
+                  const value = state.edited?.[field.name] ?? null;
+                  const recording = state.recording === field.name;
+                  const error = state.errors[field.name];
+                  return (
+                    <div key={field.name} className="shortcuts-row" data-shortcut={field.name}>
+                      <span className="shortcuts-label">
+                        {field.label}
+                        {error && <span className="shortcuts-error">{error}</span>}
+                      </span>
+                      <button
+                        type="button"
+                        className={recording ? 'shortcuts-key recording' : 'shortcuts-key'}
+                        title={recording ? 'Press a key combo, or Escape to cancel' : 'Click to record shortcut'}
+                        onClick={() => store.update((s) => toggleRecording(s, field.name))}
+                      >
+                        {recording ? 'Press keys…' : value === null ? '—' : symbolForm(value)}
+                      </button>
+                      <button
+                        type="button"
+                        className="shortcuts-clear"
+                        title="Clear shortcut"
+                        aria-label={`Clear shortcut for ${field.label}`}
+                        disabled={value === null && !recording}
+                        onClick={() => store.update((s) => shortcutCleared(s, field.name))}
+                      >
+                        ×
+                      </button>
+                    </div>
+                  );
+                })}
+              </section>
+            ))
+          )}
+        </div>
+        <footer className="shortcuts-footer">
+          <button type="button" className="shortcuts-secondary" onClick={() => void reset(store)}>
+            Reset to Defaults
+          </button>
+          <span className="shortcuts-footer-end">
+            {state.savedNoticeVisible && <span className="shortcuts-saved">Saved</span>}
+            <button type="button" className="shortcuts-secondary" onClick={close}>
+              Close
+            </button>
+            <button type="button" className="shortcuts-primary" disabled={!canSave(state)} onClick={() => void save(store)}>
+              Save
+            </button>
+          </span>
+        </footer>
+      </section>
+    </div>
+  );
+}
