@@ -48,7 +48,7 @@ describe('colour labels', () => {
 
 describe('statuses and acts', () => {
   it('cycles the status through every value and back to none', () => {
-    const seen = [null];
+    const seen: (string | null)[] = [null];
     let status = nextStatus(null);
     while (status !== null) {
       seen.push(status);
