@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/files/atomic_file.h"
+#include "engine/common/atomic_file.h"
 #include "shell/menu/shortcuts_config.h"
 #include "shell/menu/shortcuts_service.h"
 #include "shell/testing/temp_folder.h"
