@@ -133,6 +133,26 @@ export async function launchVorlith(home: TempHome, args: string[] = []): Promis
   }
 }
 
+/**
+ * Presses keys as the X server delivers them, so they pass through the window's
+ * menu accelerators exactly as a writer's keyboard does (WebDriver's own key
+ * events go straight to the page and would bypass the menu).
+ */
+export function pressKeys(...keys: string[]): void {
+  const result = spawnSync('xdotool', ['search', '--onlyvisible', '--name', '^Vorlith$', 'windowfocus', '--sync', 'key', '--delay', '60', ...keys], {
+    encoding: 'utf8',
+    timeout: 10_000,
+  });
+  if (result.status !== 0) throw new Error(`xdotool failed: ${result.stderr}`);
+}
+
+/** Records every "host-…" event the page receives, for the test to read back. */
+export const RECORD_HOST_EVENTS = `
+  window.__hostEvents = [];
+  for (const name of arguments[0]) {
+    window.addEventListener(name, (e) => window.__hostEvents.push(e.detail ? name + ':' + e.detail : name));
+  }`;
+
 /** Waits until `probe` returns a value that `accept` takes. */
 export async function eventually<T>(probe: () => Promise<T>, accept: (value: T) => boolean, timeoutMs = 10_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
