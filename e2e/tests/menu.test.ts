@@ -5,6 +5,10 @@ const WATCHED = ['host-view-timeline', 'host-file-new', 'host-navigate', 'host-a
 
 async function startRecording(app: RunningApp): Promise<void> {
   await app.find('[data-testid="no-project"]');
+  await eventually(
+    () => app.driver.executeScript<string>('return document.readyState + " " + location.href'),
+    (state) => state === 'complete app://main/planner',
+  );
   await app.driver.executeScript(RECORD_HOST_EVENTS, WATCHED);
 }
 
