@@ -76,14 +76,14 @@ const char* describe(ArgType type) {
 
 std::optional<std::string> validate_arguments(const Command& command, const Json& args) {
   if (!args.is_object()) return "Command '" + command.name + "' expects its arguments as one object.";
-  for (const auto& spec : command.args) {
-    const auto it = args.find(spec.name);
-    if (it == args.end() || (it->is_null() && !spec.required)) {
-      if (spec.required) return "Missing argument '" + spec.name + "' for command '" + command.name + "'.";
+  for (const auto& declared : command.args) {
+    const auto it = args.find(declared.name);
+    if (it == args.end() || (it->is_null() && !declared.required)) {
+      if (declared.required) return "Missing argument '" + declared.name + "' for command '" + command.name + "'.";
       continue;
     }
-    if (!matches(spec.type, *it)) {
-      return "Argument '" + spec.name + "' of command '" + command.name + "' must be " + describe(spec.type) + ".";
+    if (!matches(declared.type, *it)) {
+      return "Argument '" + declared.name + "' of command '" + command.name + "' must be " + describe(declared.type) + ".";
     }
   }
   return std::nullopt;
