@@ -1,5 +1,5 @@
 import { useStore } from '../frame/store';
-import type { PlannerStore } from './plannerStore';
+import type { PlannerStore } from './store/plannerStore';
 import { ShortcutsDialog, type ShortcutEditorStore } from './shortcuts/ShortcutsDialog';
 import { WelcomeScreen } from './WelcomeScreen';
 

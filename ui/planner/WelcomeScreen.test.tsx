@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createStore } from '../frame/store';
 import { PlannerPage } from './PlannerPage';
 import { closedEditor } from './shortcuts/shortcutEditor';
-import { createPlannerStore, documentOpened, type PlannerStore } from './plannerStore';
+import { createPlannerStore, documentOpened, type PlannerStore } from './store/plannerStore';
 
 declare global {
   // React reads this to know updates are wrapped in act().

@@ -1,5 +1,5 @@
 import { useId, type ReactNode } from 'react';
-import type { OpenedDocument } from './plannerStore';
+import type { OpenedDocument } from './store/plannerStore';
 import { DocumentIcon, ImportIcon, NewProjectIcon, OpenIcon, BoardMark } from './icons';
 
 interface StartAction {

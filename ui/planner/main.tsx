@@ -3,7 +3,7 @@ import { mountPage } from '../frame/PageFrame';
 import { app } from '../frame/platform';
 import { plannerCommands } from './hostEvents';
 import { PlannerPage } from './PlannerPage';
-import { createPlannerStore } from './plannerStore';
+import { createPlannerStore } from './store/plannerStore';
 import { startPlannerSession } from './session';
 import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
 import './planner.css';

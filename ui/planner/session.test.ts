@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setHostTransport } from '../frame/host';
 import { CLOSE_REQUESTED_EVENT } from '../frame/windowClose';
 import { installFakeHost, settle, type FakeHost } from '../frame/testing/fakeHost';
-import { createPlannerStore, initialPlannerState, setUnsaved, type PlannerStore } from './plannerStore';
+import { createPlannerStore, initialPlannerState, setUnsaved, type PlannerStore } from './store/plannerStore';
 import { openDeliveredDocument, startPlannerSession } from './session';
 
 let host: FakeHost;

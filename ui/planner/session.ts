@@ -2,7 +2,7 @@ import { ignoreFailure } from '../frame/host';
 import { app, fs, hostWindow } from '../frame/platform';
 import { interceptWindowClose } from '../frame/windowClose';
 import { watchOpenedDocuments } from '../frame/openedDocuments';
-import { documentOpened, mayCloseWithoutAsking, type PlannerStore } from './plannerStore';
+import { documentOpened, mayCloseWithoutAsking, type PlannerStore } from './store/plannerStore';
 
 /** The narrowest window the planner lays out in without side panels. */
 export const PLANNER_MIN_WIDTH = 900;

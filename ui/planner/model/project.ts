@@ -29,6 +29,8 @@ export function emptyRecords(): ProjectRecords {
     customTemplates: [],
     snapshots: [],
     trackOrder: [],
+    charOrder: { mode: 'alpha', zones: { main: [], secondary: [], extras: [] } },
+    charPillOrder: [],
   };
 }
 

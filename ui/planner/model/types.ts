@@ -216,6 +216,9 @@ export interface ProjectRecords {
   customTemplates: unknown[];
   snapshots: unknown[];
   trackOrder: string[];
+  /** Cast order and character pill order: view state kept only in the working copy. */
+  charOrder: Record<string, unknown>;
+  charPillOrder: string[];
 }
 
 export interface Project {

@@ -1,4 +1,4 @@
-import { createStore, type Store } from '../frame/store';
+import { createStore, type Store } from '../../frame/store';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
