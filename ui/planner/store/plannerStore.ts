@@ -1,4 +1,9 @@
 import { createStore, type Store } from '../../frame/store';
+import { activeBoard, applyEdit, replaceBoard } from '../model/project';
+import type { StructuralEdit } from '../model/edits';
+import type { Board, Project } from '../model/types';
+import { padToShown } from '../model/board';
+import { completeChapterColours } from '../model/labels';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
@@ -7,8 +12,16 @@ export interface OpenedDocument {
 }
 
 export interface PlannerState {
-  /** The open project; the project model takes this slot over. */
-  project: null;
+  /** The open project, or null on the no-project screen. */
+  project: Project | null;
+  /** The selected slot of the active board. */
+  selected: number | null;
+  /** The working copy or the card descriptors are still being read. */
+  loading: boolean;
+  /** The store is full: the red notice is shown. */
+  storageFull: boolean;
+  /** Bumped when card descriptors arrive, so cards showing ids render again. */
+  descriptorsVersion: number;
   /** Changes not yet written to the project file. */
   unsaved: boolean;
   /** A short message shown inline on the page. */
@@ -21,6 +34,10 @@ export type PlannerStore = Store<PlannerState>;
 
 export const initialPlannerState: PlannerState = {
   project: null,
+  selected: null,
+  loading: false,
+  storageFull: false,
+  descriptorsVersion: 0,
   unsaved: false,
   notice: null,
   openedDocument: null,
@@ -60,4 +77,64 @@ export function clearNotice(state: PlannerState): PlannerState {
 /** Whether the window may close straight away; otherwise the writer must be asked first. */
 export function mayCloseWithoutAsking(state: PlannerState): boolean {
   return !state.unsaved;
+}
+
+// The project. Every edit goes through these, so an edit always marks the
+// project unsaved and the working copy sees each change as a new value.
+
+/** A project that was loaded, opened or created: nothing is unsaved about it yet. */
+export function projectLoaded(state: PlannerState, project: Project | null): PlannerState {
+  return { ...state, project, selected: null, loading: false };
+}
+
+/** Applies an edit of the open project; the project becomes unsaved when it changed. */
+export function editProject(state: PlannerState, change: (project: Project) => Project): PlannerState {
+  if (!state.project) return state;
+  const project = change(state.project);
+  if (project === state.project) return state;
+  return { ...state, project, unsaved: true };
+}
+
+/** Replaces one board of the project whole. */
+export function editBoardRecord(state: PlannerState, boardId: string, change: (board: Board) => Board): PlannerState {
+  return editProject(state, (project) => {
+    const board = project.planners.find((b) => b.id === boardId);
+    return board ? replaceBoard(project, change(board)) : project;
+  });
+}
+
+/** A structural edit of the active board, with every slot reference and the selection moved. */
+export function structuralEdit(state: PlannerState, edit: StructuralEdit): PlannerState {
+  if (!state.project) return state;
+  const result = applyEdit(state.project, activeBoard(state.project).id, edit, state.selected);
+  if (result.project === state.project) return state;
+  return { ...state, project: result.project, selected: result.selected, unsaved: true };
+}
+
+export function selectSlot(state: PlannerState, selected: number | null): PlannerState {
+  return state.selected === selected ? state : { ...state, selected };
+}
+
+/** Switches the board on screen (not an edit of the project's content, but persisted). */
+export function activateBoard(state: PlannerState, boardId: string): PlannerState {
+  const project = state.project;
+  if (!project || project.activeId === boardId || !project.planners.some((b) => b.id === boardId)) return state;
+  const board = project.planners.find((b) => b.id === boardId) as Board;
+  const shown = padToShown(board);
+  const colours = completeChapterColours(shown.chapterOrder, shown.slotChapterTags, shown.chapterColorMap);
+  const ready = colours === shown.chapterColorMap ? shown : { ...shown, chapterColorMap: colours };
+  const planners = ready === board ? project.planners : replaceBoard(project, ready).planners;
+  return { ...state, project: { ...project, planners, activeId: boardId }, selected: null };
+}
+
+export function setLoading(state: PlannerState, loading: boolean): PlannerState {
+  return state.loading === loading ? state : { ...state, loading };
+}
+
+export function setStorageFull(state: PlannerState, storageFull: boolean): PlannerState {
+  return state.storageFull === storageFull ? state : { ...state, storageFull };
+}
+
+export function descriptorsArrived(state: PlannerState): PlannerState {
+  return { ...state, descriptorsVersion: state.descriptorsVersion + 1 };
 }
