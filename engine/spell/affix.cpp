@@ -1,0 +1,260 @@
+#include "engine/spell/affix.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace vorlith::spell {
+
+const char32_t kDefaultTryOrder[] = U"etaoinshrdlcumwfgypbvkjxqz";
+
+std::vector<Text> default_key_groups() {
+  return {U"qwertzuop", U"yxcvbnm", U"qaw", U"say", U"wse", U"dsx", U"sy", U"edr", U"fdc", U"dx", U"rft", U"gfv",
+          U"fc",        U"tgz",     U"hgb", U"gv",  U"zhu", U"jhn", U"hb", U"uji", U"kjm", U"jn", U"iko", U"lkm"};
+}
+
+Text effective_try(std::u32string_view given) {
+  Text out;
+  for (const char32_t c : given)
+    if (to_lower(c) == c && out.find(c) == Text::npos) out.push_back(c);
+  for (const char32_t* p = kDefaultTryOrder; *p; ++p)
+    if (given.find(*p) == std::u32string_view::npos && out.find(*p) == Text::npos) out.push_back(*p);
+  return out;
+}
+
+Flags parse_flags(std::u32string_view text, FlagMode mode) {
+  Flags flags;
+  switch (mode) {
+    case FlagMode::Char:
+      flags.assign(text.begin(), text.end());
+      break;
+    case FlagMode::Long:
+      for (std::size_t i = 0; i < text.size(); i += 2) {
+        const char32_t second = i + 1 < text.size() ? text[i + 1] : 0;
+        flags.push_back(((text[i] & 0xFFFF) << 16) | (second & 0xFFFF));
+      }
+      break;
+    case FlagMode::Num: {
+      std::size_t start = 0;
+      while (start <= text.size()) {
+        std::size_t end = text.find(U',', start);
+        if (end == std::u32string_view::npos) end = text.size();
+        std::uint64_t value = 0;
+        bool digits = end > start;
+        for (std::size_t i = start; i < end && digits; ++i) {
+          if (text[i] < U'0' || text[i] > U'9') digits = false;
+          else value = std::min<std::uint64_t>(value * 10 + (text[i] - U'0'), 0xFFFFFFFFu);
+        }
+        if (digits) flags.push_back(static_cast<Flag>(value));
+        start = end + 1;
+      }
+      break;
+    }
+  }
+  return flags;
+}
+
+bool Condition::Class::matches(char32_t c) const {
+  if (any) return true;
+  const bool found = c < 128 ? ((ascii[c >> 6] >> (c & 63)) & 1) != 0 : chars.find(c) != std::u32string::npos;
+  return negated ? !found : found;
+}
+
+std::optional<Condition> Condition::parse(std::u32string_view text) {
+  Condition condition;
+  if (text.empty() || text == U".") return condition;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Class item;
+    const char32_t c = text[i];
+    if (c == U'.') {
+      item.any = true;
+    } else if (c == U'[') {
+      const std::size_t close = text.find(U']', i + 1);
+      if (close == std::u32string_view::npos) return std::nullopt;
+      std::size_t from = i + 1;
+      if (from < close && text[from] == U'^') {
+        item.negated = true;
+        ++from;
+      }
+      item.chars = Text(text.substr(from, close - from));
+      if (item.chars.empty() || item.chars.find(U'[') != Text::npos) return std::nullopt;
+      i = close;
+    } else if (c == U']') {
+      return std::nullopt;
+    } else {
+      item.chars.push_back(c);
+    }
+    for (const char32_t member : item.chars)
+      if (member < 128) item.ascii[member >> 6] |= std::uint64_t{1} << (member & 63);
+    condition.classes_.push_back(std::move(item));
+  }
+  return condition;
+}
+
+bool Condition::matches_end(std::u32string_view word) const {
+  if (classes_.size() > word.size()) return false;
+  const std::size_t base = word.size() - classes_.size();
+  for (std::size_t i = classes_.size(); i-- > 0;)
+    if (!classes_[i].matches(word[base + i])) return false;
+  return true;
+}
+
+bool Condition::matches_start(std::u32string_view word) const {
+  if (classes_.size() > word.size()) return false;
+  for (std::size_t i = 0; i < classes_.size(); ++i)
+    if (!classes_[i].matches(word[i])) return false;
+  return true;
+}
+
+namespace {
+
+bool is_field_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\v' || c == U'\f' || c == U'\r'; }
+
+std::vector<Text> split_fields(std::u32string_view line) {
+  std::vector<Text> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_field_space(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !is_field_space(line[i])) ++i;
+    if (i > start) fields.emplace_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+std::optional<std::size_t> parse_count(const Text& field) {
+  if (field.empty() || field.size() > 9) return std::nullopt;
+  std::size_t value = 0;
+  for (const char32_t c : field) {
+    if (c < U'0' || c > U'9') return std::nullopt;
+    value = value * 10 + (c - U'0');
+  }
+  return value;
+}
+
+std::optional<Flag> first_flag(const Text& value, FlagMode mode) {
+  const Flags flags = parse_flags(value, mode);
+  if (flags.empty()) return std::nullopt;
+  return flags.front();
+}
+
+}  // namespace
+
+AffixData parse_affix(std::string_view raw) {
+  // Lines: split, trimmed, without empty ones and comments.
+  std::vector<Text> lines;
+  std::size_t pos = 0;
+  while (pos <= raw.size()) {
+    std::size_t end = raw.find('\n', pos);
+    if (end == std::string_view::npos) end = raw.size();
+    const std::string_view line = trim(raw.substr(pos, end - pos));
+    if (!line.empty() && line[0] != '#') lines.push_back(decode(line));
+    pos = end + 1;
+  }
+
+  AffixData data;
+  // FLAG decides how every other flag is read, wherever it stands.
+  for (const auto& line : lines) {
+    const auto fields = split_fields(line);
+    if (fields.size() >= 2 && fields[0] == U"FLAG") {
+      if (fields[1] == U"long") data.flag_mode = FlagMode::Long;
+      else if (fields[1] == U"num") data.flag_mode = FlagMode::Num;
+      else data.flag_mode = FlagMode::Char;
+    }
+  }
+  const FlagMode mode = data.flag_mode;
+  bool try_given = false;
+  bool key_given = false;
+
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto fields = split_fields(lines[i]);
+    if (fields.empty()) continue;
+    const Text& name = fields[0];
+    const auto count = fields.size() >= 2 ? parse_count(fields.back()) : std::nullopt;
+
+    if ((name == U"PFX" || name == U"SFX") && fields.size() >= 4 && parse_count(fields[3])) {
+      const std::size_t n = *parse_count(fields[3]);
+      const auto flag = first_flag(fields[1], mode);
+      AffixRule rule;
+      rule.prefix = name == U"PFX";
+      rule.combinable = fields[2] == U"Y";
+      const std::size_t last = std::min(lines.size(), i + 1 + n);
+      for (std::size_t j = i + 1; j < last; ++j) {
+        const auto entry_fields = split_fields(lines[j]);
+        if (entry_fields.size() < 4 || entry_fields[0] != name) continue;
+        AffixEntry entry;
+        entry.strip = entry_fields[2] == U"0" ? Text() : entry_fields[2];
+        Text add = entry_fields[3];
+        const std::size_t slash = add.find(U'/');
+        if (slash != Text::npos) {
+          entry.continuation = parse_flags(std::u32string_view(add).substr(slash + 1), mode);
+          add.resize(slash);
+        }
+        entry.add = add == U"0" ? Text() : add;
+        auto condition = Condition::parse(entry_fields.size() >= 5 ? std::u32string_view(entry_fields[4]) : U".");
+        if (!condition) continue;  // not a valid pattern: the entry is dropped
+        entry.condition = std::move(*condition);
+        rule.entries.push_back(std::move(entry));
+      }
+      if (flag) data.rules[*flag] = std::move(rule);
+      i = last - 1;
+      continue;
+    }
+
+    const bool table = name == U"REP" || name == U"ICONV" || name == U"OCONV" || name == U"COMPOUNDRULE";
+    if (table && fields.size() == 2 && count) {
+      const std::size_t last = std::min(lines.size(), i + 1 + *count);
+      for (std::size_t j = i + 1; j < last; ++j) {
+        const auto entry = split_fields(lines[j]);
+        if (entry.size() < 2 || entry[0] != name) continue;
+        if (name == U"COMPOUNDRULE") {
+          data.compound_rules.push_back(entry[1]);
+        } else if (entry.size() >= 3) {
+          auto pair = std::make_pair(encode(entry[1]), encode(entry[2]));
+          if (name == U"REP") data.replacements.push_back(std::move(pair));
+          else if (name == U"ICONV") data.input_conversions.push_back(std::move(pair));
+          else data.output_conversions.push_back(std::move(pair));
+        }
+      }
+      i = last - 1;
+      continue;
+    }
+
+    if (fields.size() < 2) continue;
+    const Text& value = fields[1];
+    if (name == U"KEY") {
+      if (!key_given) data.key_groups.clear();
+      key_given = true;
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        std::size_t end = value.find(U'|', start);
+        if (end == Text::npos) end = value.size();
+        if (end > start) data.key_groups.push_back(value.substr(start, end - start));
+        start = end + 1;
+      }
+    } else if (name == U"TRY") {
+      try_given = true;
+      data.try_chars = effective_try(value);
+    } else if (name == U"COMPOUNDMIN") {
+      if (const auto n = parse_count(value)) data.compound_min = *n;
+    } else if (name == U"ONLYINCOMPOUND") {
+      data.only_in_compound = first_flag(value, mode);
+    } else if (name == U"NOSUGGEST") {
+      data.no_suggest = first_flag(value, mode);
+    } else if (name == U"FORBIDDENWORD") {
+      data.forbidden_word = first_flag(value, mode);
+    } else if (name == U"KEEPCASE") {
+      data.keep_case = first_flag(value, mode);
+    } else if (name == U"NEEDAFFIX") {
+      data.need_affix = first_flag(value, mode);
+    } else if (name == U"WORDCHARS") {
+      data.word_chars = encode(value);
+    } else if (name == U"WARN") {
+      data.warn = encode(value);
+    }
+  }
+  if (!try_given) data.try_chars = effective_try(U"");
+  if (!key_given) data.key_groups = default_key_groups();
+  return data;
+}
+
+}  // namespace vorlith::spell

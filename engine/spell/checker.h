@@ -1,0 +1,84 @@
+#pragma once
+// The spell checker of Part 3.3: reads Hunspell-format dictionaries (an affix file
+// and a word list), derives every form the affix rules allow, and answers Check and
+// Suggest exactly as Part 3.3 describes, with the mends of issue 10.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/spell/affix.h"
+#include "engine/spell/word_store.h"
+
+namespace vorlith::spell {
+
+class Checker {
+ public:
+  // Never throws for bad content: whatever cannot be read is left out.
+  Checker(std::string_view affix_text, std::string_view dictionary_text);
+  explicit Checker(AffixData affix);
+
+  // Reads a word list (".dic"): the first line (the count) is skipped.
+  void add_dictionary(std::string_view dictionary_text);
+  // "Adding a word with flags"; the flags are read in the affix file's FLAG mode.
+  void add_word(std::string_view word, std::string_view flag_text = {});
+  // A personal word: trimmed, lower-cased and stored without flags. Returns the
+  // stored form ("" when the word was empty).
+  std::string add_personal_word(std::string_view word);
+
+  bool check(std::string_view word) const;
+  std::vector<std::string> suggest(std::string_view word) const;
+
+  const AffixData& affix() const { return affix_; }
+  std::size_t stored_words() const { return store_.size(); }
+  bool is_stored(std::string_view word) const { return store_.find(word) != WordStore::kNone; }
+
+  // Applies the input conversions (ICONV) to a word.
+  std::string convert_input(std::string_view word) const;
+
+ private:
+  struct Acceptance {
+    bool correct = false;
+    WordStore::Id form = WordStore::kNone;  // the stored form that accepted it, if any
+  };
+  struct CompoundSet {
+    std::unordered_set<std::string> words;  // lower case
+    std::unordered_set<char32_t> first_chars;
+    std::size_t max_length = 0;
+  };
+  struct PatternItem {
+    int set = -1;  // index into compound_sets_, or -1 for a literal character
+    char32_t literal = 0;
+    char quantifier = 0;  // 0, '*' or '?'
+  };
+  using Pattern = std::vector<PatternItem>;
+
+  void add_word_flags(const Text& word, const Flags& flags);
+  void apply_flags(const Text& word, std::span<const Flag> flags, std::span<const Flag> inherited, int depth,
+                   std::size_t& budget);
+  void store_derived(const Text& word, std::span<const Flag> inherited);
+  void record_compound(const Text& word, Flag flag);
+  void compile_compound_rules();
+  bool matches_compound(const Text& lower_word) const;
+  bool matches_pattern(const Pattern& pattern, const Text& word) const;
+
+  bool known(std::string_view word, WordStore::Id id) const;
+  bool carries(WordStore::Id id, const std::optional<Flag>& flag) const;
+  Acceptance accept(std::string_view converted) const;
+  bool valid_candidate(std::string_view candidate) const;
+
+  AffixData affix_;
+  WordStore store_;
+  std::vector<const AffixRule*> ascii_rules_;  // rule by flag for flags < 128
+  std::unordered_set<Flag> compound_flags_;
+  std::unordered_map<Flag, int> compound_set_of_flag_;
+  std::vector<CompoundSet> compound_sets_;
+  std::vector<Pattern> patterns_;
+  bool patterns_stale_ = false;
+  std::vector<Text> scratch_;  // derivation buffers, two per continuation depth
+};
+
+}  // namespace vorlith::spell

@@ -1,0 +1,272 @@
+// Part 3.3 "Suggest (word)".
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/spell/checker.h"
+
+namespace vorlith::spell {
+
+namespace {
+
+struct Suggestion {
+  int weight = 0;
+  std::size_t order = 0;
+};
+
+bool same_case_class(char32_t a, char32_t b) { return is_upper(a) == is_upper(b); }
+char32_t flip_case(char32_t c) { return is_upper(c) ? to_lower(c) : to_upper(c); }
+
+// Folds a character for the first level of the alphabetical order: lower case,
+// without the accent of the common Latin letters.
+char32_t fold(char32_t c) {
+  c = to_lower(c);
+  if (c < 0xE0 || c > 0x17F) return c;
+  // Base letters of U+00E0..U+00FF and U+0100..U+017F; '_' keeps the character.
+  static constexpr std::string_view kLatin1 = "aaaaaa_ceeeeiiii_nooooo_ouuuuy_y";
+  static constexpr std::string_view kExtendedA =
+      "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii__jjkkkllllllllllnnnnnnnnnoooooo__rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+  const char base = c <= 0xFF ? kLatin1[c - 0xE0] : kExtendedA[c - 0x100];
+  return base == '_' ? c : static_cast<char32_t>(base);
+}
+
+// Alphabetical order in the manner of a locale-aware comparison: letters first by
+// their base letter, then by accent, then lower case before upper case.
+int locale_compare(std::u32string_view a, std::u32string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t fa = fold(a[i]);
+    const char32_t fb = fold(b[i]);
+    if (fa != fb) return fa < fb ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t la = to_lower(a[i]);
+    const char32_t lb = to_lower(b[i]);
+    if (la != lb) return la < lb ? -1 : 1;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) {
+      const bool ua = is_upper(a[i]);
+      const bool ub = is_upper(b[i]);
+      if (ua != ub) return ua ? 1 : -1;
+      return a[i] < b[i] ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+// Calls emit(candidate) for every single edit of form over the TRY characters.
+template <typename Emit>
+void single_edits(const Text& form, const Text& try_chars, Emit&& emit) {
+  const bool sentence = casing_of(form) == Casing::Sentence;
+  const std::size_t n = form.size();
+  Text c;
+  auto tries = [&](char32_t current, auto&& with) {
+    const bool current_upper = is_upper(current);
+    for (const char32_t t : try_chars) {
+      if (!(current_upper && sentence)) with(t);
+      if (current_upper) {
+        const char32_t big = to_upper(t);
+        if (big != t) with(big);
+      }
+    }
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    // Delete.
+    c = form;
+    c.erase(i, 1);
+    emit(c);
+    if (i + 1 < n) {
+      // Swap with the next character.
+      c = form;
+      std::swap(c[i], c[i + 1]);
+      emit(c);
+      if (!same_case_class(form[i], form[i + 1])) {
+        c = form;
+        c.erase(i, 1);
+        c[i] = flip_case(c[i]);
+        emit(c);
+        c = form;
+        c[i] = flip_case(form[i + 1]);
+        c[i + 1] = flip_case(form[i]);
+        emit(c);
+      }
+    }
+    // Insert before, then replace.
+    tries(form[i], [&](char32_t t) {
+      c = form;
+      c.insert(c.begin() + static_cast<std::ptrdiff_t>(i), t);
+      emit(c);
+    });
+    tries(form[i], [&](char32_t t) {
+      c = form;
+      c[i] = t;
+      emit(c);
+    });
+  }
+  // Insert after the last character (in the case of the last character).
+  tries(n ? form[n - 1] : U'a', [&](char32_t t) {
+    c = form;
+    c.push_back(t);
+    emit(c);
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> Checker::suggest(std::string_view raw) const {
+  // Step 1.
+  const std::string_view trimmed = trim(raw);
+  if (trimmed.empty()) return {};
+  const std::string converted = convert_input(trimmed);
+  if (accept(converted).correct) return {};
+  const Text word = decode(converted);
+  const Casing casing = casing_of(word);
+
+  std::unordered_map<std::string, Suggestion> suggestions;
+  std::unordered_map<std::string, bool> validity;  // every candidate tested so far
+  std::size_t order = 0;
+  std::string utf8;
+
+  // A candidate produced: a valid one enters with `weight`, and each time it is
+  // produced again its weight rises by 1. Returns whether it was new.
+  auto produce = [&](std::string_view candidate, int weight) {
+    const auto [seen, fresh] = validity.try_emplace(std::string(candidate), false);
+    if (fresh) seen->second = valid_candidate(candidate);
+    if (seen->second) {
+      auto [entry, added] = suggestions.try_emplace(seen->first, Suggestion{weight, order++});
+      if (!added) ++entry->second.weight;
+    }
+    return fresh;
+  };
+  auto produce_text = [&](const Text& candidate, int weight) {
+    encode_into(candidate, utf8);
+    return produce(utf8, weight);
+  };
+
+  // Step 2 (a): replacement pairs, at every position where "from" occurs.
+  for (const auto& [from, to] : affix_.replacements) {
+    if (from.empty()) continue;
+    for (std::size_t at = converted.find(from); at != std::string::npos; at = converted.find(from, at + 1)) {
+      std::string candidate = converted.substr(0, at) + to + converted.substr(at + from.size());
+      produce(candidate, 10);
+    }
+  }
+  // (b) neighbouring keys.
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char32_t low = to_lower(word[i]);
+    const bool big = is_upper(word[i]);
+    Text used;
+    for (const Text& group : affix_.key_groups) {
+      if (group.find(low) == Text::npos) continue;
+      for (const char32_t other : group) {
+        if (other == low || used.find(other) != Text::npos) continue;
+        used.push_back(other);
+        Text candidate = word;
+        candidate[i] = big ? to_upper(other) : other;
+        produce_text(candidate, 10);
+      }
+    }
+  }
+  // (c) doubling variants.
+  {
+    std::vector<Text> variants{Text()};
+    std::size_t copies = 1;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char32_t ch = word[i];
+      const bool next_same = i + 1 < word.size() && word[i + 1] == ch;
+      const std::size_t existing = variants.size();
+      const std::size_t to_copy = std::min(copies, existing);
+      for (std::size_t k = 0; k < to_copy; ++k) {
+        Text copy = variants[k];
+        if (!next_same) copy.append(2, ch);
+        variants.push_back(std::move(copy));
+      }
+      for (std::size_t k = 0; k < existing; ++k) variants[k].push_back(ch);
+      if (i < 2) copies = variants.size();
+    }
+    for (const Text& variant : variants) produce_text(variant, 10);
+  }
+
+  // Step 3: base forms.
+  std::vector<Text> bases{word};
+  if (casing == Casing::Lower || casing == Casing::Mixed) bases.push_back(capitalised(word));
+  if (const Text big = upper(word); big != word) bases.push_back(big);
+  bases.erase(std::unique(bases.begin(), bases.end()), bases.end());
+
+  // Step 4: single edits of every base form.
+  std::vector<Text> produced;
+  for (const Text& base : bases) {
+    single_edits(base, affix_.try_chars, [&](const Text& candidate) {
+      if (produce_text(candidate, 0)) produced.push_back(candidate);
+    });
+  }
+
+  // Step 5: the bounded deeper search, only while nothing was found.
+  if (suggestions.empty() && !produced.empty()) {
+    const long long length = static_cast<long long>(word.size());
+    const long long shortness = 10 - length;
+    const std::size_t batch = static_cast<std::size_t>(std::max(shortness * shortness * shortness, 1LL));
+    const long long reach = std::max(15 - length, 3LL);
+    const std::size_t limit = std::min(produced.size(), static_cast<std::size_t>(reach * reach * reach));
+    std::size_t expanded = 0;
+    while (expanded < limit && suggestions.empty()) {
+      const std::size_t end = std::min(expanded + batch, limit);
+      for (; expanded < end; ++expanded) {
+        single_edits(produced[expanded], affix_.try_chars, [&](const Text& candidate) {
+          encode_into(candidate, utf8);
+          if (const auto found = suggestions.find(utf8); found != suggestions.end()) {
+            ++found->second.weight;
+          } else if (valid_candidate(utf8)) {
+            suggestions.emplace(utf8, Suggestion{0, order++});
+          }
+        });
+      }
+    }
+  }
+
+  // Step 6: order, output conversions, no duplicates ignoring case.
+  struct Ranked {
+    std::string text;
+    Text chars;
+    int weight;
+    bool same_casing;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(suggestions.size());
+  for (const auto& [text, info] : suggestions) {
+    Text chars = decode(text);
+    const bool same = casing_of(chars) == casing;
+    ranked.push_back({text, std::move(chars), info.weight, same});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.weight != b.weight) return a.weight > b.weight;
+    if (a.same_casing != b.same_casing) return a.same_casing;
+    const int order_ab = locale_compare(a.chars, b.chars);
+    if (order_ab != 0) return order_ab < 0;
+    return a.chars < b.chars;
+  });
+  std::vector<std::string> out;
+  std::unordered_set<std::string> lowered;
+  for (Ranked& item : ranked) {
+    std::string text = std::move(item.text);
+    for (const auto& [from, to] : affix_.output_conversions) {
+      if (from.empty()) continue;
+      std::string converted_text;
+      std::size_t pos = 0;
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, pos)) {
+        converted_text.append(text, pos, at - pos);
+        converted_text.append(to);
+        pos = at + from.size();
+      }
+      converted_text.append(text, pos);
+      text = std::move(converted_text);
+    }
+    if (lowered.insert(lower(text)).second) out.push_back(std::move(text));
+  }
+  return out;
+}
+
+}  // namespace vorlith::spell
