@@ -1,5 +1,7 @@
 import { useStore } from '../frame/store';
-import type { PlannerStore } from './store/plannerStore';
+import { setStorageFull, type PlannerStore } from './store/plannerStore';
+import { ProjectPlaceholder } from './store/ProjectPlaceholder';
+import { StorageFullNotice } from './store/StorageFullNotice';
 import { ShortcutsDialog, type ShortcutEditorStore } from './shortcuts/ShortcutsDialog';
 import { WelcomeScreen } from './WelcomeScreen';
 
@@ -7,7 +9,9 @@ export function PlannerPage({ store, shortcuts }: { store: PlannerStore; shortcu
   const state = useStore(store);
   return (
     <div id="planner-root" className="planner">
-      {state.project === null && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
+      {state.project === null && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
+      {state.project !== null && <ProjectPlaceholder project={state.project} />}
+      <StorageFullNotice shown={state.storageFull} onClose={() => store.update((s) => setStorageFull(s, false))} />
       <ShortcutsDialog store={shortcuts} />
     </div>
   );

@@ -5,6 +5,10 @@ import { plannerCommands } from './hostEvents';
 import { PlannerPage } from './PlannerPage';
 import { createPlannerStore } from './store/plannerStore';
 import { startPlannerSession } from './session';
+import { hostAppData } from './store/appData';
+import { browserStore } from './store/kv';
+import { runPhotoCache } from './store/photoCache';
+import { startWorkingCopy } from './store/workingCopySession';
 import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
 import './planner.css';
 
@@ -13,6 +17,10 @@ if (!container) throw new Error('The planner page has no #root element.');
 
 const store = createPlannerStore();
 startPlannerSession(store);
+startWorkingCopy(store, {
+  ports: { store: browserStore(), files: hostAppData(), photos: runPhotoCache },
+  run: window.sessionStorage,
+});
 const shortcuts = installShortcutsEditor(plannerCommands);
 // The menu's commands reach the planner's features only while this page is shown.
 plannerCommands.listen();
