@@ -1,4 +1,4 @@
-#include "shell/files/atomic_file.h"
+#include "engine/common/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "shell/files/atomic_file.h"
+#include "engine/common/atomic_file.h"
 #include "shell/files/encoding.h"
 
 namespace fs = std::filesystem;

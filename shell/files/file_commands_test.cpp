@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/files/atomic_file.h"
+#include "engine/common/atomic_file.h"
 #include "shell/files/encoding.h"
 #include "shell/testing/temp_folder.h"
 

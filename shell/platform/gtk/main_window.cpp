@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "shell/app_identity.h"
-#include "shell/files/atomic_file.h"
+#include "engine/common/atomic_file.h"
 
 namespace vorlith::gtk {
 
