@@ -1,0 +1,115 @@
+// Runs the real vorlith-cli spell against files on disk.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result run(const std::string& arguments) {
+  const std::string command = std::string(VORLITH_CLI) + " spell " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), out};
+}
+
+class SpellCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vorlith-spell-cli-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(SpellCli, ListsMisspeltWordsWithSuggestionsAndPlaces) {
+  const auto file = write("story.txt", "The colour of the sea.\nShe recieve a lettr, don’t you know.\n");
+  const auto result = run(file);
+  EXPECT_EQ(result.code, 1) << result.out;
+  EXPECT_NE(result.out.find(file + ":2:5: recieve -> receive"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(file + ":2:15: lettr -> "), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("colour"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("don"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("2 misspelt words (en_GB)"), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, AmericanDictionary) {
+  const auto file = write("story.txt", "The colour and the color.\n");
+  const auto result = run(file + " --lang en_US");
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.out.find(":1:5: colour -> color"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("1 misspelt word (en_US)"), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, CleanTextExitsZero) {
+  const auto file = write("clean.txt", "Hello HELLO. A 21st birthday in a café, 42 times.\n");
+  const auto result = run(file);
+  EXPECT_EQ(result.code, 0) << result.out;
+  EXPECT_NE(result.out.find("0 misspelt words"), std::string::npos);
+}
+
+TEST_F(SpellCli, MarkdownCodeIsNotChecked) {
+  const auto file = write("notes.md", "# Title\n\nSome `xqzzy` code.\n\n```\nfoobarbaz qwrtp\n```\nA speling error.\n");
+  const auto result = run(file);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out.find("xqzzy"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("qwrtp"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(":8:3: speling -> "), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, ProjectFileScenes) {
+  const auto file = write("book.vlpf", R"({"version": 1, "planners": [{"name": "Draft", "notes": [null,
+      "<p>The <b>wizzard</b> came &amp; went.</p>"], "stackNotes": [[], ["An apel."]]}]})");
+  const auto result = run(file);
+  EXPECT_EQ(result.code, 1) << result.out;
+  EXPECT_NE(result.out.find("board \"Draft\", scene 2: wizzard -> wizard"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("board \"Draft\", stack of scene 2: apel -> "), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, MissingDictionaryIsAClearMessage) {
+  const auto file = write("story.txt", "Hello.\n");
+  const auto result = run(file + " --dict-dir " + (dir_ / "nowhere").string());
+  EXPECT_EQ(result.code, 3);
+  EXPECT_NE(result.out.find("no en_GB dictionary"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("en_GB.aff"), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, DictDirOption) {
+  write("en_US.aff", "SET UTF-8\n");
+  write("en_US.dic", "1\nzorblax\n");
+  const auto file = write("story.txt", "Zorblax zorblax hello\n");
+  const auto result = run(file + " --lang en_US --dict-dir " + dir_.string());
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.out.find(":1:17: hello"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("1 misspelt word"), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, BadArguments) {
+  EXPECT_EQ(run("").code, 2);
+  EXPECT_EQ(run(write("a.txt", "x") + " --lang fr_FR").code, 2);
+  EXPECT_EQ(run(write("b.txt", "x") + " --bogus").code, 2);
+  EXPECT_EQ(run((dir_ / "missing.txt").string()).code, 3);
+  EXPECT_EQ(run(write("bad.vlpf", "not json")).code, 1);
+}
+
+}  // namespace
