@@ -85,6 +85,7 @@ const CUT_LISTS: ReadonlySet<ParallelListKey> = new Set(['slotDates', 'slotDateV
 
 /** Lists a new or loaded board always has as lists (the rest may be null as a whole). */
 const ALWAYS: ReadonlySet<ParallelListKey> = new Set(['slotIds', 'notes', 'titles', 'statuses', 'slotModes', 'slotStacks']);
+const ALWAYS_STACK: ReadonlySet<ParallelListKey> = new Set(['stackTitles', 'stackNotes', 'stackStatuses']);
 
 export function newBoard(options: { name?: string; slots?: number; id?: string; actMarkers?: number[] } = {}): Board {
   const n = options.slots ?? 3;
@@ -205,7 +206,6 @@ export function normaliseBoard(input: unknown, slotCount?: number): Board {
     if (Array.isArray(value)) board[key] = fitList(value, n, SLOT_CHECKS[key], slotDefault(key));
     else board[key] = ALWAYS.has(key) ? fitList([], n, SLOT_CHECKS[key], slotDefault(key)) : null;
   }
-  if (!Array.isArray(stored['chapterTitles'])) board['chapterTitles'] = null;
 
   const stacksIn = Array.isArray(stored['slotStacks']) ? stored['slotStacks'] : [];
   const stacks: (CardId[] | null)[] = Array.from({ length: n }, (_, i) => {
@@ -217,7 +217,7 @@ export function normaliseBoard(input: unknown, slotCount?: number): Board {
   board['slotStacks'] = stacks;
   for (const key of Object.keys(STACK_CHECKS) as (keyof typeof STACK_CHECKS)[]) {
     const value = stored[key];
-    if (!Array.isArray(value) && !ALWAYS.has(key) && !(key === 'stackTitles' || key === 'stackNotes' || key === 'stackStatuses')) {
+    if (!Array.isArray(value) && !ALWAYS_STACK.has(key)) {
       board[key] = null;
       continue;
     }
@@ -225,7 +225,7 @@ export function normaliseBoard(input: unknown, slotCount?: number): Board {
     board[key] = stacks.map((stack, i) => {
       const inner = outer[i];
       if (stack === null || !Array.isArray(inner)) return null;
-      return fitList(inner, stack.length, STACK_CHECKS[key], key === 'stackModes' ? null : null);
+      return fitList(inner, stack.length, STACK_CHECKS[key], null);
     });
   }
 

@@ -178,15 +178,6 @@ export type SlotListKey = (typeof SLOT_LISTS)[number];
 export type StackListKey = (typeof STACK_LISTS)[number];
 export type ParallelListKey = SlotListKey | StackListKey;
 
-/** Lists that exist on every board; the others may be null as a whole. */
-export const ALWAYS_PRESENT_LISTS: ReadonlySet<ParallelListKey> = new Set([
-  'slotIds',
-  'notes',
-  'titles',
-  'statuses',
-  'slotModes',
-  'slotStacks',
-]);
 
 /** An arc element of the story-analysis lists: stored whole, remapped by its descriptor. */
 export type ArcRecord = Record<string, unknown> & { id: string };
