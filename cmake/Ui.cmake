@@ -3,6 +3,7 @@
 set(VORLITH_UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 set(VORLITH_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
 set(VORLITH_UI_STAMP ${VORLITH_UI_DIST}/.built)
+set(VORLITH_SERVICE_URL "https://vorlith.app" CACHE STRING "Base URL of the Vorlith service the pages may connect to")
 
 find_program(NPM_EXECUTABLE npm REQUIRED)
 if(NOT EXISTS ${VORLITH_UI_DIR}/node_modules)
@@ -27,7 +28,7 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${VORLITH_UI_STAMP}
-  COMMAND ${NPM_EXECUTABLE} run --silent build -- --outDir ${VORLITH_UI_DIST} --emptyOutDir --logLevel warn
+  COMMAND ${CMAKE_COMMAND} -E env VITE_SERVICE_URL=${VORLITH_SERVICE_URL} ${NPM_EXECUTABLE} run --silent build -- --outDir ${VORLITH_UI_DIST} --emptyOutDir --logLevel warn
   COMMAND ${CMAKE_COMMAND} -E touch ${VORLITH_UI_STAMP}
   WORKING_DIRECTORY ${VORLITH_UI_DIR}
   DEPENDS ${VORLITH_UI_SOURCES}

@@ -5,6 +5,11 @@ import { pageGuard } from './build/pageGuard.ts';
 
 const here = import.meta.dirname;
 
+// The service the pages may talk to, fixed at build time (the CMake build passes
+// its setting). The pages' Content-Security-Policy names it, so it must be known
+// before the HTML is processed.
+process.env.VITE_SERVICE_URL ??= 'https://vorlith.app';
+
 // Every route is its own HTML page: the shell serves app://main/<path> by trying
 // <path>, <path>.html and <path>/index.html, so the page files must keep that layout.
 const pages = {

@@ -15,10 +15,14 @@ namespace vorlith::gtk {
 
 namespace {
 
-constexpr const char* kContentSecurityPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
-    "font-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'; "
-    "frame-ancestors 'none'";
+// Pages may connect only to themselves and to the configured service.
+const std::string& content_security_policy() {
+  static const std::string policy =
+      "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
+      "font-src 'self' data:; connect-src 'self' " VORLITH_SERVICE_URL "; object-src 'none'; base-uri 'none'; "
+      "form-action 'none'; frame-ancestors 'none'";
+  return policy;
+}
 
 // Answers one bridge call through WebKit's reply object.
 class ScriptReply final : public bridge::Reply {
@@ -172,7 +176,7 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
+  soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy().c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Content-Type", asset->content_type.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
