@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+
+#include "engine/import/scrivener_package.h"
+#include "engine/import/scrivener_routing.h"
+
+namespace vorlith::engine::import {
+
+// A whole package with the automatic routing, as the command-line tool imports
+// it. Throws ImportError with the message the writer sees.
+Json import_scrivener_automatic(const std::filesystem::path& package);
+
+// A package with the writer's routing. Throws ImportError; a building failure is
+// "Could not read that Scrivener project.".
+Json import_scrivener_routed(const std::filesystem::path& package, const Routing& routing);
+
+}  // namespace vorlith::engine::import

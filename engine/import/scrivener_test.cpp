@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/import/import_error.h"
+#include "engine/import/scrivener_import.h"
+
+namespace vorlith::engine::import {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kNovel = VORLITH_IMPORT_TESTDATA "/Novel.scriv";
+
+const BinderItem& group_titled(const std::vector<BinderItem>& binder, const std::string& title) {
+  for (const auto& item : binder) {
+    if (item.title == title) return item;
+  }
+  throw std::logic_error("no group " + title);
+}
+
+// A scratch package per test, removed afterwards.
+class ScratchPackage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = fs::temp_directory_path() / ("vorlith-scriv-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base_);
+    fs::create_directories(base_ / "Story.scriv" / "Files" / "Data");
+    package_ = base_ / "Story.scriv";
+  }
+  void TearDown() override { fs::remove_all(base_); }
+  void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  void expect_message(const char* message, const PackageLimits& limits = {}) {
+    try {
+      read_scrivener_package(package_, limits);
+      ADD_FAILURE() << "no error";
+    } catch (const ImportError& error) {
+      EXPECT_STREQ(error.what(), message);
+    }
+  }
+  fs::path base_;
+  fs::path package_;
+};
+
+const char* kDraftOnly =
+    R"(<?xml version="1.0"?><ScrivenerProject><Binder><BinderItem UUID="D" Type="DraftFolder"><Title>Draft</Title>
+       <Children><BinderItem UUID="S1" Type="Text"><Title>One</Title></BinderItem></Children></BinderItem></Binder></ScrivenerProject>)";
+
+TEST(ScrivenerImport, ReadsTheBinderWithTextsRolesAndDepths) {
+  const ScrivenerPackage package = read_scrivener_package(kNovel);
+  EXPECT_EQ(package.project_name, "Novel");
+  ASSERT_EQ(package.binder.size(), 4u);
+  const BinderItem& draft = package.binder[0];
+  EXPECT_EQ(group_role(draft), GroupRole::Manuscript);
+  EXPECT_EQ(group_role(group_titled(package.binder, "Research")), GroupRole::Exclude);
+  EXPECT_EQ(group_role(group_titled(package.binder, "Cast of the Book")), GroupRole::Characters);
+  EXPECT_EQ(group_role(group_titled(package.binder, "Trash")), GroupRole::Exclude);
+  EXPECT_EQ(suggested_depth(draft), 2u);
+  EXPECT_EQ(suggested_depth(group_titled(package.binder, "Cast of the Book")), 1u);
+
+  const BinderItem& scene_a = draft.children[0].children[0].children[0];
+  EXPECT_EQ(scene_a.html, "<p>It was <strong>dark</strong> and café said “hi”.</p><p><em>Next</em> line</p>");
+  EXPECT_EQ(draft.children[0].children[0].children[1].title, "(untitled)");
+  EXPECT_EQ(draft.children[1].title, "Interlude & Coda");
+  EXPECT_EQ(draft.children[1].html, "");  // its content file is not RTF
+}
+
+TEST(ScrivenerImport, RolesByTypeIconAndTitle) {
+  struct Case {
+    const char* type;
+    const char* title;
+    const char* icon;
+    bool has_children;
+    GroupRole role;
+  };
+  const Case cases[] = {
+      {"DraftFolder", "Characters", "", true, GroupRole::Manuscript},
+      {"ResearchFolder", "Places", "", true, GroupRole::Exclude},
+      {"Folder", "Dramatis Personae", "", true, GroupRole::Characters},
+      {"Folder", "Anything", "Locations Folder", true, GroupRole::Locations},
+      {"Folder", "Worldbuilding", "", true, GroupRole::Locations},
+      {"Folder", "Template Sheets", "", true, GroupRole::Exclude},
+      {"Folder", "Stuff", "Front Matter", true, GroupRole::Exclude},
+      {"Text", "A loose note", "", false, GroupRole::Exclude},
+      {"Text", "A note with children", "", true, GroupRole::Board},
+      {"Folder", "Subplots", "", true, GroupRole::Board},
+  };
+  for (const auto& c : cases) {
+    BinderItem item{"u", c.type, c.title, c.icon, "", {}};
+    if (c.has_children) item.children.push_back({"c", "Text", "child", "", "", {}});
+    EXPECT_EQ(group_role(item), c.role) << c.title;
+  }
+}
+
+TEST(ScrivenerImport, SuggestedDepthPrefersTheShallowerLevelOnATie) {
+  auto doc = [] { return BinderItem{"d", "Text", "d", "", "", {}}; };
+  auto folder = [](std::vector<BinderItem> children) {
+    return BinderItem{"f", "Folder", "f", "", "", std::move(children)};
+  };
+  // Level 1: one folder holding a document; level 2: one folder holding a document.
+  const BinderItem tie = folder({folder({doc(), folder({doc()})})});
+  EXPECT_EQ(suggested_depth(tie), 1u);
+  const BinderItem deeper = folder({folder({folder({doc()}), folder({doc()})}), doc()});
+  EXPECT_EQ(suggested_depth(deeper), 2u);
+  EXPECT_EQ(suggested_depth(folder({doc(), doc()})), 1u);
+}
+
+TEST(ScrivenerImport, AutomaticRoutingFlattensGroupsIntoBoards) {
+  const Json project = import_scrivener_automatic(kNovel);
+  const Json& boards = project["planners"];
+  ASSERT_EQ(boards.size(), 2u);
+  const Json& manuscript = boards[0];
+  EXPECT_EQ(manuscript["name"], "Manuscript");
+  EXPECT_EQ(manuscript["titles"], Json::parse(R"(["Chapter 1", "Chapter 2", "Interlude & Coda"])"));
+  EXPECT_EQ(manuscript["notes"][0], "<p>Chapter one opens.</p>");
+  EXPECT_EQ(manuscript["slotIds"], Json::parse("[-1, -1, -1]"));
+  EXPECT_EQ(manuscript["slotStacks"], Json::parse("[[-1, -1], [-1], null]"));
+  EXPECT_EQ(manuscript["stackTitles"], Json::parse(R"j([["Scene A", "(untitled)"], ["Scene C"], null])j"));
+  EXPECT_EQ(manuscript["chapterTitles"], Json::parse("[null, null, null]"));
+  EXPECT_EQ(manuscript["chapterOrder"], Json::array());
+  const Json& other = boards[1];
+  EXPECT_EQ(other["name"], "Other");
+  EXPECT_EQ(other["titles"], Json::parse(R"(["Ada", "Bram"])"));
+  EXPECT_EQ(other["notes"][0], "<p>Ada is the <strong>lead</strong>.</p>");
+  EXPECT_EQ(project["activeId"], manuscript["id"]);
+}
+
+TEST(ScrivenerImport, RoutedGroupsShareABoardWithTrackLabels) {
+  const ScrivenerPackage package = read_scrivener_package(kNovel);
+  Routing routing;
+  routing.targets = {{"b1", "  "}, {"b2", "Unused"}};
+  routing.groups = {{0, "b1", {"UUID-PART1"}}, {2, "b1", {}}, {1, "", {}}};
+  const Json project = scrivener_project(package.binder, routing, package.project_name);
+  ASSERT_EQ(project["planners"].size(), 1u);
+  const Json& board = project["planners"][0];
+  EXPECT_EQ(board["name"], "Board");
+  EXPECT_EQ(board["titles"], Json::parse(R"(["Part One", "Interlude & Coda", "Ada", "Bram"])"));
+  EXPECT_EQ(board["stackTitles"][0], Json::parse(R"j(["Scene A", "(untitled)", "Scene C"])j"));
+  EXPECT_EQ(board["chapterTitles"], Json::parse(R"(["Draft", null, "Cast of the Book", null])"));
+
+  EXPECT_EQ(preview(package.binder[0], {"UUID-PART1"}).chapters, 1u);
+  EXPECT_EQ(preview(package.binder[0], {"UUID-PART1"}).scenes, 4u);
+
+  Routing nothing;
+  nothing.targets = {{"b1", "Board"}};
+  const Json empty = scrivener_project(package.binder, nothing, "Novel");
+  EXPECT_EQ(empty["planners"][0]["name"], "Novel");
+
+  const Json outline = binder_outline(package.binder);
+  EXPECT_EQ(outline["groups"][0]["role"], "manuscript");
+  EXPECT_EQ(outline["groups"][0]["suggestedDepth"], 2);
+  EXPECT_EQ(outline["groups"][0]["previews"][1], Json::parse(R"({"depth": 2, "chapters": 2, "scenes": 4})"));
+  EXPECT_EQ(routing_to_json(routing_from_json(routing_to_json(routing))), routing_to_json(routing));
+}
+
+TEST_F(ScratchPackage, OnlyTheDraftImportsIntoOneManuscriptBoard) {
+  write(package_ / "story.SCRIVX", kDraftOnly);
+  const Json project = import_scrivener_automatic(package_);
+  ASSERT_EQ(project["planners"].size(), 1u);
+  EXPECT_EQ(project["planners"][0]["name"], "Manuscript");
+  EXPECT_EQ(project["planners"][0]["titles"], Json::parse(R"(["One"])"));
+}
+
+TEST_F(ScratchPackage, MessagesOfTheImport) {
+  expect_message(kNoScrivxMessage);
+  write(package_ / "Story.scrivx", "<ScrivenerProject><Binder>");
+  expect_message(kScrivxUnparsableMessage);
+  write(package_ / "Story.scrivx", "<!DOCTYPE x [<!ENTITY a 'b'>]><ScrivenerProject><Binder/></ScrivenerProject>");
+  expect_message(kScrivxUnparsableMessage);
+  write(package_ / "Story.scrivx", "<ScrivenerProject/>");
+  expect_message(kNoBinderMessage);
+  write(package_ / "Story.scrivx", kDraftOnly);
+  write(package_ / "Files" / "Data" / "S1" / "content.rtf", "{\\rtf1 " + std::string(2048, 'x') + "}");
+  expect_message(kScrivenerUnreadableMessage, {1024, 1u << 20});
+  expect_message(kScrivenerUnreadableMessage, {1u << 20, 2048});
+  EXPECT_NO_THROW(read_scrivener_package(package_));
+}
+
+TEST_F(ScratchPackage, LinksLeadingOutOfThePackageAreRefused) {
+  write(base_ / "outside" / "secret.rtf", "{\\rtf1 secret}");
+  write(base_ / "outside" / "Outside.scrivx", kDraftOnly);
+  write(base_ / "outside" / "S1" / "content.rtf", "{\\rtf1 secret}");
+
+  fs::create_symlink(base_ / "outside" / "Outside.scrivx", package_ / "Story.scrivx");
+  expect_message(kScrivenerUnreadableMessage);
+  fs::remove(package_ / "Story.scrivx");
+  write(package_ / "Story.scrivx", kDraftOnly);
+
+  fs::create_directories(package_ / "Files" / "Data" / "S1");
+  fs::create_symlink(base_ / "outside" / "secret.rtf", package_ / "Files" / "Data" / "S1" / "content.rtf");
+  expect_message(kScrivenerUnreadableMessage);
+  fs::remove_all(package_ / "Files" / "Data" / "S1");
+
+  fs::create_directory_symlink(base_ / "outside" / "S1", package_ / "Files" / "Data" / "S1");
+  expect_message(kScrivenerUnreadableMessage);
+  fs::remove(package_ / "Files" / "Data" / "S1");
+
+  fs::remove_all(package_ / "Files");
+  write(base_ / "outside" / "Data" / "S1" / "content.rtf", "{\\rtf1 secret}");
+  fs::create_directory_symlink(base_ / "outside", package_ / "Files");
+  expect_message(kScrivenerUnreadableMessage);
+  fs::remove(package_ / "Files");
+
+  // A link that stays inside the package is fine.
+  write(package_ / "Texts" / "one.rtf", "{\\rtf1 inside}");
+  fs::create_directories(package_ / "Files" / "Data" / "S1");
+  fs::create_symlink(package_ / "Texts" / "one.rtf", package_ / "Files" / "Data" / "S1" / "content.rtf");
+  EXPECT_EQ(read_scrivener_package(package_).binder[0].children[0].html, "<p>inside</p>");
+}
+
+}  // namespace
+}  // namespace vorlith::engine::import
