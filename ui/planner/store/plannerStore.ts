@@ -4,6 +4,7 @@ import type { StructuralEdit } from '../model/edits';
 import type { Board, Project } from '../model/types';
 import { padToShown } from '../model/board';
 import { completeChapterColours } from '../model/labels';
+import { initialHistoryState, projectReplaced, type HistoryState } from '../history/historyState';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
@@ -28,6 +29,8 @@ export interface PlannerState {
   notice: string | null;
   /** The last document the system asked us to open. */
   openedDocument: OpenedDocument | null;
+  /** Undo steps, revision history, arc snapshots and their panels. */
+  history: HistoryState;
 }
 
 export type PlannerStore = Store<PlannerState>;
@@ -41,6 +44,7 @@ export const initialPlannerState: PlannerState = {
   unsaved: false,
   notice: null,
   openedDocument: null,
+  history: initialHistoryState,
 };
 
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {
@@ -84,7 +88,7 @@ export function mayCloseWithoutAsking(state: PlannerState): boolean {
 
 /** A project that was loaded, opened or created: nothing is unsaved about it yet. */
 export function projectLoaded(state: PlannerState, project: Project | null): PlannerState {
-  return { ...state, project, selected: null, loading: false };
+  return { ...state, project, selected: null, loading: false, history: projectReplaced(state.history) };
 }
 
 /** Applies an edit of the open project; the project becomes unsaved when it changed. */

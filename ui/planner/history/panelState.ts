@@ -1,0 +1,41 @@
+// Pure updates of the history panels and the revision restore.
+import { activeBoard } from '../model/project';
+import { editBoardRecord, type PlannerState } from '../store/plannerStore';
+import type { HistoryPanel } from './historyState';
+import { restoreEntry } from './revisions';
+import type { SnapshotEntry } from './snapshots';
+import { recordUndoStep } from './undo';
+
+/** The menu's command opens its panel, or closes it when it is already open. */
+export function togglePanel(state: PlannerState, panel: HistoryPanel): PlannerState {
+  const open = state.history.panel === panel ? null : panel;
+  return { ...state, history: { ...state.history, panel: open, message: null } };
+}
+
+export function closePanel(state: PlannerState): PlannerState {
+  return state.history.panel === null ? state : { ...state, history: { ...state.history, panel: null, message: null } };
+}
+
+export function setPanelMessage(state: PlannerState, message: string | null): PlannerState {
+  return state.history.message === message ? state : { ...state, history: { ...state.history, message } };
+}
+
+export function snapshotsListed(state: PlannerState, snapshots: readonly SnapshotEntry[]): PlannerState {
+  return { ...state, history: { ...state.history, snapshots } };
+}
+
+/**
+ * Puts a revision back into the active board and closes the panel. The
+ * restore is an edit like any other: it can be undone, it is saved, and it is
+ * recorded in the history a moment later.
+ */
+export function restoreRevision(state: PlannerState, ts: number): PlannerState {
+  const project = state.project;
+  const revisions = state.history.revisions;
+  if (!project || !revisions || revisions.boardId !== project.activeId) return state;
+  const entry = revisions.entries.find((e) => e.ts === ts);
+  if (!entry) return state;
+  const board = activeBoard(project);
+  const restored = editBoardRecord(recordUndoStep(state), board.id, (b) => restoreEntry(b, entry));
+  return closePanel(restored);
+}
