@@ -3,6 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createStore } from '../frame/store';
 import { PlannerPage } from './PlannerPage';
+import { NEW_PROJECT_EVENT } from './files/events';
 import { closedEditor } from './shortcuts/shortcutEditor';
 import { createPlannerStore, documentOpened, type PlannerStore } from './store/plannerStore';
 
@@ -37,17 +38,18 @@ function button(label: string): HTMLButtonElement {
 
 describe('welcome screen', () => {
   it.each([
-    ['New Project', 'host-file-new'],
+    ['New Project', NEW_PROJECT_EVENT],
     ['Open', 'host-file-open'],
     ['Import', 'host-file-import'],
-  ])('"%s" sends %s, the event the File menu sends', (label, eventName) => {
+  ])('"%s" sends %s', (label, eventName) => {
     const seen: string[] = [];
     const record = (event: Event) => seen.push(event.type);
-    for (const name of ['host-file-new', 'host-file-open', 'host-file-import']) window.addEventListener(name, record);
+    const names = ['host-file-new', NEW_PROJECT_EVENT, 'host-file-open', 'host-file-import'];
+    for (const name of names) window.addEventListener(name, record);
 
     act(() => button(label).click());
 
-    for (const name of ['host-file-new', 'host-file-open', 'host-file-import']) window.removeEventListener(name, record);
+    for (const name of names) window.removeEventListener(name, record);
     expect(seen).toEqual([eventName]);
   });
 

@@ -1,11 +1,12 @@
 import { useId, type ReactNode } from 'react';
 import type { OpenedDocument } from './store/plannerStore';
+import { NEW_PROJECT_EVENT } from './files/events';
 import { DocumentIcon, ImportIcon, NewProjectIcon, OpenIcon, BoardMark } from './icons';
 
 interface StartAction {
   label: string;
   hint: string;
-  /** The same event the File menu sends, so one listener serves both. */
+  /** The window event the button sends (for Open and Import the same as the File menu's). */
   event: string;
   icon: ReactNode;
   primary?: boolean;
@@ -14,8 +15,8 @@ interface StartAction {
 export const START_ACTIONS: readonly StartAction[] = [
   {
     label: 'New Project',
-    hint: 'Start with a blank board',
-    event: 'host-file-new',
+    hint: 'Start from a story structure',
+    event: NEW_PROJECT_EVENT,
     icon: <NewProjectIcon />,
     primary: true,
   },

@@ -9,6 +9,7 @@ import { hostAppData } from './store/appData';
 import { browserStore } from './store/kv';
 import { runPhotoCache } from './store/photoCache';
 import { startWorkingCopy } from './store/workingCopySession';
+import { installProjectFiles } from './files/install';
 import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
 import './planner.css';
 
@@ -16,15 +17,25 @@ const container = document.getElementById('root');
 if (!container) throw new Error('The planner page has no #root element.');
 
 const store = createPlannerStore();
-startPlannerSession(store);
-startWorkingCopy(store, {
-  ports: { store: browserStore(), files: hostAppData(), photos: runPhotoCache },
+const kv = browserStore();
+const appData = hostAppData();
+const session = startWorkingCopy(store, {
+  ports: { store: kv, files: appData, photos: runPhotoCache },
   run: window.sessionStorage,
+});
+const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands });
+startPlannerSession(store, {
+  // A file handed over while the working copy still loads opens once it is in place.
+  openDocument: async (path) => {
+    await session.ready;
+    await files.commands.openDelivered(path);
+  },
+  mayCloseWindow: files.commands.mayCloseWindow,
 });
 const shortcuts = installShortcutsEditor(plannerCommands);
 // The menu's commands reach the planner's features only while this page is shown.
 plannerCommands.listen();
 // Tells the shell that the planner's first frame is on screen.
-mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} />, {
+mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} />, {
   onFirstPaint: () => ignoreFailure(app.firstPaint()),
 });

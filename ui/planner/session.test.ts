@@ -51,26 +51,32 @@ describe('planner session', () => {
     expect(host.commands().includes('window_destroy')).toBe(destroyed);
   });
 
-  it('opens the document the system delivered at start', async () => {
+  it('opens the document the system delivered at start, as Open does', async () => {
     host.on('opened_documents_take', () => ['file:///home/ann/The%20Salt%20Road.vlpf']);
-    stop = startPlannerSession(store);
+    const opened: string[] = [];
+    stop = startPlannerSession(store, { openDocument: async (path) => void opened.push(path) });
     await settle();
-    expect(host.argsOf('fs_read_text')).toEqual([{ path: '/home/ann/The Salt Road.vlpf' }]);
-    expect(store.getState().openedDocument).toEqual({
-      name: 'The Salt Road.vlpf',
-      path: '/home/ann/The Salt Road.vlpf',
-    });
+    expect(opened).toEqual(['/home/ann/The Salt Road.vlpf']);
+  });
+
+  it('asks the given guard before the window closes', async () => {
+    store.update((state) => setUnsaved(state, true));
+    let asked = 0;
+    stop = startPlannerSession(store, { mayCloseWindow: async () => ++asked > 0 });
+    window.dispatchEvent(new Event(CLOSE_REQUESTED_EVENT));
+    await settle();
+    expect(asked).toBe(1);
+    expect(host.commands().includes('window_destroy')).toBe(true);
   });
 });
 
 describe('openDeliveredDocument', () => {
-  it('logs an unreadable file and changes nothing', async () => {
+  it('logs a file that cannot be opened and changes nothing', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    host.on('fs_read_text', () => {
-      throw new Error('Permission denied');
-    });
 
-    await openDeliveredDocument(store, '/home/ann/Locked.vlpf');
+    await openDeliveredDocument(async () => {
+      throw new Error('Permission denied');
+    }, '/home/ann/Locked.vlpf');
 
     expect(error).toHaveBeenCalledWith('Deep-link file open error:', new Error('Permission denied'));
     expect(store.getState()).toBe(initialPlannerState);

@@ -1,8 +1,8 @@
 import { ignoreFailure } from '../frame/host';
-import { app, fs, hostWindow } from '../frame/platform';
+import { app, hostWindow } from '../frame/platform';
 import { interceptWindowClose } from '../frame/windowClose';
 import { watchOpenedDocuments } from '../frame/openedDocuments';
-import { documentOpened, mayCloseWithoutAsking, type PlannerStore } from './store/plannerStore';
+import { mayCloseWithoutAsking, type PlannerStore } from './store/plannerStore';
 
 /** The narrowest window the planner lays out in without side panels. */
 export const PLANNER_MIN_WIDTH = 900;
@@ -11,16 +11,23 @@ function logOpenError(err: unknown): void {
   console.error('Deep-link file open error:', err);
 }
 
-/** Opens a document the system delivered (a project file double-clicked while Vorlith runs). */
-export async function openDeliveredDocument(store: PlannerStore, path: string): Promise<void> {
+/**
+ * Opens a document the system delivered (named on the command line, handed over
+ * by a second launch, double-clicked while Vorlith runs) as Open does.
+ */
+export async function openDeliveredDocument(open: (path: string) => Promise<void>, path: string): Promise<void> {
   try {
-    // Reading proves the file is there and readable before the page claims to
-    // have opened it; turning the text into a project is the project files' job.
-    await fs.readText(path);
-    store.update((state) => documentOpened(state, path));
+    await open(path);
   } catch (err) {
     logOpenError(err);
   }
+}
+
+export interface PlannerSessionOptions {
+  /** Opens a delivered file as the Open command does, its path remembered for Save. */
+  openDocument?: (path: string) => Promise<void>;
+  /** Decides a close request, asking about unsaved changes; true destroys the window. */
+  mayCloseWindow?: () => Promise<boolean> | boolean;
 }
 
 /**
@@ -28,13 +35,15 @@ export async function openDeliveredDocument(store: PlannerStore, path: string): 
  * that act on a project are live, the window is wide enough, and the close button
  * asks the page first. Returns the function that undoes it all.
  */
-export function startPlannerSession(store: PlannerStore): () => void {
+export function startPlannerSession(store: PlannerStore, options: PlannerSessionOptions = {}): () => void {
+  const mayClose = options.mayCloseWindow ?? (() => mayCloseWithoutAsking(store.getState()));
+  const open = options.openDocument ?? (async (path: string) => logOpenError(new Error(`No Open command for ${path}`)));
   ignoreFailure(hostWindow.enforceMinWidth(PLANNER_MIN_WIDTH));
 
   let releaseClose: (() => void) | null = null;
   const activate = (): void => {
     ignoreFailure(app.setPlannerMenuActive(true));
-    releaseClose ??= interceptWindowClose(() => mayCloseWithoutAsking(store.getState()));
+    releaseClose ??= interceptWindowClose(mayClose);
   };
   const deactivate = (): void => {
     ignoreFailure(app.setPlannerMenuActive(false));
@@ -49,7 +58,7 @@ export function startPlannerSession(store: PlannerStore): () => void {
   activate();
   window.addEventListener('pagehide', deactivate);
   window.addEventListener('pageshow', onPageShow);
-  const stopWatching = watchOpenedDocuments((path) => openDeliveredDocument(store, path), {
+  const stopWatching = watchOpenedDocuments((path) => openDeliveredDocument(open, path), {
     onError: logOpenError,
   });
 

@@ -32,6 +32,14 @@ export interface WorkingCopySession {
   workingCopy: WorkingCopy;
   /** Settles once the working copy is loaded and its files are read. */
   ready: Promise<void>;
+  /** Applies a change that puts stored or opened data in place: not an edit, not written back. */
+  restore(change: (state: PlannerState) => PlannerState): void;
+  /** The project now on screen is the working copy's: every later change is persisted. */
+  adopt(): void;
+  /** No project: nothing is written until another one is adopted. */
+  release(): void;
+  /** Resolves the card descriptors of the project's active board. */
+  loadActiveBoard(project: Project): Promise<void>;
   stop(): void;
 }
 
@@ -54,6 +62,8 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
   let last: Project | null = store.getState().project;
   let quiet = false;
   let loaded = false;
+  /** Bumped whenever another project takes the place of the loaded one. */
+  let generation = 0;
   /** Applies a change that restores stored data: it is not an edit and is not written back. */
   const restore = (change: (state: PlannerState) => PlannerState): void => {
     quiet = true;
@@ -163,13 +173,28 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
       for (const key of copy.legacyPhotoKeys) ports.store.remove(key);
     }
     // Settling the state is no edit; but a project left unsaved stays unsaved.
-    later(SETTLE_MS, () => store.update((state) => setUnsaved(state, wasUnsaved)));
+    const loadedGeneration = generation;
+    later(SETTLE_MS, () => {
+      if (generation === loadedGeneration) store.update((state) => setUnsaved(state, wasUnsaved));
+    });
     await descriptors;
   })();
 
   return {
     workingCopy,
     ready,
+    restore,
+    adopt() {
+      generation++;
+      loaded = true;
+      last = store.getState().project;
+    },
+    release() {
+      generation++;
+      loaded = false;
+      last = store.getState().project;
+    },
+    loadActiveBoard: resolveBoard,
     stop() {
       unsubscribe();
       window.removeEventListener(QUOTA_EVENT, onQuota);

@@ -1,0 +1,28 @@
+import { useStore } from '../../frame/store';
+import type { PlannerStore } from '../store/plannerStore';
+import { FileMenu } from './FileMenu';
+import type { FilesUi } from './install';
+import { StarterDialog } from './StarterDialog';
+import { UnsavedDialog } from './UnsavedDialog';
+import './files.css';
+
+/** The toolbar row with the File menu, shown while a project is open. */
+export function FilesToolbar({ ui, planner }: { ui: FilesUi; planner: PlannerStore }) {
+  const { project } = useStore(planner);
+  if (!project) return null;
+  return (
+    <div className="files-toolbar">
+      <FileMenu commands={ui.commands} project={project} recents={ui.recents} onSwitchBoard={ui.switchBoard} />
+    </div>
+  );
+}
+
+/** The dialogs of the file commands, over everything. */
+export function FilesDialogs({ ui }: { ui: FilesUi }) {
+  return (
+    <>
+      <StarterDialog store={ui.dialogs.starter} />
+      <UnsavedDialog store={ui.dialogs.question} />
+    </>
+  );
+}

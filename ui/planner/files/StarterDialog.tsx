@@ -1,0 +1,93 @@
+import { useEffect, useId, useState } from 'react';
+import type { Store } from '../../frame/store';
+import { useStore } from '../../frame/store';
+import type { PendingStarter } from './dialogs';
+import { STARTER_CATEGORIES, starterFooter, startersOf, type Starter, type StarterCategory } from './starters';
+
+function StarterChooser({ pending }: { pending: PendingStarter }) {
+  const [category, setCategory] = useState<StarterCategory>('fiction');
+  const [chosen, setChosen] = useState<Starter | null>(null);
+  const titleId = useId();
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent): void => {
+      if (e.key === 'Escape') pending.choose(null);
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [pending]);
+  return (
+    <div className="files-backdrop">
+      <div className="files-dialog files-starters" role="dialog" aria-modal="true" aria-labelledby={titleId} data-testid="starter-dialog">
+        <header className="files-starters-head">
+          <h2 id={titleId} className="files-dialog-title">
+            New Project
+          </h2>
+          <p className="files-starters-intro">Choose a starting structure — you can adjust everything after.</p>
+        </header>
+        <div className="files-starters-body">
+          <ul className="files-categories" role="tablist" aria-label="Categories">
+            {STARTER_CATEGORIES.map((c) => (
+              <li key={c.id}>
+                <button
+                  type="button"
+                  role="tab"
+                  aria-selected={c.id === category}
+                  className={c.id === category ? 'files-category files-category--active' : 'files-category'}
+                  onClick={() => setCategory(c.id)}
+                >
+                  <span>{c.label}</span>
+                  <span className="files-category-count">{startersOf(c.id).length}</span>
+                </button>
+              </li>
+            ))}
+          </ul>
+          <ul className="files-starter-cards" aria-label="Starters">
+            {startersOf(category).map((s) => (
+              <li key={s.id}>
+                <button
+                  type="button"
+                  className={chosen?.id === s.id ? 'files-starter files-starter--chosen' : 'files-starter'}
+                  aria-pressed={chosen?.id === s.id}
+                  data-starter={s.id}
+                  onClick={() => setChosen(s)}
+                  onDoubleClick={() => pending.choose(s)}
+                >
+                  <span className="files-starter-name">{s.name}</span>
+                  <span className="files-starter-description">{s.description}</span>
+                </button>
+              </li>
+            ))}
+          </ul>
+        </div>
+        <footer className="files-starters-foot">
+          <p className="files-starters-summary" data-testid="starter-footer">
+            {starterFooter(chosen)}
+          </p>
+          <div className="files-dialog-buttons">
+            <button type="button" className="files-button" onClick={() => pending.choose(null)}>
+              Cancel
+            </button>
+            <button type="button" className="files-button files-button--primary" disabled={!chosen} onClick={() => pending.choose(chosen)}>
+              Create Project
+            </button>
+          </div>
+        </footer>
+      </div>
+    </div>
+  );
+}
+
+const requestKeys = new WeakMap<PendingStarter, number>();
+let nextKey = 0;
+const keyOf = (pending: PendingStarter): number => {
+  let key = requestKeys.get(pending);
+  if (key === undefined) requestKeys.set(pending, (key = nextKey++));
+  return key;
+};
+
+/** "New Project": categories on the left, the starters of the chosen one as cards. */
+export function StarterDialog({ store }: { store: Store<PendingStarter | null> }) {
+  const pending = useStore(store);
+  // A new chooser for each request starts from a clean choice.
+  return pending ? <StarterChooser key={keyOf(pending)} pending={pending} /> : null;
+}

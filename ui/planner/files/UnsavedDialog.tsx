@@ -1,0 +1,43 @@
+import { useEffect, useId, useRef } from 'react';
+import type { Store } from '../../frame/store';
+import { useStore } from '../../frame/store';
+import type { PendingQuestion } from './dialogs';
+
+/** The "Unsaved Changes" question: modal, Escape answers Cancel, "Save & …" has the focus. */
+export function UnsavedDialog({ store }: { store: Store<PendingQuestion | null> }) {
+  const pending = useStore(store);
+  const titleId = useId();
+  const messageId = useId();
+  const saveButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (pending) saveButton.current?.focus();
+  }, [pending]);
+  if (!pending) return null;
+  const { question, answer } = pending;
+  return (
+    <div className="files-backdrop" onKeyDown={(e) => e.key === 'Escape' && answer('cancel')}>
+      <div className="files-dialog files-question" role="alertdialog" aria-modal="true" aria-labelledby={titleId} aria-describedby={messageId} data-testid="unsaved-dialog">
+        <h2 id={titleId} className="files-dialog-title">
+          {question.title}
+        </h2>
+        <p id={messageId} className="files-question-text">
+          {question.message}
+        </p>
+        <div className="files-dialog-buttons">
+          {question.buttons.map((button) => (
+            <button
+              key={button.answer}
+              type="button"
+              ref={button.answer === 'save' ? saveButton : undefined}
+              className={button.answer === 'save' ? 'files-button files-button--primary' : 'files-button'}
+              data-answer={button.answer}
+              onClick={() => answer(button.answer)}
+            >
+              {button.label}
+            </button>
+          ))}
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,44 @@
+// The file state of the open project (Part 2.3): the file it was opened from or
+// saved to, whether Save must ask for a location, and what a collaboration file
+// brought with it. The unsaved-changes flag lives in the planner store.
+import { createStore, type Store } from '../../frame/store';
+import { fileNameOf } from '../store/plannerStore';
+
+export interface FileState {
+  /** Shown in the window title; null while the project has no file. */
+  name: string | null;
+  /** Where Save writes. */
+  path: string | null;
+  /** Save asks for a location even when a path is known (a demo project). */
+  askForLocation: boolean;
+  /** From an opened collaboration file (Part 2.8). */
+  collaborator: unknown;
+  baseSnapshot: unknown;
+}
+
+export type FileStateStore = Store<FileState>;
+
+export const noFile: FileState = { name: null, path: null, askForLocation: false, collaborator: null, baseSnapshot: null };
+
+export function createFileStateStore(initial: FileState = noFile): FileStateStore {
+  return createStore(initial);
+}
+
+export function fileChosen(state: FileState, path: string): FileState {
+  return { ...state, name: fileNameOf(path), path, askForLocation: false };
+}
+
+/** The window title: the file name followed by " — Vorlith" while one is known. */
+export function windowTitle(state: Pick<FileState, 'name'>): string {
+  return state.name ? `${state.name} — Vorlith` : 'Vorlith';
+}
+
+/** Keeps the document's title (which the shell shows as the window's) in step with the file. */
+export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'title'> = document): () => void {
+  const apply = (): void => {
+    const title = windowTitle(files.getState());
+    if (doc.title !== title) doc.title = title;
+  };
+  apply();
+  return files.subscribe(apply);
+}

@@ -1,0 +1,82 @@
+// Wires the project-file commands into the planner page: the menu's events,
+// the welcome screen's "New Project", the window title, and the real host
+// (native file dialogs, the engine's codec, the page's own questions).
+import { dialog } from '../../frame/platform';
+import type { PlannerCommandRegistry } from '../hostEvents';
+import type { AppDataFiles } from '../store/appData';
+import type { KeyValueStore } from '../store/kv';
+import { activateBoard, type PlannerStore } from '../store/plannerStore';
+import { readRecents } from '../store/projectList';
+import type { WorkingCopySession } from '../store/workingCopySession';
+import { createFileCommands, type FileCommands, type FileHost } from './commands';
+import { createFileDialogs, type FileDialogs } from './dialogs';
+import { createFileStateStore, syncWindowTitle, type FileStateStore } from './fileState';
+import { readProjectFile, writeProjectFile } from './projectFile';
+import { PROJECT_FILTER } from './questions';
+import { NEW_PROJECT_EVENT } from './events';
+
+export { NEW_PROJECT_EVENT };
+
+export function platformFileHost(dialogs: FileDialogs): FileHost {
+  return {
+    ask: dialogs.ask,
+    chooseStarter: dialogs.chooseStarter,
+    chooseOpenPath: () => dialog.open({ title: 'Open Project', filters: [PROJECT_FILTER] }),
+    chooseSavePath: (defaultName) => dialog.save({ title: 'Save Project', defaultName, filters: [PROJECT_FILTER] }),
+    readProject: readProjectFile,
+    writeProject: writeProjectFile,
+    async alert(message) {
+      try {
+        await dialog.message(message, { title: 'Vorlith', kind: 'error' });
+      } catch {
+        console.error(message);
+      }
+    },
+  };
+}
+
+export interface FilesUi {
+  commands: FileCommands;
+  dialogs: FileDialogs;
+  files: FileStateStore;
+  recents(): string[];
+  switchBoard(boardId: string): void;
+  stop(): void;
+}
+
+export interface InstallOptions {
+  planner: PlannerStore;
+  session: WorkingCopySession;
+  kv: KeyValueStore;
+  appData: AppDataFiles;
+  registry: PlannerCommandRegistry;
+  host?: FileHost;
+}
+
+export function installProjectFiles(options: InstallOptions): FilesUi {
+  const { planner, session, kv, appData, registry } = options;
+  const files = createFileStateStore();
+  const dialogs = createFileDialogs();
+  const commands = createFileCommands({ planner, session, files, kv, appData, host: options.host ?? platformFileHost(dialogs) });
+  const newFromStarter = (): void => void commands.newFromStarter();
+  const stops = [
+    registry.register('host-file-new', () => void commands.newBlank()),
+    registry.register('host-file-open', () => void commands.open()),
+    registry.register('host-file-save', () => void commands.save()),
+    registry.register('host-file-save-as', () => void commands.saveAs()),
+    registry.register('host-file-close', () => void commands.closeProject()),
+    syncWindowTitle(files),
+  ];
+  window.addEventListener(NEW_PROJECT_EVENT, newFromStarter);
+  return {
+    commands,
+    dialogs,
+    files,
+    recents: () => readRecents(kv),
+    switchBoard: (boardId) => planner.update((state) => activateBoard(state, boardId)),
+    stop() {
+      window.removeEventListener(NEW_PROJECT_EVENT, newFromStarter);
+      for (const stop of stops) stop();
+    },
+  };
+}
