@@ -1,0 +1,59 @@
+// vorlith-cli check FILE.vlpf: reads a project file through the engine's codec and
+// prints what it holds, or the exact problem.
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+#include "cli/command.h"
+#include "engine/project/project_file.h"
+#include "engine/project/summary.h"
+
+namespace vorlith::cli {
+namespace {
+
+namespace project = engine::project;
+
+int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1 || args[0].starts_with('-')) {
+    err << "Usage: vorlith-cli check FILE.vlpf\n";
+    return kUsage;
+  }
+  const std::string& path = args[0];
+  project::Json document;
+  try {
+    document = project::read_project_file(path);
+  } catch (const project::ProjectFileError& error) {
+    err << path << ": " << error.what() << "\n  " << error.detail() << "\n";
+    return kProblemFound;
+  } catch (const std::exception& error) {
+    err << error.what() << "\n";
+    return kIoError;
+  }
+  const project::ProjectSummary summary = project::summarise(document);
+  out << path << ": valid project file\n"
+      << "  boards:           " << summary.boards << "\n"
+      << "  slots:            " << summary.slots << "\n"
+      << "  scenes with text: " << summary.scenes_with_text << "\n"
+      << "  words:            " << summary.words << "\n"
+      << "  characters:       " << summary.characters << "\n"
+      << "  locations:        " << summary.locations << "\n";
+  return kOk;
+}
+
+const RegisterCliCommand kCheck{{
+    "check",
+    "validate a project file and summarise it",
+    "Usage: vorlith-cli check FILE.vlpf\n\n"
+    "Reads the project file as Vorlith opens it and prints the number of boards,\n"
+    "slots, scenes with text, words (research scenes left out), characters and\n"
+    "locations.\n\n"
+    "Exit codes:\n"
+    "  0  the file is a valid project\n"
+    "  1  the file is not a valid project; the problem is printed on stderr\n"
+    "  2  wrong arguments\n"
+    "  3  the file could not be read\n",
+    run_check,
+}};
+
+}  // namespace
+}  // namespace vorlith::cli

@@ -1,0 +1,54 @@
+// Bridge commands of the project file codec: the interface opens and saves
+// ".vlpf" files through these, never through a parser of its own.
+//
+//   project_read  {path: text}
+//     -> the normalised project (see engine/project/project_file.h for its shape).
+//     Rejects with "Invalid .vlpf file." when the file has no usable version, and
+//     with "Failed to open file. It may be corrupted or from an incompatible
+//     version." for every other reading failure, so the page can show either as is.
+//
+//   project_write {path: text, project: object}
+//     -> {savedAt: ISO time in UTC}. Writes atomically: on any failure the previous
+//     file is intact and the rejection says why (the page then offers Save As).
+//
+// Both paths must be inside the file scope (picked in a dialog, handed over by the
+// system, or the application's own folders).
+#include "shell/engine_bridge/project_commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/project/project_file.h"
+
+namespace vorlith::engine_bridge {
+
+namespace project = engine::project;
+using bridge::ArgType;
+using bridge::CommandError;
+using bridge::Json;
+
+void register_project_commands(bridge::CommandRegistry& registry, files::FileScope& scope) {
+  registry.add_sync("project_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
+    const auto path = scope.require(args["path"]);
+    try {
+      return project::read_project_file(path);
+    } catch (const project::ProjectFileError& error) {
+      throw CommandError(error.what());
+    } catch (const std::exception&) {
+      throw CommandError(project::kUnreadableFileMessage);
+    }
+  });
+
+  registry.add_sync("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
+                    [&scope](const Json& args) -> Json {
+                      const auto path = scope.require(args["path"]);
+                      try {
+                        return Json{{"savedAt", project::write_project_file(path, args["project"])}};
+                      } catch (const std::invalid_argument& error) {
+                        throw CommandError(std::string("The project cannot be saved: ") + error.what() + ".");
+                      } catch (const std::exception& error) {
+                        throw CommandError(error.what());
+                      }
+                    });
+}
+
+}  // namespace vorlith::engine_bridge
