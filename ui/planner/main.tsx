@@ -11,6 +11,7 @@ import { runPhotoCache } from './store/photoCache';
 import { startWorkingCopy } from './store/workingCopySession';
 import { installProjectFiles } from './files/install';
 import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
+import { installHistory } from './history/install';
 import './planner.css';
 
 const container = document.getElementById('root');
@@ -33,9 +34,10 @@ startPlannerSession(store, {
   mayCloseWindow: files.commands.mayCloseWindow,
 });
 const shortcuts = installShortcutsEditor(plannerCommands);
+const history = installHistory(store, plannerCommands, { ports: { store: kv, files: appData }, session, run: window.sessionStorage });
 // The menu's commands reach the planner's features only while this page is shown.
 plannerCommands.listen();
 // Tells the shell that the planner's first frame is on screen.
-mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} />, {
+mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} />, {
   onFirstPaint: () => ignoreFailure(app.firstPaint()),
 });
