@@ -37,5 +37,8 @@ export function restoreRevision(state: PlannerState, ts: number): PlannerState {
   if (!entry) return state;
   const board = activeBoard(project);
   const restored = editBoardRecord(recordUndoStep(state), board.id, (b) => restoreEntry(b, entry));
-  return closePanel(restored);
+  const slots = restored.project ? activeBoard(restored.project).slotIds.length : 0;
+  // A selection past the restored board's slots would point at nothing.
+  const selected = restored.selected !== null && restored.selected >= slots ? null : restored.selected;
+  return closePanel(selected === restored.selected ? restored : { ...restored, selected });
 }
