@@ -81,7 +81,8 @@ std::string read_all(const std::filesystem::path& path) {
 TEST(EmbeddedAssets, MatchTheBuiltInterface) {
   namespace fs = std::filesystem;
   std::map<std::string, fs::path> expected;
-  for (const auto* root : {VORLITH_STATIC_ASSETS_DIR, VORLITH_UI_DIST}) {
+  // assets/, the built interface and the dictionaries the build copied (Part 3.3).
+  for (const auto* root : {VORLITH_STATIC_ASSETS_DIR, VORLITH_UI_DIST, VORLITH_DICTIONARY_ROOT}) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (entry.is_regular_file()) expected["/" + fs::relative(entry.path(), root).generic_string()] = entry.path();
     }
@@ -99,6 +100,9 @@ TEST(EmbeddedAssets, MatchTheBuiltInterface) {
   }
   ASSERT_NE(table.find_exact("/index.html"), nullptr);
   ASSERT_NE(table.find_exact("/planner/index.html"), nullptr);
+  for (const auto* dictionary : {"/dictionaries/en_GB.aff", "/dictionaries/en_GB.dic", "/dictionaries/en_US.aff",
+                                 "/dictionaries/en_US.dic"})
+    EXPECT_NE(table.find_exact(dictionary), nullptr) << dictionary;
 }
 
 }  // namespace

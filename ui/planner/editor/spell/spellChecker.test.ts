@@ -1,0 +1,119 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { setHostTransport } from '../../../frame/host';
+import { installFakeHost } from '../../../frame/testing/fakeHost';
+import { memoryStore } from '../../store/kv';
+import {
+  createSpellChecker,
+  normaliseWord,
+  readCustomWords,
+  readSpellLanguage,
+  writeSpellLanguage,
+} from './spellChecker';
+
+afterEach(() => setHostTransport(null));
+
+/** A shell that keeps the personal list like spell_commands.cpp does. */
+function fakeShell(fileWords: string[] = []) {
+  const words = [...fileWords];
+  const host = installFakeHost({
+    spell_add_word: ({ word }) => {
+      const w = String(word).trim().toLowerCase();
+      if (w && !words.includes(w)) words.push(w);
+      return null;
+    },
+    spell_custom_words: () => [...words],
+    spell_check_words: (args) => (args.words as string[]).filter((w) => w !== 'hello' && !words.includes(w.toLowerCase())),
+    spell_suggest: () => ['hello', 'help', 'halo', 'held', 'hell', 'helm', 'helot', 'hero'],
+  });
+  return { host, words };
+}
+
+describe('stored settings', () => {
+  it('reads the checker language, defaulting to en_GB', () => {
+    expect(readSpellLanguage(memoryStore())).toBe('en_GB');
+    expect(readSpellLanguage(memoryStore({ sc_lang: 'en_US' }))).toBe('en_US');
+    expect(readSpellLanguage(memoryStore({ sc_lang: 'fr_FR' }))).toBe('en_GB');
+    const store = memoryStore();
+    writeSpellLanguage(store, 'en_US');
+    expect(store.data.get('sc_lang')).toBe('en_US');
+  });
+
+  it('reads the personal words, skipping what is not text', () => {
+    expect(readCustomWords(memoryStore())).toEqual([]);
+    expect(readCustomWords(memoryStore({ sc_custom_words: '{"a":1}' }))).toEqual([]);
+    expect(readCustomWords(memoryStore({ sc_custom_words: 'not json' }))).toEqual([]);
+    expect(readCustomWords(memoryStore({ sc_custom_words: '["zorblax", 3, null, "frob"]' }))).toEqual(['zorblax', 'frob']);
+  });
+
+  it('stores personal words trimmed and in lower case', () => {
+    expect(normaliseWord('  Zorblax ')).toBe('zorblax');
+  });
+});
+
+describe('the checker', () => {
+  it('checks in the stored language', async () => {
+    const { host } = fakeShell();
+    const store = memoryStore({ sc_lang: 'en_US' });
+    const checker = createSpellChecker(store);
+    expect(await checker.rejected(['hello', 'wrold'])).toEqual(['wrold']);
+    expect(host.argsOf('spell_check_words')).toEqual([{ lang: 'en_US', words: ['hello', 'wrold'] }]);
+    store.set('sc_lang', 'nonsense');
+    await checker.rejected(['x']);
+    expect(host.argsOf('spell_check_words')[1]?.lang).toBe('en_GB');
+  });
+
+  it('unites the store and file lists once, on first use', async () => {
+    const { host } = fakeShell(['fromfile']);
+    const store = memoryStore({ sc_custom_words: '["Quibbleton", 7]' });
+    const checker = createSpellChecker(store);
+    await Promise.all([checker.rejected(['a1']), checker.rejected(['a2']), checker.suggest('helo')]);
+    await checker.rejected(['a3']);
+    expect(host.argsOf('spell_add_word')).toEqual([{ word: 'Quibbleton' }]);
+    expect(host.commands().filter((c) => c === 'spell_custom_words')).toHaveLength(1);
+    expect(JSON.parse(store.data.get('sc_custom_words')!)).toEqual(['fromfile', 'quibbleton']);
+  });
+
+  it('adds a word in lower case to the shell and the store, ignoring empty ones', async () => {
+    const { host } = fakeShell();
+    const store = memoryStore();
+    const checker = createSpellChecker(store);
+    await checker.addWord('  Zorblax ');
+    await checker.addWord('ZORBLAX');
+    await checker.addWord('   ');
+    expect(host.argsOf('spell_add_word')).toEqual([{ word: 'zorblax' }, { word: 'zorblax' }]);
+    expect(JSON.parse(store.data.get('sc_custom_words')!)).toEqual(['zorblax']);
+    expect(await checker.rejected(['Zorblax', 'ZORBLAX'])).toEqual([]);
+  });
+
+  it('asks for 8 suggestions unless told otherwise', async () => {
+    const { host } = fakeShell();
+    const checker = createSpellChecker(memoryStore());
+    expect(await checker.suggest('helo')).toHaveLength(8);
+    await checker.suggest('helo', 6);
+    expect(host.argsOf('spell_suggest')).toEqual([
+      { lang: 'en_GB', word: 'helo', limit: 8 },
+      { lang: 'en_GB', word: 'helo', limit: 6 },
+    ]);
+  });
+
+  it('does nothing, silently, when the dictionary cannot be loaded', async () => {
+    const host = installFakeHost({
+      spell_custom_words: () => [],
+    });
+    host.on('spell_check_words', () => {
+      throw new Error('The en_GB dictionary could not be loaded.');
+    });
+    host.on('spell_suggest', () => {
+      throw new Error('The en_GB dictionary could not be loaded.');
+    });
+    const checker = createSpellChecker(memoryStore());
+    expect(await checker.rejected(['wrold'])).toEqual([]);
+    expect(await checker.suggest('wrold')).toEqual([]);
+  });
+
+  it('works outside Vorlith without failing', async () => {
+    setHostTransport(null);
+    const checker = createSpellChecker(memoryStore());
+    expect(await checker.rejected(['wrold'])).toEqual([]);
+  });
+});

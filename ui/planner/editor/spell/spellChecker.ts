@@ -1,0 +1,96 @@
+// The manuscript editor's spell checker (Part 3.3), a typed wrapper around the
+// shell's spell_… commands. The checker itself runs in the engine; this side keeps
+// the checker language (`sc_lang`) and the store's copy of the personal word list
+// (`sc_custom_words`), and never lets a missing dictionary break the editor.
+import { invoke } from '../../../frame/host';
+import { readJson, type KeyValueStore } from '../../store/kv';
+
+export type SpellLanguage = 'en_GB' | 'en_US';
+
+export const SPELL_LANGUAGE_KEY = 'sc_lang';
+export const CUSTOM_WORDS_KEY = 'sc_custom_words';
+/** The dialog shows the first 8 suggestions, the context menu the first 6 of those. */
+export const DIALOG_SUGGESTIONS = 8;
+export const MENU_SUGGESTIONS = 6;
+
+/** The stored checker language: "en_GB" or "en_US"; anything else reads as "en_GB". */
+export function readSpellLanguage(store: KeyValueStore): SpellLanguage {
+  return store.get(SPELL_LANGUAGE_KEY) === 'en_US' ? 'en_US' : 'en_GB';
+}
+
+export function writeSpellLanguage(store: KeyValueStore, lang: SpellLanguage): void {
+  store.set(SPELL_LANGUAGE_KEY, lang);
+}
+
+/** The store's personal words: a JSON list; anything else contributes nothing, non-text entries are skipped. */
+export function readCustomWords(store: KeyValueStore): string[] {
+  const value = readJson(store, CUSTOM_WORDS_KEY);
+  if (!Array.isArray(value)) return [];
+  return value.filter((item): item is string => typeof item === 'string');
+}
+
+/** A personal word as it is stored: trimmed and in lower case. */
+export function normaliseWord(word: string): string {
+  return word.trim().toLowerCase();
+}
+
+export interface SpellChecker {
+  /** The words among `words` that the checker of the stored language rejects ([] when it cannot load). */
+  rejected(words: readonly string[]): Promise<string[]>;
+  /** Suggestions for one word, best first, at most `limit` (8). */
+  suggest(word: string, limit?: number): Promise<string[]>;
+  /** Adds a personal word to both languages, the app-data file and `sc_custom_words`. */
+  addWord(word: string): Promise<void>;
+}
+
+/**
+ * One per page. On first use the store's personal words are handed to the shell
+ * (which unites them with "custom-words.json") and the united list is written
+ * back to `sc_custom_words`.
+ */
+export function createSpellChecker(store: KeyValueStore): SpellChecker {
+  let personalWords: Promise<void> | null = null;
+
+  const syncPersonalWords = (): Promise<void> => {
+    personalWords ??= (async () => {
+      try {
+        for (const word of readCustomWords(store)) {
+          if (normaliseWord(word)) await invoke('spell_add_word', { word });
+        }
+        const united = await invoke<string[]>('spell_custom_words', {});
+        store.set(CUSTOM_WORDS_KEY, JSON.stringify(united));
+      } catch {
+        // Outside Vorlith or on a failed write: the words still count for this run.
+      }
+    })();
+    return personalWords;
+  };
+
+  return {
+    async rejected(words) {
+      if (words.length === 0) return [];
+      await syncPersonalWords();
+      try {
+        return await invoke<string[]>('spell_check_words', { lang: readSpellLanguage(store), words: [...words] });
+      } catch {
+        return []; // no checker for that language: marking silently does nothing
+      }
+    },
+    async suggest(word, limit = DIALOG_SUGGESTIONS) {
+      await syncPersonalWords();
+      try {
+        return await invoke<string[]>('spell_suggest', { lang: readSpellLanguage(store), word, limit });
+      } catch {
+        return [];
+      }
+    },
+    async addWord(word) {
+      const stored = normaliseWord(word);
+      if (!stored) return;
+      await syncPersonalWords();
+      await invoke('spell_add_word', { word: stored });
+      const list = readCustomWords(store);
+      if (!list.includes(stored)) store.set(CUSTOM_WORDS_KEY, JSON.stringify([...list, stored]));
+    },
+  };
+}
