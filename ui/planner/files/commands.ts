@@ -191,7 +191,8 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
       files.update(() => noFile);
       session.restore((state) => setUnsaved({ ...projectLoaded(state, null), openedDocument: null }, false));
     }),
-    mayCloseWindow: exclusive(false, async () => {
+    // Not held back by a command in progress: the writer must always be able to close.
+    mayCloseWindow: async () => {
       for (;;) {
         if (!planner.getState().unsaved) return true;
         const answer = await host.ask('window');
@@ -199,7 +200,7 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
         if (answer === 'discard') return true;
         await save();
       }
-    }),
+    },
     replaceWith: exclusive(false, async (next: Project, options?: Partial<ReplaceOptions>) => {
       if (!(await mayDiscard('replace'))) return false;
       await replace(next, options);
