@@ -23,7 +23,7 @@
  * and is shown; a board that no longer exists drops the step.
  */
 import { activeBoard, replaceBoard } from '../model/project';
-import { SLOT_LISTS, STACK_LISTS, type ArcRecord, type Board } from '../model/types';
+import { SLOT_LISTS, STACK_LISTS, type ArcRecord, type Board, type Project } from '../model/types';
 import { activateBoard, editProject, type PlannerState } from '../store/plannerStore';
 
 export const UNDO_LIMIT = 10;
@@ -47,6 +47,8 @@ export interface UndoStep {
   storyQuestions: ArcRecord[];
   plantPayoffs: ArcRecord[];
   knowledgeItems: ArcRecord[];
+  /** Set by edits that replace more than one board's lists ("Start fresh", title casing): the whole project comes back. */
+  project?: Project;
 }
 
 function captureBoard(board: Board): Pick<Board, UndoBoardField> {
@@ -70,6 +72,16 @@ export function recordUndoStep(state: PlannerState): PlannerState {
   return { ...state, history: { ...state.history, undo } };
 }
 
+/** An undo step that brings back the whole project, for edits that reach beyond the active board's lists. */
+export function recordProjectUndoStep(state: PlannerState): PlannerState {
+  const project = state.project;
+  const recorded = recordUndoStep(state);
+  if (!project || recorded === state) return state;
+  const steps = recorded.history.undo;
+  const last = steps[steps.length - 1] as UndoStep;
+  return { ...recorded, history: { ...recorded.history, undo: [...steps.slice(0, -1), { ...last, project }] } };
+}
+
 export function canUndo(state: PlannerState): boolean {
   return state.project !== null && state.history.undo.length > 0;
 }
@@ -79,6 +91,10 @@ export function undo(state: PlannerState): PlannerState {
   const step = steps[steps.length - 1];
   if (!step || !state.project) return state;
   const remaining = { ...state, history: { ...state.history, undo: steps.slice(0, -1) } };
+  if (step.project) {
+    const whole = step.project;
+    return { ...editProject(remaining, () => whole), selected: null };
+  }
   const board = state.project.planners.find((b) => b.id === step.boardId);
   if (!board) return remaining;
 

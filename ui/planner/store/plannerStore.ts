@@ -5,6 +5,7 @@ import type { Board, Project } from '../model/types';
 import { padToShown } from '../model/board';
 import { completeChapterColours } from '../model/labels';
 import { initialHistoryState, projectReplaced, type HistoryState } from '../history/historyState';
+import { initialBoardView, type BoardViewState } from '../board/viewState';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
@@ -31,6 +32,8 @@ export interface PlannerState {
   openedDocument: OpenedDocument | null;
   /** Undo steps, revision history, arc snapshots and their panels. */
   history: HistoryState;
+  /** How the board is drawn and what the writer points at on it. */
+  board: BoardViewState;
 }
 
 export type PlannerStore = Store<PlannerState>;
@@ -45,6 +48,7 @@ export const initialPlannerState: PlannerState = {
   notice: null,
   openedDocument: null,
   history: initialHistoryState,
+  board: initialBoardView,
 };
 
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {

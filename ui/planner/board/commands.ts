@@ -1,0 +1,321 @@
+// The board's commands as pure updates of the planner state. Structural and
+// bulk edits record their undo step in the same update; every edit ends with
+// the empty-cell rule and the saved track order brought up to date.
+import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boards';
+import { remapFor, type StructuralEdit } from '../model/edits';
+import { nextStatus } from '../model/labels';
+import { activeBoard, replaceBoard } from '../model/project';
+import type { Board, CardId, Project } from '../model/types';
+import { recordProjectUndoStep, recordUndoStep } from '../history/undo';
+import { activateBoard, editProject, structuralEdit, type PlannerState } from '../store/plannerStore';
+import {
+  addOrphanSlot,
+  addToStack,
+  addTrack,
+  BLANK_CARD,
+  clearTrack,
+  deleteEmptyCell,
+  duplicateScene,
+  freshProject,
+  insertScene,
+  keepEmptyCells,
+  orphanLane,
+  placeCard,
+  removeCard,
+  removeTrackLabel,
+  renameTrack,
+  trackEnd,
+  withSlotValues,
+} from './operations';
+import { moveWithinSlot } from './stackOrder';
+import { recaseBoard, type TitleRule } from './titleCase';
+import { keyOfLabel, labelOfKey } from './trackKeys';
+import { groupOf, layoutTracks, reorderTracks, syncTrackOrder, trackGroups } from './tracks';
+import type { BoardViewState, Density, PlannerMode, TrackKey } from './viewState';
+
+export function setView(state: PlannerState, patch: Partial<BoardViewState>): PlannerState {
+  const view = state.board;
+  const changed = (Object.keys(patch) as (keyof BoardViewState)[]).some((k) => !Object.is(view[k], patch[k]));
+  return changed ? { ...state, board: { ...view, ...patch } } : state;
+}
+
+/** The empty-cell rule and the saved track order, after any change. Not an edit of the writer's. */
+export function settleBoard(state: PlannerState): PlannerState {
+  const project = state.project;
+  if (!project) return state;
+  const id = activeBoard(project).id;
+  let next = keepEmptyCells(project, id);
+  const order = syncTrackOrder(next.records.trackOrder, trackGroups(activeBoard(next)));
+  if (order !== next.records.trackOrder) next = { ...next, records: { ...next.records, trackOrder: [...order] } };
+  return next === project ? state : { ...state, project: next };
+}
+
+type Change = (project: Project, board: Board) => Project;
+
+/** One edit of the active board: `undo` records its step first. */
+function edit(state: PlannerState, change: Change, undo: 'board' | 'project' | 'none' = 'board'): PlannerState {
+  const project = state.project;
+  if (!project) return state;
+  const board = activeBoard(project);
+  const next = change(project, board);
+  if (next === project) return state;
+  const recorded = undo === 'board' ? recordUndoStep(state) : undo === 'project' ? recordProjectUndoStep(state) : state;
+  return settleBoard(editProject(recorded, () => next));
+}
+
+const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
+  const remap = remapFor(e);
+  return slots.map((s) => remap.slot(s)).filter((s): s is number => s !== null);
+};
+
+/** A single structural edit, the inline stacks following it. */
+function structural(state: PlannerState, e: StructuralEdit): PlannerState {
+  const next = structuralEdit(recordUndoStep(state), e);
+  if (next.project === state.project) return state;
+  return settleBoard({ ...next, board: { ...next.board, expanded: remapSlots(state.board.expanded, e) } });
+}
+
+const activeLabel = (state: PlannerState, board: Board): number | null => labelOfKey(board, state.board.activeTrack);
+
+// ---- view ----
+
+export const setMode = (state: PlannerState, mode: PlannerMode): PlannerState => setView(state, { mode });
+
+const DENSITY_CYCLE: Record<Density, Density> = { full: 'mini', mini: 'compact', compact: 'full' };
+export const cycleDensity = (state: PlannerState): PlannerState => setView(state, { density: DENSITY_CYCLE[state.board.density] });
+/** The menu's compact view: full becomes compact, anything else full. */
+export const toggleCompact = (state: PlannerState): PlannerState => setView(state, { density: state.board.density === 'full' ? 'compact' : 'full' });
+export const toggleStarterBeats = (state: PlannerState): PlannerState => setView(state, { starterBeats: !state.board.starterBeats });
+export const setHovered = (state: PlannerState, hovered: number | null): PlannerState => setView(state, { hovered });
+export const setActiveTrack = (state: PlannerState, key: TrackKey | null): PlannerState => setView(state, { activeTrack: key });
+
+export function toggleCollapsed(state: PlannerState, key: TrackKey): PlannerState {
+  const c = state.board.collapsed;
+  return setView(state, { collapsed: c.includes(key) ? c.filter((k) => k !== key) : [...c, key] });
+}
+
+export function toggleExpanded(state: PlannerState, slot: number): PlannerState {
+  const e = state.board.expanded;
+  return setView(state, { expanded: e.includes(slot) ? e.filter((s) => s !== slot) : [...e, slot] });
+}
+
+/** Slots that have stack entries. */
+export function stackedSlots(board: Board): number[] {
+  const out: number[] = [];
+  board.slotStacks.forEach((s, i) => s && s.length > 0 && out.push(i));
+  return out;
+}
+
+export function allExpanded(state: PlannerState): boolean {
+  if (!state.project) return false;
+  const stacked = stackedSlots(activeBoard(state.project));
+  return stacked.length > 0 && stacked.every((s) => state.board.expanded.includes(s));
+}
+
+/** "Expand All" / "Collapse All": every stack inline (full density turns compact), or none. */
+export function toggleExpandAll(state: PlannerState): PlannerState {
+  if (!state.project) return state;
+  if (allExpanded(state)) return setView(state, { expanded: [] });
+  const expanded = stackedSlots(activeBoard(state.project));
+  return setView(state, { expanded, density: state.board.density === 'full' ? 'compact' : state.board.density });
+}
+
+// ---- tracks ----
+
+/** Add track. Refused in Chapter Mode; with no project, the track waits for the next one. */
+export function addTrackCommand(state: PlannerState): PlannerState {
+  if (state.board.mode === 'chapter') return state;
+  if (!state.project) return setView(state, { trackPending: true });
+  let labelSlot = -1;
+  const next = edit(
+    state,
+    (project, board) => {
+      const result = addTrack(project, board.id);
+      labelSlot = result.labelSlot;
+      return result.project;
+    },
+    'none',
+  );
+  if (!next.project || labelSlot < 0) return next;
+  return setView(next, { activeTrack: keyOfLabel(activeBoard(next.project), labelSlot), trackPending: false });
+}
+
+/** "Add Blank Scene Card" / "Add Empty Cell" at the end of a group; a labelled track becomes active. */
+export function addAtTrackEnd(state: PlannerState, labelSlot: number, card: CardId | null): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const key = keyOfLabel(board, labelSlot);
+  const group = trackGroups(board).find((g) => g.labelSlot === labelSlot);
+  if (!group) return state;
+  const next = edit(state, (project) => insertScene(project, board.id, trackEnd(group), card));
+  return labelSlot >= 0 ? setView(next, { activeTrack: key }) : next;
+}
+
+export function removeTrack(state: PlannerState, labelSlot: number): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const key = keyOfLabel(board, labelSlot);
+  const next = edit(state, (project) => removeTrackLabel(project, board.id, labelSlot), 'none');
+  return key !== null && state.board.activeTrack === key ? setView(next, { activeTrack: null }) : next;
+}
+
+export function renameTrackCommand(state: PlannerState, labelSlot: number, name: string): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const wasActive = state.board.activeTrack !== null && state.board.activeTrack === keyOfLabel(board, labelSlot);
+  const next = edit(state, (project, b) => renameTrack(project, b.id, labelSlot, name), 'none');
+  return wasActive && next.project ? setView(next, { activeTrack: keyOfLabel(activeBoard(next.project), labelSlot) }) : next;
+}
+
+/** Moves the track at display position `from` to `to`; slots never move. */
+export function moveTrack(state: PlannerState, from: number, to: number): PlannerState {
+  const project = state.project;
+  if (!project) return state;
+  const layout = layoutTracks(trackGroups(activeBoard(project)), project.records.trackOrder);
+  const trackOrder = reorderTracks(layout, from, to);
+  return editProject(state, (p) => ({ ...p, records: { ...p.records, trackOrder } }));
+}
+
+export function clearTrackCommand(state: PlannerState): PlannerState {
+  if (!state.project) return state;
+  const label = activeLabel(state, activeBoard(state.project));
+  const next = edit(state, (project, board) => clearTrack(project, board.id, label));
+  return next === state ? state : setView(next, { expanded: [] });
+}
+
+export function startFresh(state: PlannerState): PlannerState {
+  const next = edit(state, (project) => freshProject(project), 'project');
+  return next === state ? state : setView({ ...next, selected: null }, { activeTrack: null, expanded: [], collapsed: [], hovered: null });
+}
+
+export const recaseTitles = (state: PlannerState, rule: TitleRule): PlannerState =>
+  edit(state, (project, board) => recaseBoard(project, board.id, rule), 'project');
+
+/** The orphan lane's toggle: makes the lane when there is none, else collapses or expands it. */
+export function toggleOrphanLane(state: PlannerState): PlannerState {
+  if (!state.project) return state;
+  const lane = orphanLane(activeBoard(state.project));
+  if (lane) return toggleCollapsed(state, keyOfLabel(activeBoard(state.project), lane.labelSlot) ?? '');
+  return edit(state, (project, board) => addOrphanSlot(project, board.id, null).project, 'none');
+}
+
+// ---- slots ----
+
+/** Add beat before / after the hovered slot, else near the active track, else at the end. */
+export function addBeat(state: PlannerState, where: 'before' | 'after'): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const h = state.board.hovered;
+  if (h !== null && h < board.slotIds.length) {
+    return edit(state, (project) => insertScene(project, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before'));
+  }
+  const label = activeLabel(state, board);
+  const group = label === null ? null : trackGroups(board).find((g) => g.labelSlot === label) ?? null;
+  if (where === 'before' && group) return edit(state, (project) => insertScene(project, board.id, group.labelSlot + 1, BLANK_CARD));
+  const at = group ? trackEnd(group) : board.slotIds.length;
+  return edit(state, (project) => insertScene(project, board.id, at, BLANK_CARD));
+}
+
+export function addBeatToStack(state: PlannerState): PlannerState {
+  const h = state.board.hovered;
+  if (!state.project || h === null) return state;
+  const next = edit(state, (project, board) => addToStack(project, board.id, h));
+  return next === state || next.board.expanded.includes(h) ? next : setView(next, { expanded: [...next.board.expanded, h] });
+}
+
+export function duplicate(state: PlannerState, i: number): PlannerState {
+  const next = edit(state, (project, board) => duplicateScene(project, board.id, i));
+  return next === state ? state : setView(next, { expanded: remapSlots(state.board.expanded, { kind: 'insert', at: i + 1 }) });
+}
+
+function collapseLane(state: PlannerState): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const lane = orphanLane(board);
+  const key = lane ? keyOfLabel(board, lane.labelSlot) : null;
+  return key === null || state.board.collapsed.includes(key) ? state : setView(state, { collapsed: [...state.board.collapsed, key] });
+}
+
+/** "Delete from track": the card leaves, the slot stays. */
+export function removeCardCommand(state: PlannerState, i: number): PlannerState {
+  let lane = false;
+  const next = edit(state, (project, board) => {
+    const result = removeCard(project, board.id, i);
+    lane = result.collapseLane;
+    return result.project;
+  });
+  const expanded = next === state ? next : setView(next, { expanded: next.board.expanded.filter((s) => s !== i) });
+  return lane ? collapseLane(expanded) : expanded;
+}
+
+/** "Remove this beat" on an empty slot. */
+export function deleteEmptyCellCommand(state: PlannerState, i: number): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const result = deleteEmptyCell(state.project, board.id, i);
+  if (result.collapseLane) return collapseLane(state);
+  if (result.project === state.project) return state;
+  return structural(state, { kind: 'remove', at: i });
+}
+
+/** Moves a scene one place along the board (it trades places with its neighbour). */
+export function moveSlotBy(state: PlannerState, i: number, delta: -1 | 1): PlannerState {
+  if (!state.project) return state;
+  const j = i + delta;
+  if (j < 0 || j >= activeBoard(state.project).slotIds.length) return state;
+  const next = structural(state, { kind: 'swap', a: i, b: j });
+  return next.selected === null || next === state ? next : { ...next, selected: j };
+}
+
+export function moveInSlot(state: PlannerState, i: number, from: number, to: number): PlannerState {
+  return edit(state, (project, board) => moveWithinSlot(project, board.id, i, from, to));
+}
+
+export function cycleStatus(state: PlannerState, i: number): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  if (i < 0 || i >= board.slotIds.length) return state;
+  return editProject(state, (p) => replaceBoard(p, withSlotValues(board, i, { statuses: nextStatus(board.statuses[i] ?? null) })));
+}
+
+/** A starter card: into the active track, else the first empty slot, else a new one. */
+export function placeCardCommand(state: PlannerState, card: CardId): PlannerState {
+  if (!state.project) return state;
+  const label = activeLabel(state, activeBoard(state.project));
+  return edit(state, (project, board) => placeCard(project, board.id, card, label).project);
+}
+
+/** The group of slot `i` becomes the active track (the orphan lane and the unlabelled group do not). */
+export function activateTrackOf(state: PlannerState, i: number): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  const g = groupOf(trackGroups(board), i);
+  if (!g || g.title === null) return state;
+  return setActiveTrack(state, keyOfLabel(board, g.labelSlot));
+}
+
+// ---- boards ----
+
+function boardSwitched(state: PlannerState): PlannerState {
+  return setView(state, { activeTrack: null, hovered: null, collapsed: [], expanded: [] });
+}
+
+export function newBoardCommand(state: PlannerState): PlannerState {
+  const next = editProject(state, (p) => addBoard(p));
+  return next === state ? state : settleBoard(boardSwitched({ ...next, selected: null }));
+}
+
+export const renameBoardCommand = (state: PlannerState, id: string, name: string): PlannerState => editProject(state, (p) => renameBoard(p, id, name));
+
+export function deleteBoardCommand(state: PlannerState, id: string): PlannerState {
+  const wasActive = state.project?.activeId === id;
+  const next = editProject(state, (p) => deleteBoard(p, id));
+  return next === state || !wasActive ? next : settleBoard(boardSwitched({ ...next, selected: null }));
+}
+
+export const reorderBoardsCommand = (state: PlannerState, from: number, to: number): PlannerState => editProject(state, (p) => reorderBoards(p, from, to));
+
+export function switchBoard(state: PlannerState, id: string): PlannerState {
+  const next = activateBoard(state, id);
+  return next === state ? state : settleBoard(boardSwitched(next));
+}

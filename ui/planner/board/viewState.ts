@@ -1,0 +1,38 @@
+// The board's own view state: how it is drawn and which track or slot the
+// writer is pointing at. Lost when the planner screen closes (the mode alone is
+// remembered by the page). Kept free of imports from the store so the store can
+// include it.
+
+export type PlannerMode = 'stack' | 'chapter' | 'document';
+export type Density = 'full' | 'mini' | 'compact';
+
+/**
+ * A track is named by its label and which of the tracks with that label it is,
+ * so it keeps its state while slots are inserted or removed before it. The
+ * unlabelled group is ''.
+ */
+export type TrackKey = string;
+
+export interface BoardViewState {
+  mode: PlannerMode;
+  density: Density;
+  activeTrack: TrackKey | null;
+  hovered: number | null;
+  collapsed: readonly TrackKey[];
+  /** Slots whose stack is drawn inline. */
+  expanded: readonly number[];
+  starterBeats: boolean;
+  /** A track is wanted as soon as a project is open (the Track button with no project). */
+  trackPending: boolean;
+}
+
+export const initialBoardView: BoardViewState = {
+  mode: 'stack',
+  density: 'full',
+  activeTrack: null,
+  hovered: null,
+  collapsed: [],
+  expanded: [],
+  starterBeats: true,
+  trackPending: false,
+};
