@@ -1,0 +1,86 @@
+#include "engine/export/plan_exports.h"
+
+#include <stdexcept>
+
+#include "engine/common/atomic_file.h"
+#include "engine/export/compile.h"
+#include "engine/export/text_util.h"
+
+namespace vorlith::engine::exporting {
+
+namespace {
+
+std::vector<BoardRows> all_rows(const Json& project, const Json& cards) {
+  std::vector<BoardRows> boards;
+  for (const auto& board : project["planners"]) boards.push_back(board_rows(board, cards));
+  return boards;
+}
+
+// The first board's name, without the characters file systems refuse.
+std::string project_name(const Json& project) {
+  std::string name = trim(project["planners"][0].value("name", ""));
+  std::string cleaned;
+  for (char c : name) {
+    if (std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos) cleaned += c;
+  }
+  return cleaned.empty() ? "My Story" : cleaned;
+}
+
+}  // namespace
+
+ExportFormat export_format(const std::string& name) {
+  if (name == "txt") return ExportFormat::Txt;
+  if (name == "opml") return ExportFormat::Opml;
+  if (name == "svg") return ExportFormat::Svg;
+  throw std::invalid_argument("Unknown export format '" + name + "': choose txt, opml or svg.");
+}
+
+bool covers_all_boards(const ExportRun& run) { return run.all_boards && run.format != ExportFormat::Svg; }
+
+std::string export_file_name(const Json& project, const ExportRun& run) {
+  if (covers_all_boards(run)) {
+    return export_file_stem(project_name(project)) +
+           (run.format == ExportFormat::Txt ? "_all_threads.txt" : "_all_threads.opml");
+  }
+  const std::string stem = export_file_stem(trim(select_board(project).value("name", "")));
+  switch (run.format) {
+    case ExportFormat::Txt:
+      return stem + "_arc.txt";
+    case ExportFormat::Opml:
+      return stem + ".opml";
+    case ExportFormat::Svg:
+      return stem + "_arc.svg";
+  }
+  return stem;
+}
+
+std::string export_bytes(const Json& project, const ExportRun& run) {
+  select_board(project);  // refuses a project without boards
+  const std::string date = british_date(run.now);
+  if (covers_all_boards(run)) {
+    const auto boards = all_rows(project, run.cards);
+    return run.format == ExportFormat::Txt ? project_text(boards, project_name(project), date)
+                                           : project_opml(boards, project_name(project));
+  }
+  const BoardRows board = board_rows(select_board(project), run.cards);
+  switch (run.format) {
+    case ExportFormat::Txt:
+      return board_text(board, date);
+    case ExportFormat::Opml:
+      return board_opml(board);
+    case ExportFormat::Svg:
+      return wave_svg(board);
+  }
+  return {};
+}
+
+Json export_to_file(const Json& project, const ExportRun& run, const std::filesystem::path& out) {
+  const std::string bytes = export_bytes(project, run);
+  files::write_file_atomically(out, bytes);
+  return Json{{"path", out.string()},
+              {"fileName", export_file_name(project, run)},
+              {"boards", covers_all_boards(run) ? project["planners"].size() : 1},
+              {"bytes", bytes.size()}};
+}
+
+}  // namespace vorlith::engine::exporting
