@@ -42,13 +42,21 @@ int main(int argc, char** argv) {
   std::vector<double> reads;
   std::vector<double> writes;
   project::Json document;
-  for (int i = 0; i < rounds; ++i) {
-    auto start = Clock::now();
-    document = project::read_project_file(input);
-    reads.push_back(since(start));
-    start = Clock::now();
-    project::write_project_file(output, document);
-    writes.push_back(since(start));
+  try {
+    for (int i = 0; i < rounds; ++i) {
+      auto start = Clock::now();
+      document = project::read_project_file(input);
+      reads.push_back(since(start));
+      start = Clock::now();
+      project::write_project_file(output, document);
+      writes.push_back(since(start));
+    }
+  } catch (const project::ProjectFileError& error) {
+    std::fprintf(stderr, "%s: %s (%s)\n", input.c_str(), error.what(), error.detail().c_str());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
   }
   std::filesystem::remove(output);
   const double megabytes = static_cast<double>(std::filesystem::file_size(input)) / 1e6;
