@@ -1,6 +1,5 @@
 import { useStore } from '../frame/store';
 import { setStorageFull, type PlannerStore } from './store/plannerStore';
-import { ProjectPlaceholder } from './store/ProjectPlaceholder';
 import { StorageFullNotice } from './store/StorageFullNotice';
 import { ShortcutsDialog, type ShortcutEditorStore } from './shortcuts/ShortcutsDialog';
 import { WelcomeScreen } from './WelcomeScreen';
@@ -8,14 +7,19 @@ import { HistoryPanels } from './history/HistoryPanels';
 import type { HistoryServices } from './history/install';
 import { FilesDialogs, FilesToolbar } from './files/FilesLayer';
 import type { FilesUi } from './files/install';
+import { BoardArea } from './board/BoardArea';
+import type { BoardServices } from './board/install';
 
-export function PlannerPage({ store, shortcuts, files, history }: { store: PlannerStore; shortcuts: ShortcutEditorStore; files?: FilesUi; history?: HistoryServices }) {
+export function PlannerPage({ store, shortcuts, files, history, board }: { store: PlannerStore; shortcuts: ShortcutEditorStore; files?: FilesUi; history?: HistoryServices; board?: BoardServices }) {
   const state = useStore(store);
   return (
     <div id="planner-root" className="planner">
+      {board ? (
+        <BoardArea store={store} services={board} fileMenu={files && <FilesToolbar ui={files} planner={store} />} />
+      ) : (
+        files && <FilesToolbar ui={files} planner={store} />
+      )}
       {state.project === null && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
-      {files && <FilesToolbar ui={files} planner={store} />}
-      {state.project !== null && <ProjectPlaceholder project={state.project} />}
       <StorageFullNotice shown={state.storageFull} onClose={() => store.update((s) => setStorageFull(s, false))} />
       <ShortcutsDialog store={shortcuts} />
       {history && <HistoryPanels store={store} services={history} />}

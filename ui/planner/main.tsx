@@ -12,6 +12,7 @@ import { startWorkingCopy } from './store/workingCopySession';
 import { installProjectFiles } from './files/install';
 import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
 import { installHistory } from './history/install';
+import { installBoard } from './board/install';
 import './planner.css';
 
 const container = document.getElementById('root');
@@ -35,9 +36,10 @@ startPlannerSession(store, {
 });
 const shortcuts = installShortcutsEditor(plannerCommands);
 const history = installHistory(store, plannerCommands, { ports: { store: kv, files: appData }, session, run: window.sessionStorage });
+const board = installBoard(store, plannerCommands);
 // The menu's commands reach the planner's features only while this page is shown.
 plannerCommands.listen();
 // Tells the shell that the planner's first frame is on screen.
-mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} />, {
+mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} board={board} />, {
   onFirstPaint: () => ignoreFailure(app.firstPaint()),
 });

@@ -1,0 +1,77 @@
+import { describe, expect, it } from 'vitest';
+import { newBoard } from '../model/board';
+import { activeBoard, newProject } from '../model/project';
+import { createPlannerCommandRegistry } from '../hostEvents';
+import { undo } from '../history/undo';
+import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerState } from '../store/plannerStore';
+import * as cmd from './commands';
+import { installBoard } from './install';
+import { keyOfLabel } from './trackKeys';
+
+function loaded(): PlannerState {
+  const board = { ...newBoard({ id: 'b1', slots: 4 }), slotIds: [-1, 5, null, -1], chapterTitles: ['Track 1', null, null, 'Orphan Scenes'] };
+  return cmd.settleBoard(projectLoaded(initialPlannerState, newProject(board)));
+}
+const board = (s: PlannerState) => activeBoard(s.project!);
+
+describe('board commands', () => {
+  it.each([
+    ['full', 'compact'],
+    ['mini', 'full'],
+    ['compact', 'full'],
+  ] as const)('the menu compact view turns %s into %s', (from, to) => {
+    expect(cmd.toggleCompact(cmd.setView(loaded(), { density: from })).board.density).toBe(to);
+  });
+
+  it('ignores add track in Chapter Mode and adds one in Stack Mode', () => {
+    const chapter = cmd.setMode(loaded(), 'chapter');
+    expect(cmd.addTrackCommand(chapter)).toBe(chapter);
+    const added = cmd.addTrackCommand(loaded());
+    expect(board(added).chapterTitles).toContain('Track 2');
+    expect(added.board.activeTrack).toBe(keyOfLabel(board(added), board(added).chapterTitles!.indexOf('Track 2')));
+  });
+
+  it('undoes a removal, and a clear of the active track, in one step each', () => {
+    const start = loaded();
+    const removed = cmd.removeCardCommand(start, 1);
+    expect(board(removed).slotIds[1]).toBeNull();
+    expect(board(undo(removed)).slotIds.slice(0, 2)).toEqual([-1, 5]);
+    const active = cmd.setActiveTrack(start, keyOfLabel(board(start), 0));
+    const cleared = cmd.clearTrackCommand(active);
+    expect(board(cleared).slotIds.filter((c) => c !== null)).toEqual([-1]);
+    expect(board(undo(cleared)).slotIds).toEqual(board(start).slotIds);
+  });
+
+  it('keeps the orphan lane with an empty slot after every edit', () => {
+    const s = loaded();
+    const lane = board(s).chapterTitles!.indexOf('Orphan Scenes');
+    expect(board(s).slotIds.slice(lane)).toEqual([-1, null]);
+  });
+
+  it('adds a beat before the hovered slot into the same track', () => {
+    const s = cmd.addBeat(cmd.setHovered(loaded(), 0), 'before');
+    expect(board(s).chapterTitles?.slice(0, 2)).toEqual(['Track 1', null]);
+    expect(board(s).slotIds.slice(0, 3)).toEqual([-1, -1, 5]);
+  });
+});
+
+describe('start fresh', () => {
+  it('asks first, replaces the project, and one undo brings the whole project back', async () => {
+    const store = createPlannerStore(loaded());
+    const before = store.getState().project!;
+    const answers = [false, true];
+    const services = installBoard(store, createPlannerCommandRegistry(), {
+      confirm: async () => answers.shift() ?? false,
+      storage: { getItem: () => null, setItem: () => undefined },
+    });
+    await services.startFresh();
+    expect(store.getState().project).toBe(before);
+    await services.startFresh();
+    const fresh = store.getState().project!;
+    expect(fresh.planners).toHaveLength(1);
+    expect(fresh.activeId).not.toBe('b1');
+    store.update(undo);
+    expect(store.getState().project).toBe(before);
+    services.stop();
+  });
+});

@@ -1,0 +1,94 @@
+// Wires the board into the planner page: the menu's board commands, the
+// questions asked before destructive commands, the remembered mode, and the
+// rules that run after every change of the project.
+import { confirmAsync } from '../../frame/dialogs';
+import type { PlannerCommandRegistry } from '../hostEvents';
+import { CHAPTER_VIEW_KEY } from '../store/keys';
+import type { PlannerStore } from '../store/plannerStore';
+import * as cmd from './commands';
+import { BOARD_TEXT, deleteBoardQuestion, removeTrackQuestion, START_FRESH_MESSAGE } from './texts';
+
+export interface BoardServices {
+  /** Asks before a track label goes; resolves when answered. */
+  removeTrack(labelSlot: number, title: string): Promise<void>;
+  deleteBoard(id: string, name: string): Promise<void>;
+  startFresh(): Promise<void>;
+  /** Starts a new project (the board and Track buttons with no project open). */
+  newProject(): void;
+  stop(): void;
+}
+
+export interface BoardOptions {
+  confirm?: (message: string, options: { title: string; okLabel: string; cancelLabel?: string }) => Promise<boolean>;
+  storage?: Pick<Storage, 'getItem' | 'setItem'>;
+}
+
+export function installBoard(store: PlannerStore, commands: PlannerCommandRegistry, options: BoardOptions = {}): BoardServices {
+  const confirm = options.confirm ?? confirmAsync;
+  const storage = options.storage ?? window.localStorage;
+  let asking = false;
+
+  if (storage.getItem(CHAPTER_VIEW_KEY) === '1') store.update((s) => cmd.setMode(s, 'chapter'));
+
+  const services: BoardServices = {
+    async removeTrack(labelSlot, title) {
+      const q = removeTrackQuestion(title);
+      if (await confirm(q.message, { title: q.title, okLabel: q.ok, cancelLabel: 'Cancel' })) store.update((s) => cmd.removeTrack(s, labelSlot));
+    },
+    async deleteBoard(id, name) {
+      const q = deleteBoardQuestion(name);
+      if (await confirm(q.message, { title: q.title, okLabel: q.ok, cancelLabel: 'Cancel' })) store.update((s) => cmd.deleteBoardCommand(s, id));
+    },
+    async startFresh() {
+      if (asking || !store.getState().project) return;
+      asking = true;
+      try {
+        const yes = await confirm(START_FRESH_MESSAGE, { title: BOARD_TEXT.startFreshTitle, okLabel: BOARD_TEXT.startFreshOk, cancelLabel: 'Cancel' });
+        if (yes) store.update(cmd.startFresh);
+      } finally {
+        asking = false;
+      }
+    },
+    newProject() {
+      commands.run('host-file-new');
+    },
+    stop() {
+      for (const stop of stops) stop();
+    },
+  };
+
+  let lastMode = store.getState().board.mode;
+  const stops = [
+    commands.register('host-add-track', () => store.update(cmd.addTrackCommand)),
+    commands.register('host-add-beat-before', () => store.update((s) => cmd.addBeat(s, 'before'))),
+    commands.register('host-add-beat-after', () => store.update((s) => cmd.addBeat(s, 'after'))),
+    commands.register('host-add-beat-to-stack', () => store.update(cmd.addBeatToStack)),
+    commands.register('host-clear-track', () => store.update(cmd.clearTrackCommand)),
+    commands.register('host-clear-all', () => void services.startFresh()),
+    commands.register('host-titles-strip', () => store.update((s) => cmd.recaseTitles(s, 'strip'))),
+    commands.register('host-titles-sentence', () => store.update((s) => cmd.recaseTitles(s, 'sentence'))),
+    commands.register('host-titles-title', () => store.update((s) => cmd.recaseTitles(s, 'title'))),
+    commands.register('host-titles-upper', () => store.update((s) => cmd.recaseTitles(s, 'upper'))),
+    commands.register('host-view-compact', () => store.update(cmd.toggleCompact)),
+    commands.register('host-view-starter-beats', () => store.update(cmd.toggleStarterBeats)),
+    // After any change (a load, an undo, another feature's edit) every group keeps an empty slot.
+    store.subscribe(() => {
+      const state = store.getState();
+      if (state.board.mode !== lastMode) {
+        lastMode = state.board.mode;
+        try {
+          storage.setItem(CHAPTER_VIEW_KEY, lastMode === 'chapter' ? '1' : '0');
+        } catch {
+          // A full store keeps the mode for this run only.
+        }
+      }
+      if (state.project && state.board.trackPending) {
+        store.update(cmd.addTrackCommand);
+        return;
+      }
+      store.update(cmd.settleBoard);
+    }),
+  ];
+  store.update(cmd.settleBoard);
+  return services;
+}

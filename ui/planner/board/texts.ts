@@ -1,0 +1,91 @@
+// Every text the board shows, in one place.
+
+export const BOARD_TEXT = {
+  startFreshTitle: 'Start fresh?',
+  startFreshOk: 'Start fresh',
+  orphanLane: 'Orphan Scenes',
+  noProject: 'Open a project first',
+  switcherTitle: 'Manage boards',
+  startNewProject: 'Start a new project',
+  trackNoProject: 'Start a new project with a track',
+  trackChapterMode: 'Switch to Stack Mode to add a track',
+} as const;
+
+export const START_FRESH_MESSAGE =
+  'This wipes everything — all threads, tracks, scene cards, and notes — and resets to a single blank planner. Use this before loading a new example. You can undo up to 10× with ⌘Z.';
+
+export function removeTrackQuestion(title: string): { title: string; message: string; ok: string } {
+  return {
+    title: `Remove “${title}”?`,
+    message: 'This will remove the track label. The scenes in this track will remain on the board.\n\nThis cannot be undone.',
+    ok: 'Yes, remove it',
+  };
+}
+
+export function deleteBoardQuestion(name: string): { title: string; message: string; ok: string } {
+  return {
+    title: `Delete “${name}”?`,
+    message: 'This will permanently delete this board and all of its scenes, notes, and structure.\n\nThis cannot be undone. Make sure you are certain before proceeding.',
+    ok: 'Yes, delete it',
+  };
+}
+
+export const MODES = [
+  { mode: 'stack', label: 'Stack', title: 'Stack Mode — timeline track view' },
+  { mode: 'chapter', label: 'Chapter', title: 'Chapter Mode — scenes grouped by chapter' },
+  { mode: 'document', label: 'Document', title: 'Document Mode — edit all beats as flowing prose' },
+] as const;
+
+export const DENSITY = {
+  full: { label: 'Full', title: 'Switch to mini view — compact cards with synopsis' },
+  mini: { label: 'Mini', title: 'Switch to compact birds-eye view' },
+  compact: { label: 'Compact', title: 'Switch to full view' },
+} as const;
+
+export const STATUS_CHIP = {
+  none: { full: '○', short: '○' },
+  draft: { full: '◌ Draft', short: 'Draft' },
+  progress: { full: '● In Progress', short: 'WIP' },
+  done: { full: '✓ Done', short: 'Done' },
+  revising: { full: '✎ Revising', short: 'Rev' },
+} as const;
+
+/** The round panel buttons: their names and their tooltips while closed. */
+export const PANEL_BUTTONS = [
+  { id: 'characters', label: 'Characters', glyph: '☺', title: 'Open Character Engine' },
+  { id: 'matrix', label: 'Motivation matrix', glyph: '⊞', title: 'Character Motivation Matrix — compare psychologies and generate beats' },
+  { id: 'arcs', label: 'Arcs', glyph: '⌒', title: 'Arcs — every element’s arc in one view' },
+  { id: 'locations', label: 'Locations', glyph: '⌖', title: 'Open Location Engine' },
+  { id: 'questions', label: 'Story questions', glyph: '?', title: 'Open Story Questions' },
+  { id: 'plants', label: 'Plants', glyph: '✿', title: 'Open Plant & Payoff' },
+  { id: 'knowledge', label: 'Knowledge', glyph: '◉', title: 'Story Knowledge' },
+  { id: 'timeline', label: 'Timeline', glyph: '⏱', title: 'Story Timeline' },
+  { id: 'templates', label: 'Templates', glyph: '▦', title: 'Structure Arcs, Tropes and Stem Templates' },
+  { id: 'notes', label: 'Notes', glyph: '✎', title: 'Notes' },
+  { id: 'words', label: 'Word count', glyph: 'W', title: 'Word Count' },
+  { id: 'sprint', label: 'Sprint', glyph: '◷', title: 'Open Sprint Timer' },
+  { id: 'probe', label: 'Probe', glyph: '⌕', title: 'Probe your tracks — search scenes by title, notes, characters, location or colour (⌘K)' },
+  { id: 'dashboard', label: 'Dashboard', glyph: '⧉', title: 'Open Dashboard — all panels in a second window' },
+] as const;
+
+/** The four manual cards of the Starter Beats bar, in order. */
+export const STARTER_BEATS = [
+  { id: -1, name: 'Blank Scene Card' },
+  { id: -8, name: 'Time Craft' },
+  { id: -10, name: 'Photo Card' },
+  { id: -9, name: 'Note/List' },
+] as const;
+
+export const KIND_BADGES: Record<number, string> = {
+  [-2]: 'Chapter Header',
+  [-3]: 'Time Skip',
+  [-4]: 'POV Shift',
+  [-5]: 'Flashback',
+  [-6]: 'Monologue',
+  [-7]: 'Dialogue',
+  [-8]: 'Time Craft',
+  [-9]: 'Note/List',
+  [-10]: 'Photo Card',
+};
+
+export const sceneCount = (n: number): string => (n === 1 ? '1 scene' : `${n} scenes`);
