@@ -1,11 +1,13 @@
 #include "shell/engine_bridge/engine_commands.h"
 
+#include "shell/engine_bridge/project_commands.h"
 #include "shell/engine_bridge/spell_commands.h"
 
 namespace vorlith::engine_bridge {
 
-void register_engine_commands(bridge::CommandRegistry& registry, files::FileScope&, const files::AppDirs& dirs) {
+void register_engine_commands(bridge::CommandRegistry& registry, files::FileScope& scope, const files::AppDirs& dirs) {
   // One call per engine module, added as each module gains bridge commands.
+  register_project_commands(registry, scope);
   register_spell_commands(registry, dirs);
 }
 
