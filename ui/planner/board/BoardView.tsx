@@ -1,6 +1,6 @@
 // The board: the orphan lane above, then the tracks in display order, each a
 // row of slots ending with its two add tiles.
-import { useMemo, type ReactNode } from 'react';
+import { useEffect, useMemo, type ReactNode } from 'react';
 import { useStore } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
@@ -55,6 +55,13 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const layout = useMemo(() => layoutTracks(groups, order ?? []), [groups, order]);
   const numbers = useMemo(() => (board ? slotNumbers(board, groups, layout) : []), [board, groups, layout]);
   const keys = useMemo(() => trackKeys(groups), [groups]);
+  const drawn = project !== null;
+  useEffect(() => {
+    // The benchmark reads when the first board of the run reached the screen.
+    if (drawn && performance.getEntriesByName('vorlith-board-drawn').length === 0) {
+      requestAnimationFrame(() => performance.mark('vorlith-board-drawn'));
+    }
+  }, [drawn]);
   if (!project || !board) return null;
   const view = state.board;
 

@@ -82,6 +82,7 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
           // A full store keeps the mode for this run only.
         }
       }
+      if (state.project && performance.getEntriesByName('vorlith-project-loaded').length === 0) performance.mark('vorlith-project-loaded');
       if (state.project && state.board.trackPending) {
         store.update(cmd.addTrackCommand);
         return;

@@ -1,0 +1,71 @@
+#!/usr/bin/env node
+// The board with 1,000 slots in the real application: the time from the page's
+// load to the board drawn, and from one structural edit to the next frame.
+// Goals: draw ≤ 300 ms, edit ≤ 16 ms (median).
+//
+//   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/board/run.mjs
+//
+// tsx loads the end-to-end support (TypeScript) and its WebDriver client (cd e2e && npm ci first).
+import { spawnSync } from 'node:child_process';
+import { readFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const root = resolve(import.meta.dirname, '../..');
+const { launchVorlith, TempHome, eventually } = await import(pathToFileURL(join(root, 'e2e/support/vorlith.ts')).href);
+
+const SLOTS = 1000;
+const out = join(mkdtempSync(join(tmpdir(), 'vorlith-bench-')), 'board.vlpf');
+const gen = spawnSync(process.execPath, [join(root, 'bench/gen-project'), '--boards', '1', '--slots', String(SLOTS), '--stack', '0', '--words', '60', out], { stdio: 'inherit' });
+if (gen.status !== 0) process.exit(1);
+const file = JSON.parse(readFileSync(out, 'utf8'));
+const board = file.planners[0];
+// Scene texts live in their own files; the board alone decides what is drawn.
+const list = { planners: [{ ...board, notes: board.notes.map(() => null), stackNotes: board.stackNotes?.map(() => null) ?? null }], activeId: board.id };
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const home = new TempHome();
+const app = await launchVorlith(home);
+try {
+  await app.find('[data-testid="no-project"]');
+  await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0])', JSON.stringify(list));
+  const draws = [];
+  for (let run = 0; run < 5; run++) {
+    await app.driver.executeScript('location.href = "/elsewhere"');
+    await eventually(
+      () => app.driver.executeScript('return performance.getEntriesByName("vorlith-board-drawn").length'),
+      (n) => n > 0,
+      30_000,
+    );
+    const t = await app.driver.executeScript(`
+      const drawn = performance.getEntriesByName('vorlith-board-drawn')[0].startTime;
+      const loaded = performance.getEntriesByName('vorlith-project-loaded')[0]?.startTime ?? 0;
+      return { drawn, loaded, slots: document.querySelectorAll('.bd-slot').length };`);
+    draws.push(t);
+  }
+  const edits = await app.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const times = [];
+    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    (async () => {
+      for (let i = 0; i < 30; i++) {
+        const add = i % 2 === 0;
+        const target = add ? document.querySelector('.bd-track .bd-add--empty') : document.querySelector('.bd-track .bd-slot--empty [aria-label="Remove this beat"]');
+        if (!target) break;
+        const t0 = performance.now();
+        target.click();
+        await nextFrame();
+        times.push(performance.now() - t0);
+      }
+      done(times);
+    })();`);
+  const drawn = draws.map((d) => d.drawn - d.loaded);
+  const total = draws.map((d) => d.drawn);
+  console.log(`board of ${draws[0].slots} slots drawn, project in store → board on screen: median ${median(drawn).toFixed(1)} ms (runs ${drawn.map((x) => x.toFixed(0)).join(', ')}); goal ≤ 300 ms`);
+  console.log(`page start → board on screen: median ${median(total).toFixed(1)} ms`);
+  console.log(`structural edit → next frame: median ${median(edits).toFixed(1)} ms, worst ${Math.max(...edits).toFixed(1)} ms over ${edits.length} edits; goal ≤ 16 ms`);
+} finally {
+  await app.stop();
+  home.dispose();
+}

@@ -1,0 +1,83 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { By } from 'selenium-webdriver';
+import { eventually, launchVorlith, pressKeys, TempHome, type RunningApp } from '../support/vorlith';
+
+interface StoredBoard {
+  id: string;
+  slotIds: (number | null)[];
+  chapterTitles: (string | null)[];
+  [key: string]: unknown;
+}
+
+const PER_SLOT = ['notes', 'titles', 'statuses', 'chapterTitles', 'slotModes', 'slotStacks', 'stackTitles', 'stackNotes', 'stackStatuses'];
+
+async function storedBoard(app: RunningApp): Promise<StoredBoard | null> {
+  const raw = await app.driver.executeScript<string | null>('return localStorage.getItem("fw-planners-v1")');
+  if (!raw) return null;
+  const list = JSON.parse(raw) as { planners: StoredBoard[]; activeId: string };
+  return list.planners.find((b) => b.id === list.activeId) ?? null;
+}
+
+/** The saved board once `accept` holds for it. */
+async function savedWhen(app: RunningApp, accept: (b: StoredBoard) => boolean): Promise<StoredBoard> {
+  const board = await eventually(() => storedBoard(app), (b) => b !== null && accept(b), 15_000);
+  if (!board || !accept(board)) throw new Error(`the working copy never reached the expected board: ${JSON.stringify(board?.slotIds)}`);
+  return board;
+}
+
+function expectAligned(board: StoredBoard): void {
+  const n = board.slotIds.length;
+  for (const key of PER_SLOT) {
+    const list = board[key];
+    if (Array.isArray(list)) expect(list, key).toHaveLength(n);
+  }
+}
+
+const cards = (app: RunningApp) => app.driver.executeScript<number>('return document.querySelectorAll("[data-track=\\"Track 1\\"] .bd-slot").length');
+
+describe('the board in the real window', () => {
+  const home = new TempHome();
+  let app: RunningApp;
+  beforeAll(async () => {
+    app = await launchVorlith(home);
+  });
+  afterAll(async () => {
+    await app?.stop().catch(() => undefined);
+    home.dispose();
+  });
+
+  it('a new project shows its track and the orphan lane; adding, moving and removing keep every list aligned; Ctrl+Z undoes a removal', async () => {
+    await app.find('[data-testid="no-project"]');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
+    await app.find('[data-testid="board"]');
+    await app.waitForText('[data-track="Track 1"]', 'TRACK 1');
+    await app.waitForText('[aria-label="Orphan Scenes"]', 'Orphan Scenes');
+    const initial = await savedWhen(app, (b) => b.chapterTitles.includes('Orphan Scenes'));
+    expectAligned(initial);
+    const before = await cards(app);
+    expect(before).toBe(3);
+
+    // Add: a blank card at the end of Track 1.
+    await (await app.driver.findElement(By.css('[data-track="Track 1"] .bd-add'))).click();
+    const added = await savedWhen(app, (b) => b.slotIds.length === initial.slotIds.length + 1);
+    expectAligned(added);
+    expect(added.slotIds[3]).toBe(-1);
+    expect(added.chapterTitles.indexOf('Orphan Scenes')).toBe(initial.chapterTitles.indexOf('Orphan Scenes') + 1);
+
+    // Move: the new card one place to the left with the keyboard, through the X server.
+    await app.driver.executeScript('document.getElementById("scene-card-3").focus()');
+    pressKeys('alt+Left');
+    const moved = await savedWhen(app, (b) => b.slotIds[2] === -1 && b.slotIds[3] === null);
+    expectAligned(moved);
+
+    // Remove: the card leaves its slot; Ctrl+Z brings it back.
+    await app.driver.executeScript('document.querySelector("#scene-card-2 [aria-label=\\"Delete from track\\"]").click()');
+    const removed = await savedWhen(app, (b) => b.slotIds[2] === null);
+    expectAligned(removed);
+    await app.driver.executeScript('document.activeElement && document.activeElement.blur()');
+    pressKeys('ctrl+z');
+    const restored = await savedWhen(app, (b) => b.slotIds[2] === -1);
+    expectAligned(restored);
+    expect(await app.driver.executeScript<string>('return document.querySelector("#scene-card-2").textContent')).toContain('Untitled scene');
+  });
+});
