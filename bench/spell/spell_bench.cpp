@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
     for (auto& token : vorlith::spell::extract_words(read(file))) tokens.push_back(std::move(token.word));
   std::ofstream details(details_path);
   std::cout << "# Spell checker: Vorlith beside libhunspell\n\nCorpus: " << corpus.size() << " files, " << tokens.size()
-            << " tokens (Part 3.3 word extraction)\n";
+            << " tokens (the checker's word extraction)\n";
   for (const auto& lang : langs) run(lang, dict_dir, tokens, misspellings, std::cout, details);
   std::cout << "\nSuggestions of each misspelling: " << details_path.string() << "\n";
   return 0;

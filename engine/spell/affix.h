@@ -1,5 +1,5 @@
 #pragma once
-// Part 3.3 "Affix file parsing": what the checker keeps of an ".aff" file.
+// Affix file parsing: what the checker keeps of an ".aff" file.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,10 +70,10 @@ struct AffixData {
   std::string word_chars, warn;
 };
 
-// The default TRY order and KEY groups of Part 3.3.
+// The default TRY order and KEY groups.
 extern const char32_t kDefaultTryOrder[];
 std::vector<Text> default_key_groups();
-// TRY as Part 3.3 reads it: the given characters that are their own lower case,
+// TRY as the checker reads it: the given characters that are their own lower case,
 // in order and once each, then every default letter that the text lacks.
 Text effective_try(std::u32string_view given);
 

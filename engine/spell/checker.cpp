@@ -7,7 +7,7 @@ namespace vorlith::spell {
 namespace {
 
 // Continuation flags derive from derived forms; these two bounds keep a hostile
-// affix file from recursing without end (issue 10, "Mend, do not copy").
+// affix file from recursing without end.
 constexpr int kMaxContinuationDepth = 4;
 constexpr std::size_t kMaxFormsPerWord = 20000;
 

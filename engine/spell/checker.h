@@ -1,7 +1,6 @@
 #pragma once
-// The spell checker of Part 3.3: reads Hunspell-format dictionaries (an affix file
-// and a word list), derives every form the affix rules allow, and answers Check and
-// Suggest exactly as Part 3.3 describes, with the mends of issue 10.
+// The spell checker: reads Hunspell-format dictionaries (an affix file and a word
+// list), derives every form the affix rules allow, and answers Check and Suggest.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Part 3.3 "Word extraction", for one text node.
+// Word extraction, for one text node.
 #include <cstddef>
 #include <string>
 #include <string_view>

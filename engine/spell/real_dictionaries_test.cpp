@@ -1,4 +1,4 @@
-// Part 3.3's edge cases on the two shipped dictionaries (copied into the build tree
+// The edge cases that matter, on the two shipped dictionaries (copied into the build tree
 // from the system's hunspell-en-gb and hunspell-en-us packages).
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 3.3 "Suggest (word)".
+// Suggest (word).
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>

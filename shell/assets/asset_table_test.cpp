@@ -81,7 +81,7 @@ std::string read_all(const std::filesystem::path& path) {
 TEST(EmbeddedAssets, MatchTheBuiltInterface) {
   namespace fs = std::filesystem;
   std::map<std::string, fs::path> expected;
-  // assets/, the built interface and the dictionaries the build copied (Part 3.3).
+  // assets/, the built interface and the dictionaries the build copied.
   for (const auto* root : {VORLITH_STATIC_ASSETS_DIR, VORLITH_UI_DIST, VORLITH_DICTIONARY_ROOT}) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (entry.is_regular_file()) expected["/" + fs::relative(entry.path(), root).generic_string()] = entry.path();

@@ -1,5 +1,5 @@
 #pragma once
-// The spell checker's bridge commands (Part 3.3):
+// The spell checker's bridge commands:
 //   spell_check_words {lang?, words}  -> the words the checker rejects (each once, in order)
 //   spell_suggest     {lang?, word, limit?} -> suggestions, best first (8 unless limit says)
 //   spell_add_word    {word}          -> null; a personal word for both languages

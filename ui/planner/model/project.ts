@@ -53,9 +53,9 @@ export function replaceBoard(project: Project, board: Board): Project {
 /** Project records with the references that belong to `boardId` moved by `remap`. */
 export function remapProjectRecords(records: ProjectRecords, boardId: string, remap: Remap): ProjectRecords {
   let next: ProjectRecords | null = null;
-  for (const [key, spec] of Object.entries(PROJECT_REFERENCES) as [keyof typeof PROJECT_REFERENCES, (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES]][]) {
+  for (const [key, refs] of Object.entries(PROJECT_REFERENCES) as [keyof typeof PROJECT_REFERENCES, (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES]][]) {
     const list = records[key];
-    const moved = remapRecords(list, spec, remap, (r) => belongsToBoard(r, boardId));
+    const moved = remapRecords(list, refs, remap, (r) => belongsToBoard(r, boardId));
     if (moved !== list) {
       next ??= { ...records };
       next[key] = moved;
@@ -145,15 +145,15 @@ export function moveSlotToBoard(
 
   let records = next.records;
   for (const [kind, idKind] of MOVED_ARC_KINDS) {
-    const spec = PROJECT_REFERENCES[kind];
+    const refs = PROJECT_REFERENCES[kind];
     const keep: ArcRecord[] = [];
     const created: ArcRecord[] = [];
     for (const record of records[kind]) {
-      if (!belongsToBoard(record, fromId) || !pointsAt(record, spec, index)) {
+      if (!belongsToBoard(record, fromId) || !pointsAt(record, refs, index)) {
         keep.push(record);
         continue;
       }
-      created.push(recreateOnTarget(record, spec, index, at, toId, newId(idKind, now, random)));
+      created.push(recreateOnTarget(record, refs, index, at, toId, newId(idKind, now, random)));
     }
     if (created.length > 0) records = { ...records, [kind]: [...keep, ...created] };
   }
@@ -161,26 +161,26 @@ export function moveSlotToBoard(
   return applyEdit(next, fromId, { kind: 'clear', at: index }).project;
 }
 
-type Spec = (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES];
+type RecordRefs = (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES];
 
-function pointsAt(record: ArcRecord, spec: Spec, index: number): boolean {
+function pointsAt(record: ArcRecord, refs: RecordRefs, index: number): boolean {
   return (
-    spec.scenes.some((key) => record[key] === index) ||
-    spec.sceneLists.some((key) => Array.isArray(record[key]) && (record[key] as unknown[]).includes(index))
+    refs.scenes.some((key) => record[key] === index) ||
+    refs.sceneLists.some((key) => Array.isArray(record[key]) && (record[key] as unknown[]).includes(index))
   );
 }
 
 /** A copy that keeps only the references to the moved slot, pointing at its new place. */
-function recreateOnTarget(record: ArcRecord, spec: Spec, from: number, to: number, boardId: string, id: string): ArcRecord {
+function recreateOnTarget(record: ArcRecord, refs: RecordRefs, from: number, to: number, boardId: string, id: string): ArcRecord {
   const copy: Record<string, unknown> = { ...record, id, plannerIds: [boardId], stackIdx: null };
-  for (const key of spec.scenes) copy[key] = record[key] === from ? to : null;
-  for (const key of spec.sceneLists) {
+  for (const key of refs.scenes) copy[key] = record[key] === from ? to : null;
+  for (const key of refs.sceneLists) {
     const list = record[key];
     copy[key] = Array.isArray(list) ? list.filter((r) => r === from).map(() => to) : [];
   }
-  const notes = record[spec.keyedBy] as Record<string, unknown> | undefined;
+  const notes = record[refs.keyedBy] as Record<string, unknown> | undefined;
   const note = notes?.[String(from)];
-  if (note === undefined) delete copy[spec.keyedBy];
-  else copy[spec.keyedBy] = { [String(to)]: note };
+  if (note === undefined) delete copy[refs.keyedBy];
+  else copy[refs.keyedBy] = { [String(to)]: note };
   return copy as ArcRecord;
 }

@@ -29,7 +29,7 @@ type Rec = Record<string, unknown>;
 const isIndex = (value: unknown): value is number => typeof value === 'number' && Number.isInteger(value);
 
 /** The record with its references moved; the same object when none changed. */
-export function remapRecord<T extends object>(record: T, spec: ReferenceSpec, remap: Remap): T {
+export function remapRecord<T extends object>(record: T, refs: ReferenceSpec, remap: Remap): T {
   const source = record as Rec;
   let next: Rec | null = null;
   const set = (key: string, value: unknown): void => {
@@ -42,8 +42,8 @@ export function remapRecord<T extends object>(record: T, spec: ReferenceSpec, re
 
   // The stack anchor first: it decides whether its slot member is an entry reference.
   let anchorSlotHandled = false;
-  if (spec.entry) {
-    const { slot, stack, drop } = spec.entry;
+  if (refs.entry) {
+    const { slot, stack, drop } = refs.entry;
     const s = source[slot];
     const j = source[stack];
     if (isIndex(s) && isIndex(j)) {
@@ -54,33 +54,33 @@ export function remapRecord<T extends object>(record: T, spec: ReferenceSpec, re
       set(stack, moved ? moved.stack : gone);
     }
   }
-  if (spec.stackGap) {
-    const { slot, stack } = spec.stackGap;
+  if (refs.stackGap) {
+    const { slot, stack } = refs.stackGap;
     const s = source[slot];
     const j = source[stack];
     // A position among the entries of a slot whose stack went away is dropped.
     if (isIndex(s) && isIndex(j)) set(stack, remap.scene(s) === null ? undefined : remap.stackGap(s, j));
   }
-  for (const key of spec.scenes ?? []) {
-    if (anchorSlotHandled && key === spec.entry?.slot) continue;
+  for (const key of refs.scenes ?? []) {
+    if (anchorSlotHandled && key === refs.entry?.slot) continue;
     const r = source[key];
     if (isIndex(r)) set(key, remap.scene(r));
   }
-  for (const key of spec.slots ?? []) {
-    if (anchorSlotHandled && key === spec.entry?.slot) continue;
+  for (const key of refs.slots ?? []) {
+    if (anchorSlotHandled && key === refs.entry?.slot) continue;
     const r = source[key];
     if (isIndex(r)) {
       const moved = remap.slot(r);
       set(key, moved ?? undefined);
       // A stack position means nothing without its slot.
-      if (moved === null && spec.entry && key === spec.entry.slot) set(spec.entry.stack, undefined);
+      if (moved === null && refs.entry && key === refs.entry.slot) set(refs.entry.stack, undefined);
     }
   }
-  for (const key of spec.gaps ?? []) {
+  for (const key of refs.gaps ?? []) {
     const p = current(key);
     if (isIndex(p)) set(key, remap.gap(p));
   }
-  for (const key of spec.sceneLists ?? []) {
+  for (const key of refs.sceneLists ?? []) {
     const list = source[key];
     if (!Array.isArray(list)) continue;
     let changed = false;
@@ -96,8 +96,8 @@ export function remapRecord<T extends object>(record: T, spec: ReferenceSpec, re
     }
     if (changed) set(key, out);
   }
-  if (spec.keyedBy) {
-    const keyed = source[spec.keyedBy];
+  if (refs.keyedBy) {
+    const keyed = source[refs.keyedBy];
     if (typeof keyed === 'object' && keyed !== null && !Array.isArray(keyed)) {
       let changed = false;
       const out: Rec = {};
@@ -111,7 +111,7 @@ export function remapRecord<T extends object>(record: T, spec: ReferenceSpec, re
         if (moved !== r) changed = true;
         if (moved !== null) out[String(moved)] = v;
       }
-      if (changed) set(spec.keyedBy, Object.keys(out).length > 0 ? out : undefined);
+      if (changed) set(refs.keyedBy, Object.keys(out).length > 0 ? out : undefined);
     }
   }
   return (next ?? record) as T;
@@ -120,13 +120,13 @@ export function remapRecord<T extends object>(record: T, spec: ReferenceSpec, re
 /** Remaps a list of records; the same list when no record changed. */
 export function remapRecords<T extends object>(
   records: readonly T[],
-  spec: ReferenceSpec,
+  refs: ReferenceSpec,
   remap: Remap,
   applies: (record: T) => boolean = () => true,
 ): T[] {
   let out: T[] | null = null;
   records.forEach((record, index) => {
-    const moved = applies(record) ? remapRecord(record, spec, remap) : record;
+    const moved = applies(record) ? remapRecord(record, refs, remap) : record;
     if (moved !== record) {
       out ??= records.slice();
       out[index] = moved;

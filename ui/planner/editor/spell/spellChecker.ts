@@ -1,4 +1,4 @@
-// The manuscript editor's spell checker (Part 3.3), a typed wrapper around the
+// The manuscript editor's spell checker, a typed wrapper around the
 // shell's spell_… commands. The checker itself runs in the engine; this side keeps
 // the checker language (`sc_lang`) and the store's copy of the personal word list
 // (`sc_custom_words`), and never lets a missing dictionary break the editor.
