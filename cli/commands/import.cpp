@@ -1,0 +1,80 @@
+// vorlith-cli import: a MultiMarkdown or OPML outline, or a Scrivener package
+// with the automatic routing, into a new project file.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <ostream>
+
+#include "cli/command.h"
+#include "engine/import/import_error.h"
+#include "engine/import/outline_import.h"
+#include "engine/import/scrivener_import.h"
+#include "engine/import/text_util.h"
+#include "engine/project/project_file.h"
+
+namespace vorlith::cli {
+namespace {
+
+namespace fs = std::filesystem;
+namespace import = engine::import;
+
+constexpr const char* kImportUsage =
+    "Usage: vorlith-cli import FILE -o OUT.vlpf\n\n"
+    "Builds a new project from FILE and writes it to OUT.vlpf:\n"
+    "  .md, .markdown    MultiMarkdown outline (# chapters, ## scenes)\n"
+    "  .opml, .xml       OPML outline\n"
+    "  .scriv            Scrivener project package (a folder); the manuscript goes to\n"
+    "                    the board \"Manuscript\", other groups to \"Other\", research,\n"
+    "                    trash and templates are skipped, chapters at the suggested depth\n";
+
+int run_import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string input;
+  std::string output;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
+      output = args[++i];
+    } else if (input.empty() && !args[i].empty() && args[i][0] != '-') {
+      input = args[i];
+    } else {
+      err << "vorlith-cli import: unexpected argument '" << args[i] << "'\n" << kImportUsage;
+      return kUsage;
+    }
+  }
+  if (input.empty() || output.empty()) {
+    err << kImportUsage;
+    return kUsage;
+  }
+  const fs::path source(input);
+  const bool package = import::ends_with(import::lower_ascii(source.lexically_normal().string()), ".scriv") ||
+                       import::ends_with(import::lower_ascii(input), ".scriv/");
+  nlohmann::json project;
+  try {
+    if (package) {
+      project = import::import_scrivener_automatic(source);
+    } else {
+      if (!fs::exists(source)) {
+        err << "vorlith-cli import: cannot read " << input << "\n";
+        return kIoError;
+      }
+      project = import::import_outline_file(source, import::now_milliseconds()).project;
+    }
+  } catch (const import::ImportError& error) {
+    err << "vorlith-cli import: " << error.what() << "\n";
+    return kProblemFound;
+  } catch (const std::invalid_argument& error) {
+    err << "vorlith-cli import: " << error.what() << "\n";
+    return kUsage;
+  }
+  engine::project::write_project_file(output, project);
+  std::size_t slots = 0;
+  for (const auto& board : project["planners"]) slots += board["slotIds"].size();
+  out << "Imported " << project["planners"].size() << (project["planners"].size() == 1 ? " board, " : " boards, ")
+      << slots << (slots == 1 ? " scene" : " scenes") << " into " << output << "\n";
+  return kOk;
+}
+
+const RegisterCliCommand kImport{
+    {"import", "build a project from a Markdown, OPML or Scrivener file", kImportUsage, run_import}};
+
+}  // namespace
+}  // namespace vorlith::cli

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int code;
+  std::string output;
+};
+
+CliRun run_cli(const std::string& arguments) {
+  const std::string command = std::string(VORLITH_CLI) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+nlohmann::json read_json(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+class CliImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vorlith-cli-import-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(CliImport, ImportsEachKindIntoAProjectFile) {
+  const std::string testdata = std::string(VORLITH_SOURCE_DIR) + "/engine/import/testdata";
+  std::ofstream(dir_ / "my_story.md") << "# One\n## a\nText\n";
+  struct Case {
+    std::string input;
+    std::string first_board;
+  };
+  const Case cases[] = {{(dir_ / "my_story.md").string(), "my story"},
+                        {testdata + "/document-mode.opml", "The \"Long\" Night"},
+                        {testdata + "/Novel.scriv", "Manuscript"}};
+  for (const auto& c : cases) {
+    const fs::path out = dir_ / "out.vlpf";
+    const CliRun run = run_cli("import '" + c.input + "' -o '" + out.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto project = read_json(out);
+    EXPECT_EQ(project["version"], 1);
+    EXPECT_EQ(project["planners"][0]["name"], c.first_board) << c.input;
+  }
+}
+
+TEST_F(CliImport, FailuresSayWhyAndWriteNothing) {
+  std::ofstream(dir_ / "plain.md") << "no headings\n";
+  fs::create_directories(dir_ / "Empty.scriv");
+  const fs::path out = dir_ / "out.vlpf";
+  struct Case {
+    std::string arguments;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"import '" + (dir_ / "plain.md").string() + "' -o '" + out.string() + "'", 1, "No headings found."},
+      {"import '" + (dir_ / "Empty.scriv").string() + "' -o '" + out.string() + "'", 1, "no .scrivx file found"},
+      {"import '" + (dir_ / "missing.md").string() + "' -o '" + out.string() + "'", 3, "cannot read"},
+      {"import '" + (dir_ / "plain.md").string() + "'", 2, "Usage"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = run_cli(c.arguments);
+    EXPECT_EQ(run.code, c.code) << c.arguments;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+}  // namespace
