@@ -2,7 +2,7 @@ import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchVorlith, TempHome, vorlithBinary, type RunningApp } from '../support/vorlith';
+import { eventually, launchVorlith, TempHome, vorlithBinary, type RunningApp } from '../support/vorlith';
 
 describe('documents handed over by the system', () => {
   const home = new TempHome();
@@ -20,15 +20,18 @@ describe('documents handed over by the system', () => {
     home.dispose();
   });
 
-  it('delivers a file named on the command line to the page, which may then read it', async () => {
-    await app.waitForText('[data-testid="opened-document"]', 'My Novel.vlpf');
+  const title = () => app.driver.executeScript<string>('return document.title');
+
+  it('opens a file named on the command line as Open does', async () => {
+    expect(await eventually(title, (t) => t === 'My Novel.vlpf — Vorlith')).toBe('My Novel.vlpf — Vorlith');
+    await app.find('[data-testid="project"]');
     expect(await app.invoke('fs_read_text', { path: first })).toEqual({ ok: true, value: '{"version":1}' });
   });
 
   it('hands a second launch\'s file to the running instance, which then exits', async () => {
     const launch = spawnSync(vorlithBinary, [second], { env: { ...process.env, ...home.env }, timeout: 20_000 });
     expect(launch.status).toBe(0);
-    await app.waitForText('[data-testid="opened-document"]', 'Café Noir.vlpf');
+    expect(await eventually(title, (t) => t === 'Café Noir.vlpf — Vorlith')).toBe('Café Noir.vlpf — Vorlith');
     expect((await app.invoke('fs_read_text', { path: second })).ok).toBe(true);
   });
 });

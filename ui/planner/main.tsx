@@ -25,7 +25,7 @@ const session = startWorkingCopy(store, {
   ports: { store: kv, files: appData, photos: runPhotoCache },
   run: window.sessionStorage,
 });
-const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands });
+const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands, run: window.sessionStorage });
 startPlannerSession(store, {
   // A file handed over while the working copy still loads opens once it is in place.
   openDocument: async (path) => {

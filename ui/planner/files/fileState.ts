@@ -42,3 +42,28 @@ export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'titl
   apply();
   return files.subscribe(apply);
 }
+
+/** Kept for the run of the application, so that re-entering the planner keeps the file. */
+export const FILE_STATE_KEY = 'vl-planner-file';
+
+/** The file state survives the planner being left and entered again (as the working copy does). */
+export function persistFileState(files: FileStateStore, run: Pick<Storage, 'getItem' | 'setItem'>): () => void {
+  try {
+    const stored: unknown = JSON.parse(run.getItem(FILE_STATE_KEY) ?? 'null');
+    if (typeof stored === 'object' && stored !== null) {
+      const { name, path, askForLocation } = stored as Record<string, unknown>;
+      files.update((state) => ({
+        ...state,
+        name: typeof name === 'string' ? name : null,
+        path: typeof path === 'string' ? path : null,
+        askForLocation: askForLocation === true,
+      }));
+    }
+  } catch {
+    // Nothing usable stored: no file.
+  }
+  return files.subscribe(() => {
+    const { name, path, askForLocation } = files.getState();
+    run.setItem(FILE_STATE_KEY, JSON.stringify({ name, path, askForLocation }));
+  });
+}

@@ -10,7 +10,7 @@ import { readRecents } from '../store/projectList';
 import type { WorkingCopySession } from '../store/workingCopySession';
 import { createFileCommands, type FileCommands, type FileHost } from './commands';
 import { createFileDialogs, type FileDialogs } from './dialogs';
-import { createFileStateStore, syncWindowTitle, type FileStateStore } from './fileState';
+import { createFileStateStore, persistFileState, syncWindowTitle, type FileStateStore } from './fileState';
 import { readProjectFile, writeProjectFile } from './projectFile';
 import { PROJECT_FILTER } from './questions';
 import { NEW_PROJECT_EVENT } from './events';
@@ -50,12 +50,15 @@ export interface InstallOptions {
   kv: KeyValueStore;
   appData: AppDataFiles;
   registry: PlannerCommandRegistry;
+  /** Lives for the run of the application (the window's session storage). */
+  run?: Pick<Storage, 'getItem' | 'setItem'>;
   host?: FileHost;
 }
 
 export function installProjectFiles(options: InstallOptions): FilesUi {
   const { planner, session, kv, appData, registry } = options;
   const files = createFileStateStore();
+  const stopPersisting = options.run ? persistFileState(files, options.run) : () => undefined;
   const dialogs = createFileDialogs();
   const commands = createFileCommands({ planner, session, files, kv, appData, host: options.host ?? platformFileHost(dialogs) });
   const newFromStarter = (): void => void commands.newFromStarter();
@@ -65,6 +68,7 @@ export function installProjectFiles(options: InstallOptions): FilesUi {
     registry.register('host-file-save', () => void commands.save()),
     registry.register('host-file-save-as', () => void commands.saveAs()),
     registry.register('host-file-close', () => void commands.closeProject()),
+    stopPersisting,
     syncWindowTitle(files),
   ];
   window.addEventListener(NEW_PROJECT_EVENT, newFromStarter);
