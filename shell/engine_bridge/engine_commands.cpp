@@ -1,5 +1,6 @@
 #include "shell/engine_bridge/engine_commands.h"
 
+#include "shell/engine_bridge/export_commands.h"
 #include "shell/engine_bridge/project_commands.h"
 #include "shell/engine_bridge/spell_commands.h"
 
@@ -9,6 +10,7 @@ void register_engine_commands(bridge::CommandRegistry& registry, files::FileScop
   // One call per engine module, added as each module gains bridge commands.
   register_project_commands(registry, scope);
   register_spell_commands(registry, dirs);
+  register_export_commands(registry, scope);
 }
 
 }  // namespace vorlith::engine_bridge

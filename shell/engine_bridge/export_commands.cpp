@@ -1,0 +1,108 @@
+// Bridge commands of the exports and the manuscript compiler. The interface holds
+// the project in memory and passes it whole; the engine writes the document
+// itself, atomically, to the path the user chose in a save dialog, and answers
+// with a short summary (a manuscript never travels back through the bridge).
+//
+//   compile_manuscript {project: object, path: text, format: "docx"|"epub"|"txt",
+//                       options?: object, cover?: text}
+//     options: the dialog's choices (title, structure "chapters"|"board",
+//     unticked [{slotIdx, stackIdx}], watermark {readerName, readerEmail}, and
+//     any compileMeta member to use instead of the board's); cover: the JPEG or
+//     PNG data URL of the board's cover (EPUB only).
+//     -> {path, format, title, fileName, chapters, beats, words, bytes}
+//
+//   export_plan {project: object, path: text, format: "txt"|"opml"|"svg",
+//                allBoards?: boolean, cards?: object}
+//     cards: card descriptors the interface has resolved, keyed by card id.
+//     -> {path, fileName, boards, bytes}
+//
+// Every failure rejects with a message the page shows as is, so a failed export
+// never looks like one that worked; the file at the path is then unchanged.
+#include "shell/engine_bridge/export_commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/export/compile.h"
+#include "engine/export/plan_exports.h"
+#include "engine/project/project_file.h"
+
+namespace vorlith::engine_bridge {
+
+namespace ex = engine::exporting;
+using bridge::ArgType;
+using bridge::CommandError;
+using bridge::Json;
+
+namespace {
+
+// The interface's in-memory project goes through the same normalisation as a
+// file, so the engine reads every board with its defaults.
+Json normalised(const Json& project) {
+  Json copy = project;
+  if (!copy.contains("version")) copy["version"] = 1;
+  try {
+    engine::project::normalise_project(copy);
+  } catch (const std::exception& error) {
+    throw CommandError(std::string("The project cannot be exported: ") + error.what());
+  }
+  return copy;
+}
+
+template <typename Body>
+Json reporting_failures(const char* what, Body&& body) {
+  try {
+    return body();
+  } catch (const CommandError&) {
+    throw;
+  } catch (const ex::CompileError& error) {
+    throw CommandError(error.what());
+  } catch (const std::invalid_argument& error) {
+    throw CommandError(error.what());
+  } catch (const std::exception& error) {
+    throw CommandError(std::string(what) + " failed: " + error.what());
+  }
+}
+
+}  // namespace
+
+void register_export_commands(bridge::CommandRegistry& registry, files::FileScope& scope) {
+  registry.add_sync("compile_manuscript",
+                    {{"project", ArgType::Object},
+                     {"path", ArgType::String},
+                     {"format", ArgType::String},
+                     {"options", ArgType::Object, false},
+                     {"cover", ArgType::String, false}},
+                    [&scope](const Json& args) -> Json {
+                      const auto path = scope.require(args["path"]);
+                      return reporting_failures("Compile", [&] {
+                        ex::CompileRun run;
+                        run.format = ex::manuscript_format(args["format"]);
+                        if (args.contains("options")) run.options = args["options"];
+                        if (args.contains("cover") && run.format == ex::ManuscriptFormat::Epub &&
+                            !args["cover"].get<std::string>().empty()) {
+                          run.cover = ex::cover_from_data_url(args["cover"]);
+                        }
+                        const Json project = normalised(args["project"]);
+                        return ex::compile_to_file(ex::select_board(project), run, path);
+                      });
+                    });
+
+  registry.add_sync("export_plan",
+                    {{"project", ArgType::Object},
+                     {"path", ArgType::String},
+                     {"format", ArgType::String},
+                     {"allBoards", ArgType::Boolean, false},
+                     {"cards", ArgType::Object, false}},
+                    [&scope](const Json& args) -> Json {
+                      const auto path = scope.require(args["path"]);
+                      return reporting_failures("Export", [&] {
+                        ex::ExportRun run;
+                        run.format = ex::export_format(args["format"]);
+                        run.all_boards = args.value("allBoards", false);
+                        if (args.contains("cards")) run.cards = args["cards"];
+                        return ex::export_to_file(normalised(args["project"]), run, path);
+                      });
+                    });
+}
+
+}  // namespace vorlith::engine_bridge
