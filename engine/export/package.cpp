@@ -60,7 +60,7 @@ std::string zip_package(const Package& parts, std::time_t modified) {
       zip_discard(archive);
       throw zip_failure(part.name.c_str(), &copy);
     }
-    zip_set_file_compression(archive, index, part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, part.stored ? 0 : 6);
+    zip_set_file_compression(archive, index, part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, part.stored ? 0 : 1);
     zip_file_set_mtime(archive, index, modified, 0);
   }
   if (zip_close(archive) < 0) {
