@@ -7,11 +7,11 @@ export interface FileMenuProps {
   commands: FileCommands;
   project: Project;
   /** The board ids of `fw-recents-v1`, read when the menu opens. */
-  recents: () => string[];
+  recents: => string[];
   onSwitchBoard: (boardId: string) => void;
 }
 
-/** The planner's own "File ▾" menu (Part 2.3). */
+/** The planner's own "File ▾" menu. */
 export function FileMenu({ commands, project, recents, onSwitchBoard }: FileMenuProps) {
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
@@ -25,13 +25,13 @@ export function FileMenu({ commands, project, recents, onSwitchBoard }: FileMenu
     };
     window.addEventListener('mousedown', onDown);
     window.addEventListener('keydown', onKey);
-    return () => {
+    return => {
       window.removeEventListener('mousedown', onDown);
       window.removeEventListener('keydown', onKey);
     };
   }, [open]);
 
-  const run = (action: () => unknown) => () => {
+  const run = (action: => unknown) => => {
     setOpen(false);
     void action();
   };

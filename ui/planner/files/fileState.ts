@@ -1,4 +1,4 @@
-// The file state of the open project (Part 2.3): the file it was opened from or
+// The file state of the open project: the file it was opened from or
 // saved to, whether Save must ask for a location, and what a collaboration file
 // brought with it. The unsaved-changes flag lives in the planner store.
 import { createStore, type Store } from '../../frame/store';
@@ -11,7 +11,7 @@ export interface FileState {
   path: string | null;
   /** Save asks for a location even when a path is known (a demo project). */
   askForLocation: boolean;
-  /** From an opened collaboration file (Part 2.8). */
+  /** From an opened collaboration file. */
   collaborator: unknown;
   baseSnapshot: unknown;
 }
@@ -34,8 +34,8 @@ export function windowTitle(state: Pick<FileState, 'name'>): string {
 }
 
 /** Keeps the document's title (which the shell shows as the window's) in step with the file. */
-export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'title'> = document): () => void {
-  const apply = (): void => {
+export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'title'> = document): => void {
+  const apply =: void => {
     const title = windowTitle(files.getState());
     if (doc.title !== title) doc.title = title;
   };
@@ -47,7 +47,7 @@ export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'titl
 export const FILE_STATE_KEY = 'vl-planner-file';
 
 /** The file state survives the planner being left and entered again (as the working copy does). */
-export function persistFileState(files: FileStateStore, run: Pick<Storage, 'getItem' | 'setItem'>): () => void {
+export function persistFileState(files: FileStateStore, run: Pick<Storage, 'getItem' | 'setItem'>): => void {
   try {
     const stored: unknown = JSON.parse(run.getItem(FILE_STATE_KEY) ?? 'null');
     if (typeof stored === 'object' && stored !== null) {

@@ -1,4 +1,4 @@
-// The unsaved-changes questions of Part 2.3, their exact texts and answers.
+// The unsaved-changes questions, their exact texts and answers.
 
 export type QuestionKind = 'replace' | 'close' | 'window';
 /** cancel: stop; discard: go on without saving; save: save first, then go on. */
@@ -50,7 +50,7 @@ export const QUESTIONS: Record<QuestionKind, Question> = {
 export const INVALID_FILE = 'Invalid .vlpf file.';
 export const UNREADABLE_FILE = 'Failed to open file. It may be corrupted or from an incompatible version.';
 
-/** The message the writer sees when a file cannot be opened: only the two of Part 2.3. */
+/** The message the writer sees when a file cannot be opened: only these two. */
 export function openFailureMessage(error: unknown): string {
   const text = error instanceof Error ? error.message : String(error);
   return text === INVALID_FILE ? INVALID_FILE : UNREADABLE_FILE;

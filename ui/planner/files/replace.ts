@@ -1,6 +1,6 @@
-// Replacing the project (Part 2.3): the one path by which New Project, the blank
+// Replacing the project: the one path by which New Project, the blank
 // project, Open, and later the imports, the demos and the merge put another
-// project in place of the open one, together with its working copy (Part 2.2).
+// project in place of the open one, together with its working copy.
 import { emptyRecords } from '../model/project';
 import type { Board, Project, ProjectRecords } from '../model/types';
 import { PROJECT_CLOSED_KEY } from '../store/keys';
@@ -11,7 +11,7 @@ import type { WorkingCopySession } from '../store/workingCopySession';
 import { fileChosen, noFile, type FileState, type FileStateStore } from './fileState';
 import { assembleProject } from './projectFile';
 
-/** The steps, in the order Part 2.3 gives them. */
+/** The replacing steps, in their order. */
 export const REPLACE_STEPS = [
   'deleteOldData',
   'cleanFor',
@@ -25,7 +25,7 @@ export const REPLACE_STEPS = [
 ] as const;
 
 export interface ReplacePorts {
-  /** Deletes the old project's keys and files (Part 2.2). */
+  /** Deletes the old project's keys and files. */
   deleteOldData(previous: Project): Promise<void>;
   /** Clean orphans and photo keys for the new project. */
   cleanFor(projectId: string, boardIds: string[]): void;
@@ -51,11 +51,11 @@ export interface FileAfterReplace {
 }
 
 export interface ReplaceOptions {
-  /** The command deletes the old project's data first (every command of Part 2.3 does). */
+  /** The command deletes the old project's data first (every replacing command does). */
   deleteOld: boolean;
   file?: FileAfterReplace;
   /** What the command writes beside the project (an opened file's versions, snapshots, templates). */
-  storeSideRecords?: () => Promise<void>;
+  storeSideRecords?: => Promise<void>;
 }
 
 /**
@@ -66,7 +66,7 @@ export function projectOf(boards: Board[], activeId: string | null = null, recor
   return assembleProject(boards, activeId, { ...emptyRecords(), ...records });
 }
 
-/** Puts `next` in place of `previous` (null on the no-project screen), in the order of Part 2.3. */
+/** Puts `next` in place of `previous` (null on the no-project screen) in the replacing order. */
 export async function replaceProject(ports: ReplacePorts, previous: Project | null, next: Project, options: ReplaceOptions): Promise<void> {
   if (options.deleteOld && previous) await ports.deleteOldData(previous);
   ports.cleanFor(next.projectId, next.planners.map((b) => b.id));

@@ -1,4 +1,4 @@
-// The starting structures of New Project (Part 2.3): categories, the 24 starters,
+// The starting structures of New Project: categories, the 24 starters,
 // the footer text of the dialog, and the boards a starter builds.
 import { newBoard } from '../model/board';
 import type { Board } from '../model/types';
@@ -341,47 +341,47 @@ export interface StarterBoard {
 }
 
 /**
- * One board of n scenes with markers M, labels L and slot titles T (Part 2.3,
- * steps 1 to 4), followed by the "Orphan Scenes" slot.
+ * One board of n scenes with markers M, labels L and slot titles T, followed by
+ * the "Orphan Scenes" slot.
  */
 export function buildStarterBoard(
-  spec: { name: string; scenes: number; markers: readonly number[]; labels: readonly string[]; titles?: readonly (string | null)[]; category: StarterCategory },
+  starter: { name: string; scenes: number; markers: readonly number[]; labels: readonly string[]; titles?: readonly (string | null)[]; category: StarterCategory },
   id?: string,
 ): StarterBoard {
-  const n = spec.scenes;
+  const n = starter.scenes;
   const total = n + 1;
-  const base = newBoard({ name: spec.name, slots: total, ...(id ? { id } : {}), actMarkers: [...spec.markers] });
-  const nulls = <T,>(): (T | null)[] => Array.from({ length: total }, () => null);
+  const base = newBoard({ name: starter.name, slots: total, ...(id ? { id } : {}), actMarkers: [...starter.markers] });
+  const nulls = <T,>(): (T | null)[] => Array.from({ length: total }, => null);
   const titles = nulls<string>();
-  for (let i = 0; i < n; i++) titles[i] = spec.titles?.[i] ?? null;
+  for (let i = 0; i < n; i++) titles[i] = starter.titles?.[i] ?? null;
   const chapterTitles = nulls<string>();
   chapterTitles[0] = 'Track 1';
   chapterTitles[n] = ORPHAN_TRACK;
   const board: Board = {
     ...base,
-    slotIds: Array.from({ length: total }, () => -1),
+    slotIds: Array.from({ length: total }, => -1),
     titles,
     chapterTitles,
-    actLabels: spec.labels.length > 0 ? [...spec.labels] : null,
-    writingStyle: writingStyleOf(spec.category),
+    actLabels: starter.labels.length > 0 ? [...starter.labels] : null,
+    writingStyle: writingStyleOf(starter.category),
   };
   const chapterActs: Record<string, string> = {};
-  if (spec.markers.length > 0 && spec.labels.length > 0) {
-    const bounds = [0, ...spec.markers, n];
+  if (starter.markers.length > 0 && starter.labels.length > 0) {
+    const bounds = [0, ...starter.markers, n];
     const zoneOf = (i: number): number => {
       let zone = 0;
       while (zone + 1 < bounds.length - 1 && i >= (bounds[zone + 1] as number)) zone++;
       return zone;
     };
     const actTags = nulls<string>();
-    for (let i = 0; i < n; i++) actTags[i] = spec.labels[zoneOf(i)] ?? null;
+    for (let i = 0; i < n; i++) actTags[i] = starter.labels[zoneOf(i)] ?? null;
     board.slotActTags = actTags;
-    board.actZones = [...spec.labels];
-    if (spec.titles?.some((t) => t !== null && t !== undefined)) {
+    board.actZones = [...starter.labels];
+    if (starter.titles?.some((t) => t !== null && t !== undefined)) {
       const tags = nulls<string>();
       const order: string[] = [];
       for (let i = 0; i < n; i++) {
-        const chapter = spec.titles[i] ?? `Scene ${i + 1}`;
+        const chapter = starter.titles[i] ?? `Scene ${i + 1}`;
         tags[i] = chapter;
         order.push(chapter);
         const act = actTags[i];
