@@ -1,0 +1,117 @@
+// vorlith-cli diff and merge: the change items a collaborator's file brings, as
+// the Merge Story dialog lists them, and applying chosen ones.
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "cli/command.h"
+#include "engine/merge/apply_merge.h"
+#include "engine/merge/change_items.h"
+#include "engine/merge/collaboration.h"
+#include "engine/project/project_file.h"
+
+namespace vorlith::cli {
+namespace {
+
+namespace merge = engine::merge;
+
+constexpr const char* kDiffUsage =
+    "Usage: vorlith-cli diff MINE.vlpf THEIRS.vlpf\n\n"
+    "Lists the changes THEIRS brings to MINE, one per line: id, badge (ADD, UPDATE,\n"
+    "REPLACE) and label. THEIRS may be any project file; when it was saved for\n"
+    "collaboration, scenes both sides changed are marked CONFLICT.\n";
+
+constexpr const char* kMergeUsage =
+    "Usage: vorlith-cli merge MINE.vlpf THEIRS.vlpf -o OUT.vlpf (--all | --items ID,ID,...)\n\n"
+    "Applies changes THEIRS brings to MINE and writes the result to OUT.vlpf.\n"
+    "  --all          every change except conflicts\n"
+    "  --items LIST   the changes with these ids (as 'diff' lists them)\n";
+
+struct Sides {
+  nlohmann::json mine;
+  nlohmann::json theirs;
+};
+
+Sides read_sides(const std::string& mine, const std::string& theirs) {
+  return {engine::project::read_project_file(mine), merge::read_any_project_file(theirs)};
+}
+
+int run_diff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) {
+    err << kDiffUsage;
+    return kUsage;
+  }
+  Sides sides;
+  try {
+    sides = read_sides(args[0], args[1]);
+  } catch (const std::exception& error) {
+    err << "vorlith-cli diff: " << error.what() << "\n";
+    return kProblemFound;
+  }
+  const auto items = merge::detect_changes(sides.mine, sides.theirs);
+  if (items.empty()) {
+    out << merge::kNoChangesMessage << "\n";
+    return kOk;
+  }
+  const auto collaborator = sides.theirs.find("collaborator");
+  if (collaborator != sides.theirs.end() && collaborator->is_object() && collaborator->contains("name")) {
+    out << "Changes by " << (*collaborator)["name"].get<std::string>() << "\n";
+  }
+  for (const auto& item : items) {
+    out << "  " << item.id << "  " << (item.conflict ? "CONFLICT" : merge::badge_of(item.kind)) << "  " << item.label;
+    if (item.detail) out << " (" << *item.detail << ")";
+    out << "\n";
+  }
+  return kOk;
+}
+
+int run_merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  std::string output;
+  bool all = false;
+  std::set<std::string> chosen;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      output = args[++i];
+    } else if (args[i] == "--all") {
+      all = true;
+    } else if (args[i] == "--items" && i + 1 < args.size()) {
+      std::stringstream list(args[++i]);
+      for (std::string id; std::getline(list, id, ',');) chosen.insert(id);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2 || output.empty() || (all == !chosen.empty())) {
+    err << kMergeUsage;
+    return kUsage;
+  }
+  Sides sides;
+  try {
+    sides = read_sides(files[0], files[1]);
+  } catch (const std::exception& error) {
+    err << "vorlith-cli merge: " << error.what() << "\n";
+    return kProblemFound;
+  }
+  const auto items = merge::detect_changes(sides.mine, sides.theirs);
+  std::vector<merge::ChangeItem> ticked;
+  for (const auto& item : items) {
+    if (all ? !item.conflict : chosen.count(item.id) > 0) ticked.push_back(item);
+  }
+  if (!all && ticked.size() != chosen.size()) {
+    err << "vorlith-cli merge: no change with some of the ids given; run 'vorlith-cli diff' for the list\n";
+    return kUsage;
+  }
+  nlohmann::json merged = merge::apply_merge(sides.mine, sides.theirs, ticked);
+  engine::project::write_project_file(output, merged);
+  out << "Merged " << ticked.size() << (ticked.size() == 1 ? " change" : " changes") << " into " << output << "\n";
+  return kOk;
+}
+
+const RegisterCliCommand kDiff{{"diff", "list the changes another project file brings", kDiffUsage, run_diff}};
+const RegisterCliCommand kMerge{{"merge", "apply chosen changes of another project file", kMergeUsage, run_merge}};
+
+}  // namespace
+}  // namespace vorlith::cli

@@ -1,0 +1,78 @@
+#include "shell/engine_bridge/merge_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "shell/testing/temp_folder.h"
+
+namespace vorlith::engine_bridge {
+namespace {
+
+using bridge::Json;
+
+class MergeAnswer final : public bridge::Reply {
+ public:
+  ~MergeAnswer() override { reject_if_unanswered(); }
+  std::optional<Json> value;
+  std::optional<std::string> error;
+
+ protected:
+  void send_value(const Json& v) override { value = v; }
+  void send_error(const std::string& message) override { error = message; }
+};
+
+class MergeCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scope_.grant_tree(folder_.path());
+    register_merge_commands(registry_, scope_);
+  }
+  std::shared_ptr<MergeAnswer> call(const std::string& cmd, const Json& args) {
+    auto answer = std::make_shared<MergeAnswer>();
+    registry_.dispatch(Json{{"cmd", cmd}, {"args", args}}, answer);
+    return answer;
+  }
+  testing::TempFolder folder_;
+  files::FileScope scope_;
+  bridge::CommandRegistry registry_;
+};
+
+TEST_F(MergeCommands, SaveCompareAndApplyARoundTrip) {
+  const Json mine = {{"planners", {{{"id", "b1"}, {"name", "Plot"}, {"slotIds", {-1}}, {"notes", {"One"}}}}}};
+  const std::string path = (folder_ / "collab.vlpf").string();
+  const auto saved = call("merge_save_collaboration", {{"path", path}, {"project", mine}, {"name", "Ben"}});
+  ASSERT_TRUE(saved->value) << saved->error.value_or("");
+
+  const auto same = call("merge_compare", {{"path", path}, {"project", mine}});
+  ASSERT_TRUE(same->value) << same->error.value_or("");
+  EXPECT_TRUE((*same->value)["items"].empty());
+  EXPECT_EQ((*same->value)["collaborator"]["name"], "Ben");
+
+  Json edited = mine;
+  edited["planners"][0]["notes"][0] = "Mine now";
+  const auto compared = call("merge_compare", {{"path", path}, {"project", edited}});
+  ASSERT_TRUE(compared->value);
+  EXPECT_EQ((*compared->value)["items"][0]["kind"], "slot-changed");
+  EXPECT_EQ((*compared->value)["items"][0]["conflict"], true);
+
+  const auto applied = call("merge_apply", {{"path", path}, {"project", edited}, {"ids", {"0"}}});
+  ASSERT_TRUE(applied->value) << applied->error.value_or("");
+  EXPECT_EQ((*applied->value)["project"]["planners"][0]["notes"][0], "One");
+}
+
+TEST_F(MergeCommands, TheDialogsMessages) {
+  const Json mine = {{"planners", Json::array()}};
+  std::ofstream(folder_ / "plain.vlpf") << R"({"version": 1, "planners": []})";
+  std::ofstream(folder_ / "broken.vlpf") << "{";
+  EXPECT_EQ(
+      call("merge_compare", {{"path", (folder_ / "plain.vlpf").string()}, {"project", mine}})->error,
+      "This file was not saved using \"Save for Collaboration\". Ask the collaborator to re-save using that option.");
+  EXPECT_EQ(call("merge_compare", {{"path", (folder_ / "broken.vlpf").string()}, {"project", mine}})->error,
+            "Could not read file.");
+}
+
+}  // namespace
+}  // namespace vorlith::engine_bridge
