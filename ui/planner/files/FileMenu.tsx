@@ -7,7 +7,7 @@ export interface FileMenuProps {
   commands: FileCommands;
   project: Project;
   /** The board ids of `fw-recents-v1`, read when the menu opens. */
-  recents: => string[];
+  recents: () => string[];
   onSwitchBoard: (boardId: string) => void;
 }
 
@@ -25,13 +25,13 @@ export function FileMenu({ commands, project, recents, onSwitchBoard }: FileMenu
     };
     window.addEventListener('mousedown', onDown);
     window.addEventListener('keydown', onKey);
-    return => {
+    return () => {
       window.removeEventListener('mousedown', onDown);
       window.removeEventListener('keydown', onKey);
     };
   }, [open]);
 
-  const run = (action: => unknown) => => {
+  const run = (action: () => unknown) => () => {
     setOpen(false);
     void action();
   };

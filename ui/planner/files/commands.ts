@@ -95,7 +95,7 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
     return true;
   };
 
-  const saveAs = async: Promise<boolean> => {
+  const saveAs = async (): Promise<boolean> => {
     const project = planner.getState().project;
     if (!project) return false;
     const name = `${projectFileStem(project.planners[0]?.name ?? '')}.vlpf`;
@@ -115,7 +115,7 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
     return true;
   };
 
-  const save = async: Promise<boolean> => {
+  const save = async (): Promise<boolean> => {
     const { askForLocation, path } = files.getState();
     if (!askForLocation && path && (await writeTo(path))) return true;
     return saveAs();
@@ -150,23 +150,23 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
     }
     await replace(opened.project, {
       file: { path, collaborator: opened.collaborator, baseSnapshot: opened.baseSnapshot },
-      storeSideRecords: => storeOpenedSideRecords(opened, kv, appData),
+      storeSideRecords: () => storeOpenedSideRecords(opened, kv, appData),
     });
   };
 
   return {
-    newFromStarter: exclusive(undefined, async => {
+    newFromStarter: exclusive(undefined, async () => {
       if (!(await mayDiscard('replace'))) return;
       const starter = await host.chooseStarter();
       if (!starter) return;
       const { boards, chapterActMap } = buildStarter(starter);
       await replace(projectOf(boards, null, { chapterActMap }));
     }),
-    newBlank: exclusive(undefined, async => {
+    newBlank: exclusive(undefined, async () => {
       if (!(await mayDiscard('replace'))) return;
       await replace(projectOf([blankProjectBoard()]));
     }),
-    open: exclusive(undefined, async => {
+    open: exclusive(undefined, async () => {
       if (!(await mayDiscard('replace'))) return;
       let path: string | null;
       try {
@@ -183,7 +183,7 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
     }),
     save: exclusive(false, save),
     saveAs: exclusive(false, saveAs),
-    closeProject: exclusive(undefined, async => {
+    closeProject: exclusive(undefined, async () => {
       const project = planner.getState().project;
       if (!project || !(await mayDiscard('close'))) return;
       session.release();
@@ -192,7 +192,7 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
       session.restore((state) => setUnsaved({ ...projectLoaded(state, null), openedDocument: null }, false));
     }),
     // Not held back by a command in progress: the writer must always be able to close.
-    mayCloseWindow: async => {
+    mayCloseWindow: async () => {
       for (;;) {
         if (!planner.getState().unsaved) return true;
         const answer = await host.ask('window');

@@ -34,8 +34,8 @@ export function windowTitle(state: Pick<FileState, 'name'>): string {
 }
 
 /** Keeps the document's title (which the shell shows as the window's) in step with the file. */
-export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'title'> = document): => void {
-  const apply =: void => {
+export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'title'> = document): () => void {
+  const apply = (): void => {
     const title = windowTitle(files.getState());
     if (doc.title !== title) doc.title = title;
   };
@@ -47,7 +47,7 @@ export function syncWindowTitle(files: FileStateStore, doc: Pick<Document, 'titl
 export const FILE_STATE_KEY = 'vl-planner-file';
 
 /** The file state survives the planner being left and entered again (as the working copy does). */
-export function persistFileState(files: FileStateStore, run: Pick<Storage, 'getItem' | 'setItem'>): => void {
+export function persistFileState(files: FileStateStore, run: Pick<Storage, 'getItem' | 'setItem'>): () => void {
   try {
     const stored: unknown = JSON.parse(run.getItem(FILE_STATE_KEY) ?? 'null');
     if (typeof stored === 'object' && stored !== null) {

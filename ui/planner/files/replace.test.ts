@@ -5,30 +5,30 @@ import { projectOf, REPLACE_STEPS, replaceProject, type ReplacePorts } from './r
 
 function recordingPorts(): { ports: ReplacePorts; steps: string[] } {
   const steps: string[] = [];
-  const step = (name: string) => async => void steps.push(name);
+  const step = (name: string) => async () => void steps.push(name);
   return {
     steps,
     ports: {
       deleteOldData: step('deleteOldData'),
       cleanFor: (id, boards) => void steps.push(`cleanFor:${id}:${boards.length}`),
-      removeClosedFlag: => void steps.push('removeClosedFlag'),
-      show: => void steps.push('show'),
+      removeClosedFlag: () => void steps.push('removeClosedFlag'),
+      show: () => void steps.push('show'),
       forgetFile: (then) => void steps.push(`forgetFile:${then.path ?? ''}`),
       persist: step('persist'),
       loadActiveBoard: step('loadActiveBoard'),
-      markLoaded: => void steps.push('markLoaded'),
+      markLoaded: () => void steps.push('markLoaded'),
     },
   };
 }
 
-describe('replacing the project', => {
-  it('runs the replacing steps in order', async => {
+describe('replacing the project', () => {
+  it('runs the replacing steps in order', async () => {
     const { ports, steps } = recordingPorts();
     const next = projectOf([newBoard({ id: 'b1' }), newBoard({ id: 'b2' })]);
     await replaceProject(ports, newProject(), next, {
       deleteOld: true,
       file: { path: '/a.vlpf' },
-      storeSideRecords: async => void steps.push('storeSideRecords'),
+      storeSideRecords: async () => void steps.push('storeSideRecords'),
     });
     expect(steps).toEqual([
       'deleteOldData',
@@ -44,14 +44,14 @@ describe('replacing the project', => {
     expect(steps.map((s) => s.split(':')[0])).toEqual([...REPLACE_STEPS]);
   });
 
-  it('deletes nothing when there was no project or the command says not to', async => {
+  it('deletes nothing when there was no project or the command says not to', async () => {
     const { ports, steps } = recordingPorts();
     await replaceProject(ports, null, projectOf([newBoard()]), { deleteOld: true });
     await replaceProject(ports, newProject(), projectOf([newBoard()]), { deleteOld: false });
     expect(steps.filter((s) => s === 'deleteOldData')).toEqual([]);
   });
 
-  it('takes the project id from the first board and starts every record empty unless supplied', => {
+  it('takes the project id from the first board and starts every record empty unless supplied', () => {
     const project = projectOf([newBoard({ id: 'first' }), newBoard({ id: 'second' })], 'second', { chapterActMap: { One: 'Act 1' } });
     expect(project.projectId).toBe('first');
     expect(project.activeId).toBe('second');

@@ -55,7 +55,7 @@ export interface ReplaceOptions {
   deleteOld: boolean;
   file?: FileAfterReplace;
   /** What the command writes beside the project (an opened file's versions, snapshots, templates). */
-  storeSideRecords?: => Promise<void>;
+  storeSideRecords?: () => Promise<void>;
 }
 
 /**

@@ -351,7 +351,7 @@ export function buildStarterBoard(
   const n = starter.scenes;
   const total = n + 1;
   const base = newBoard({ name: starter.name, slots: total, ...(id ? { id } : {}), actMarkers: [...starter.markers] });
-  const nulls = <T,>(): (T | null)[] => Array.from({ length: total }, => null);
+  const nulls = <T,>(): (T | null)[] => Array.from({ length: total }, () => null);
   const titles = nulls<string>();
   for (let i = 0; i < n; i++) titles[i] = starter.titles?.[i] ?? null;
   const chapterTitles = nulls<string>();
@@ -359,7 +359,7 @@ export function buildStarterBoard(
   chapterTitles[n] = ORPHAN_TRACK;
   const board: Board = {
     ...base,
-    slotIds: Array.from({ length: total }, => -1),
+    slotIds: Array.from({ length: total }, () => -1),
     titles,
     chapterTitles,
     actLabels: starter.labels.length > 0 ? [...starter.labels] : null,
