@@ -52,17 +52,18 @@ describe('the board in the real window', () => {
     await app.find('[data-testid="board"]');
     await app.waitForText('[data-track="Track 1"]', 'TRACK 1');
     await app.waitForText('[aria-label="Orphan Scenes"]', 'Orphan Scenes');
-    const initial = await savedWhen(app, (b) => b.chapterTitles.includes('Orphan Scenes'));
+    const initial = await savedWhen(app, (b) => b.chapterTitles[3] === 'Orphan Scenes');
     expectAligned(initial);
     const before = await cards(app);
     expect(before).toBe(3);
 
     // Add: a blank card at the end of Track 1.
     await (await app.driver.findElement(By.css('[data-track="Track 1"] .bd-add'))).click();
-    const added = await savedWhen(app, (b) => b.slotIds.length === initial.slotIds.length + 1);
+    // The lane keeps an empty slot beside its blank card.
+    const added = await savedWhen(app, (b) => b.slotIds[3] === -1);
     expectAligned(added);
-    expect(added.slotIds[3]).toBe(-1);
-    expect(added.chapterTitles.indexOf('Orphan Scenes')).toBe(initial.chapterTitles.indexOf('Orphan Scenes') + 1);
+    expect(added.chapterTitles.indexOf('Orphan Scenes')).toBe(4);
+    expect(added.slotIds.slice(4)).toEqual([-1, null]);
 
     // Move: the new card one place to the left with the keyboard, through the X server.
     await app.driver.executeScript('document.getElementById("scene-card-3").focus()');

@@ -58,6 +58,7 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
   };
 
   let lastMode = store.getState().board.mode;
+  let settling = false;
   const stops = [
     commands.register('host-add-track', () => store.update(cmd.addTrackCommand)),
     commands.register('host-add-beat-before', () => store.update((s) => cmd.addBeat(s, 'before'))),
@@ -83,11 +84,15 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
         }
       }
       if (state.project && performance.getEntriesByName('vorlith-project-loaded').length === 0) performance.mark('vorlith-project-loaded');
-      if (state.project && state.board.trackPending) {
-        store.update(cmd.addTrackCommand);
-        return;
-      }
-      store.update(cmd.settleBoard);
+      if (!state.project || settling) return;
+      // After the change has reached every listener: a project being put in
+      // place (a load, a replacement) is written by its loader first, and the
+      // settled board is then saved like any edit.
+      settling = true;
+      queueMicrotask(() => {
+        settling = false;
+        store.update((s) => (s.board.trackPending ? cmd.addTrackCommand(s) : cmd.settleBoard(s)));
+      });
     }),
   ];
   store.update(cmd.settleBoard);
