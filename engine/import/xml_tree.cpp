@@ -34,6 +34,11 @@ void refuse_entity(void* user_data, const xmlChar*, int, const xmlChar*, const x
   xmlStopParser(context);
 }
 
+// The parser reports through these as well as through its return value; the
+// reader says what went wrong itself, so nothing goes to the terminal.
+void silent_generic(void*, const char*, ...) {}
+void silent_structured(void*, xmlErrorPtr) {}
+
 std::string text_of(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; }
 
 XmlElement convert(const xmlNode* node, std::size_t depth) {
@@ -85,6 +90,8 @@ XmlElement parse_xml(std::string_view text) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { xmlInitParser(); });
 
+  xmlSetGenericErrorFunc(nullptr, silent_generic);
+  xmlSetStructuredErrorFunc(nullptr, silent_structured);
   std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
   if (!context) throw XmlParseError("out of memory");
   RefusalFlag flag;
