@@ -83,9 +83,9 @@ constexpr std::array<std::string_view, 16> kAfterPhoto = {
     "J:stackLocations",      "J:stackPovChars",    "J:stackWordCounts",     "J:stackModes",
     "J:stackActTags",        "J:stackChapterTags", "J:stackChapterExclude", "J:stackDateValues"};
 
-std::string field(const Json& board, std::string_view spec, std::size_t i) {
-  const bool as_json = spec.substr(0, 2) == "J:";
-  const Json& list = member(board, as_json ? spec.substr(2) : spec);
+std::string field(const Json& board, std::string_view entry, std::size_t i) {
+  const bool as_json = entry.substr(0, 2) == "J:";
+  const Json& list = member(board, as_json ? entry.substr(2) : entry);
   if (missing(list, i)) return {};
   return as_json ? compact_json(list[i]) : as_text(list[i]);
 }
@@ -124,9 +124,9 @@ std::string slot_hash(const Json& board, std::size_t i) {
     joined += part;
     joined += '\0';
   };
-  for (const auto spec : kPlainLeading) add(field(board, spec, i));
+  for (const auto entry : kPlainLeading) add(field(board, entry, i));
   add(truthy(at(member(board, "slotPhotos"), i)) ? "1" : "0");
-  for (const auto spec : kAfterPhoto) add(field(board, spec, i));
+  for (const auto entry : kAfterPhoto) add(field(board, entry, i));
   const Json& photos = at(member(board, "stackPhotos"), i);
   if (photos.is_array()) {
     Json flags = Json::array();
