@@ -32,10 +32,11 @@ try {
   await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0])', JSON.stringify(list));
   const draws = [];
   for (let run = 0; run < 5; run++) {
-    await app.driver.executeScript('location.href = "/elsewhere"');
+    // The old page must be gone before its marks count.
+    await app.driver.executeScript('window.__benchOld = true; location.href = "/elsewhere"');
     await eventually(
-      () => app.driver.executeScript('return performance.getEntriesByName("vorlith-board-drawn").length'),
-      (n) => n > 0,
+      () => app.driver.executeScript('return !window.__benchOld && performance.getEntriesByName("vorlith-board-drawn").length > 0').catch(() => false),
+      (ready) => ready === true,
       30_000,
     );
     const t = await app.driver.executeScript(`
