@@ -3,8 +3,9 @@ import { eventually, launchVorlith, pressKeys, RECORD_HOST_EVENTS, TempHome, typ
 
 const WATCHED = ['host-view-timeline', 'host-file-new', 'host-navigate', 'host-add-track', 'host-edit-shortcuts'];
 
+// Any state of the planner page will do: the menu's own commands may open a project.
 async function startRecording(app: RunningApp): Promise<void> {
-  await app.find('[data-testid="no-project"]');
+  await app.find('#planner-root');
   await eventually(
     () => app.driver.executeScript<string>('return document.readyState + " " + location.href'),
     (state) => state === 'complete app://main/planner',

@@ -72,7 +72,9 @@ describe('project files in the real window', () => {
     expect(saved.planners).toHaveLength(1);
     expect(saved.planners[0].id).toBe(created);
     expect(saved.planners[0].titles.slice(0, 2)).toEqual(['Opening Image', 'Theme Stated']);
-    expect(saved.planners[0].slotIds).toHaveLength(16);
+    // The starter's 16 slots, plus the empty cells the board keeps in each group.
+    expect(saved.planners[0].slotIds.length).toBeGreaterThanOrEqual(16);
+    expect(saved.planners[0].titles).toHaveLength(saved.planners[0].slotIds.length);
 
     // Close Project from the planner's own File menu.
     await clickButton(app, 'File ▾');
@@ -92,7 +94,7 @@ describe('project files in the real window', () => {
     const board = JSON.parse(stored ?? '{}').planners[0];
     expect(board.id).toBe(created);
     expect(board.titles.slice(0, 2)).toEqual(['Opening Image', 'Theme Stated']);
-    expect(board.chapterTitles[15]).toBe('Orphan Scenes');
+    expect(board.chapterTitles).toContain('Orphan Scenes');
 
     // Saving again writes to the remembered path without asking.
     const before = readFileSync(file, 'utf8');
