@@ -3,8 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/text.h"
+
 // Small text transforms shared by every writer of this module.
 namespace vorlith::engine::exporting {
+
+using engine::trim;
 
 // Removes what XML 1.0 cannot carry (control characters other than tab, line feed
 // and carriage return, U+FFFE/U+FFFF, lone surrogates) and replaces malformed
@@ -21,8 +25,6 @@ std::string xml_escape_attribute_lines(std::string_view text);
 
 // Upper case for the scripts a title is likely to use (Latin, Greek, Cyrillic).
 std::string to_upper(std::string_view text);
-
-std::string trim(std::string_view text);
 
 // Joins with a separator, skipping nothing.
 template <typename Range>

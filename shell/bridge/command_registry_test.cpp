@@ -4,26 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/testing/recorded_reply.h"
+
 namespace vorlith::bridge {
 namespace {
 
-class RecordingReply final : public Reply {
- public:
-  ~RecordingReply() override { reject_if_unanswered(); }
-  std::optional<Json> value;
-  std::optional<std::string> error;
-  int answers = 0;
-
- protected:
-  void send_value(const Json& v) override {
-    value = v;
-    ++answers;
-  }
-  void send_error(const std::string& message) override {
-    error = message;
-    ++answers;
-  }
-};
+using RecordingReply = testing::RecordedReply;
 
 class RegistryTest : public ::testing::Test {
  protected:

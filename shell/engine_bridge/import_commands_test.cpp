@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
 namespace vorlith::engine_bridge {
@@ -15,16 +16,7 @@ namespace {
 using bridge::Json;
 namespace fs = std::filesystem;
 
-class ImportAnswer final : public bridge::Reply {
- public:
-  ~ImportAnswer() override { reject_if_unanswered(); }
-  std::optional<Json> value;
-  std::optional<std::string> error;
-
- protected:
-  void send_value(const Json& v) override { value = v; }
-  void send_error(const std::string& message) override { error = message; }
-};
+using ImportAnswer = testing::RecordedReply;
 
 class ImportCommands : public ::testing::Test {
  protected:

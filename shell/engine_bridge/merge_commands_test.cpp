@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
 namespace vorlith::engine_bridge {
@@ -13,16 +14,7 @@ namespace {
 
 using bridge::Json;
 
-class MergeAnswer final : public bridge::Reply {
- public:
-  ~MergeAnswer() override { reject_if_unanswered(); }
-  std::optional<Json> value;
-  std::optional<std::string> error;
-
- protected:
-  void send_value(const Json& v) override { value = v; }
-  void send_error(const std::string& message) override { error = message; }
-};
+using MergeAnswer = testing::RecordedReply;
 
 class MergeCommands : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/common/atomic_file.h"
+#include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
 namespace vorlith::engine_bridge {
@@ -12,16 +13,7 @@ namespace {
 
 using bridge::Json;
 
-class Answer final : public bridge::Reply {
- public:
-  ~Answer() override { reject_if_unanswered(); }
-  std::optional<Json> value;
-  std::optional<std::string> error;
-
- protected:
-  void send_value(const Json& v) override { value = v; }
-  void send_error(const std::string& message) override { error = message; }
-};
+using Answer = testing::RecordedReply;
 
 class ProjectCommands : public ::testing::Test {
  protected:

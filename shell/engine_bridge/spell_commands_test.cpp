@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
 namespace vorlith::engine_bridge {
@@ -30,16 +31,7 @@ std::string read(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Recording final : public bridge::Reply {
- public:
-  ~Recording() override { reject_if_unanswered(); }
-  std::optional<Json> value;
-  std::optional<std::string> error;
-
- protected:
-  void send_value(const Json& v) override { value = v; }
-  void send_error(const std::string& message) override { error = message; }
-};
+using Recording = testing::RecordedReply;
 
 class SpellCommands : public ::testing::Test {
  protected:
@@ -60,8 +52,9 @@ class SpellCommands : public ::testing::Test {
 };
 
 TEST_F(SpellCommands, CheckWordsReturnsTheRejectedOnesOnce) {
-  const auto reply = call("spell_check_words", {{"lang", "en_GB"}, {"words", {"hello", "HELLO", "hELLO", "colour",
-                                                                                  "color", "don’t", "color"}}});
+  const auto reply =
+      call("spell_check_words",
+           {{"lang", "en_GB"}, {"words", {"hello", "HELLO", "hELLO", "colour", "color", "don’t", "color"}}});
   ASSERT_TRUE(reply->value) << reply->error.value_or("");
   EXPECT_EQ(*reply->value, Json({"hELLO", "color"}));
   const auto us = call("spell_check_words", {{"lang", "en_US"}, {"words", {"colour", "color"}}});

@@ -6,6 +6,7 @@
 
 #include "engine/common/atomic_file.h"
 #include "shell/files/encoding.h"
+#include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
 namespace vorlith::files {
@@ -14,16 +15,7 @@ namespace {
 using bridge::Json;
 namespace fs = std::filesystem;
 
-class Answer final : public bridge::Reply {
- public:
-  ~Answer() override { reject_if_unanswered(); }
-  std::optional<Json> value;
-  std::optional<std::string> error;
-
- protected:
-  void send_value(const Json& v) override { value = v; }
-  void send_error(const std::string& message) override { error = message; }
-};
+using Answer = testing::RecordedReply;
 
 // The fs_… commands through the registry, on real files.
 class FileCommandsTest : public ::testing::Test {

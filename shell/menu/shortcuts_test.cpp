@@ -6,6 +6,7 @@
 #include "engine/common/atomic_file.h"
 #include "shell/menu/shortcuts_config.h"
 #include "shell/menu/shortcuts_service.h"
+#include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
 namespace vorlith::menu {
@@ -69,13 +70,7 @@ class ShortcutsServiceTest : public ::testing::Test {
     register_shortcut_commands(registry_, state_);
   }
 
-  struct Answer final : bridge::Reply {
-    ~Answer() override { reject_if_unanswered(); }
-    std::optional<json> value;
-    std::optional<std::string> error;
-    void send_value(const json& v) override { value = v; }
-    void send_error(const std::string& message) override { error = message; }
-  };
+  using Answer = testing::RecordedReply;
 
   std::shared_ptr<Answer> call(const std::string& cmd, const json& args = json::object()) {
     auto answer = std::make_shared<Answer>();
