@@ -64,6 +64,25 @@ async function waitForDriver(port: number, driverProcess: ChildProcess): Promise
   throw new Error('WebKitWebDriver did not start');
 }
 
+/**
+ * The window opens on the first page, which replaces itself with the planner: a
+ * query sent before that replacement dies with the page it was sent to. Wait
+ * until the planner has finished loading, retrying across the replacement.
+ */
+async function waitForFirstPage(driver: WebDriver): Promise<void> {
+  const deadline = Date.now() + 15_000;
+  while (Date.now() < deadline) {
+    try {
+      const state = await driver.executeScript<string>('return location.pathname + " " + document.readyState');
+      if (state.startsWith('/planner') && state.endsWith(' complete')) return;
+    } catch {
+      // the page was replaced while the query ran
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('The planner page never finished loading.');
+}
+
 function instanceRunning(): boolean {
   return spawnSync('pgrep', ['-f', `^${vorlithBinary} `]).status === 0;
 }
@@ -94,6 +113,7 @@ export async function launchVorlith(home: TempHome, args: string[] = []): Promis
         'webkitgtk:browserOptions': { binary: vorlithBinary, args: ['--automation', ...args] },
       })
       .build();
+    await waitForFirstPage(driver);
     const app: RunningApp = {
       driver,
       async invoke(cmd, callArgs = {}) {
