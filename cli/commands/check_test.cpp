@@ -9,30 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include "cli/testing/run_cli.h"
+
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(VORLITH_SOURCE_DIR) / "engine/project/testdata";
 
-struct CheckRun {
-  int code;
-  std::string out;
-  std::string err;
-};
+using CheckRun = vorlith::cli::testing::CliRun;
 
-CheckRun check(const std::string& args) {
-  const auto err_file = std::filesystem::temp_directory_path() / ("vorlith-check-" + std::to_string(::getpid()));
-  const std::string command = std::string(VORLITH_CLI) + " check " + args + " 2>" + err_file.string();
-  CheckRun run{};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err_file);
-  run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  std::filesystem::remove(err_file);
-  return run;
-}
+CheckRun check(const std::string& args) { return vorlith::cli::testing::run_cli("check " + args); }
 
 TEST(CliCheck, AValidFileIsSummarised) {
   const CheckRun run = check((kFixtures / "short-lists.vlpf").string());

@@ -9,31 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include "cli/testing/run_cli.h"
+
 namespace {
 
 const std::filesystem::path kHarbour =
     std::filesystem::path(VORLITH_SOURCE_DIR) / "engine/export/testdata/harbour.vlpf";
 
-struct CompileCliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CompileCliRun run_cli(const std::string& args) {
-  const auto err_file = std::filesystem::temp_directory_path() / ("vorlith-compile-" + std::to_string(::getpid()));
-  const std::string command = std::string(VORLITH_CLI) + " " + args + " 2>" + err_file.string();
-  CompileCliRun run{};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err_file);
-  run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  std::filesystem::remove(err_file);
-  return run;
-}
+using CompileCliRun = vorlith::cli::testing::CliRun;
+using vorlith::cli::testing::run_cli;
 
 std::string slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

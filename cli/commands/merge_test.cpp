@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "cli/testing/run_cli.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,20 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MergeRun {
-  int code;
-  std::string output;
-};
-
-MergeRun run_cli(const std::string& arguments) {
-  const std::string command = std::string(VORLITH_CLI) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), output};
-}
+using MergeRun = vorlith::cli::testing::CliRun;
+using vorlith::cli::testing::run_cli;
 
 class CliMerge : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // Runs the real vorlith-cli spell against files on disk.
 #include <gtest/gtest.h>
+#include "cli/testing/run_cli.h"
 
 #include <array>
 #include <cstdio>
@@ -17,13 +18,8 @@ struct Result {
 };
 
 Result run(const std::string& arguments) {
-  const std::string command = std::string(VORLITH_CLI) + " spell " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
+  const auto run = vorlith::cli::testing::run_cli("spell " + arguments);
+  return {run.code, run.output};
 }
 
 class SpellCli : public ::testing::Test {
