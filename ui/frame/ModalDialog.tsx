@@ -1,0 +1,94 @@
+import { useEffect, useId, useRef, type ReactNode } from 'react';
+import './dialog.css';
+
+export interface ModalDialogProps {
+  title: string;
+  subtitle?: ReactNode;
+  /** Escape, the close button and a press on the backdrop all call this. */
+  onClose: () => void;
+  /** Buttons (or anything) pinned under the scrolling body. */
+  footer?: ReactNode;
+  /** Width class: "narrow" (questions), "normal" (forms), "wide" (designers). */
+  size?: 'narrow' | 'normal' | 'wide';
+  /** While busy, closing is refused so a half-written file is never abandoned silently. */
+  busy?: boolean;
+  testId?: string;
+  children: ReactNode;
+}
+
+const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
+
+/**
+ * The one modal frame of the planner's dialogs: backdrop, title bar with a close
+ * button, a scrolling body and a fixed footer. Focus moves in on open, Tab stays
+ * inside, and focus returns to whatever had it when the dialog closes.
+ */
+export function ModalDialog({ title, subtitle, onClose, footer, size = 'normal', busy = false, testId, children }: ModalDialogProps) {
+  const titleId = useId();
+  const panel = useRef<HTMLDivElement>(null);
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+  const busyRef = useRef(busy);
+  busyRef.current = busy;
+
+  useEffect(() => {
+    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const first = panel.current?.querySelector<HTMLElement>('[data-autofocus]') ?? panel.current?.querySelector<HTMLElement>(FOCUSABLE);
+    (first ?? panel.current)?.focus();
+    return () => previous?.focus();
+  }, []);
+
+  const close = (): void => {
+    if (!busyRef.current) closeRef.current();
+  };
+
+  const onKeyDown = (e: React.KeyboardEvent): void => {
+    if (e.key === 'Escape') {
+      e.stopPropagation();
+      close();
+      return;
+    }
+    if (e.key !== 'Tab' || !panel.current) return;
+    const items = Array.from(panel.current.querySelectorAll<HTMLElement>(FOCUSABLE));
+    if (items.length === 0) return;
+    const first = items[0]!;
+    const last = items[items.length - 1]!;
+    if (e.shiftKey && document.activeElement === first) {
+      e.preventDefault();
+      last.focus();
+    } else if (!e.shiftKey && document.activeElement === last) {
+      e.preventDefault();
+      first.focus();
+    }
+  };
+
+  return (
+    <div className="vl-modal-backdrop" onMouseDown={(e) => e.target === e.currentTarget && close()}>
+      <div
+        ref={panel}
+        className={`vl-modal vl-modal--${size}`}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        aria-busy={busy || undefined}
+        tabIndex={-1}
+        data-testid={testId}
+        onKeyDown={onKeyDown}
+      >
+        <header className="vl-modal-head">
+          <div>
+            <h2 id={titleId} className="vl-modal-title">
+              {title}
+            </h2>
+            {subtitle !== undefined && <p className="vl-modal-subtitle">{subtitle}</p>}
+          </div>
+          <button type="button" className="vl-modal-close" aria-label="Close" onClick={close} disabled={busy}>
+            ×
+          </button>
+        </header>
+        <div className="vl-modal-body">{children}</div>
+        {footer !== undefined && <footer className="vl-modal-foot">{footer}</footer>}
+      </div>
+    </div>
+  );
+}
