@@ -75,6 +75,10 @@ void flatten_children(const BinderItem& item, const std::set<std::string>& chapt
       documents_below(child, slot.stack);
       out.push_back(std::move(slot));
     } else {
+      // A folder that is neither a chapter nor inside one is only descended, but
+      // writers do put text on folders: it becomes a scene of its own rather
+      // than being left behind.
+      if (!child.html.empty()) out.push_back({{child.title, child.html}, {}, false});
       flatten_children(child, chapters, out);
     }
   }
@@ -86,6 +90,7 @@ std::vector<FlatSlot> flatten(const BinderItem& group, const std::set<std::strin
   if (!group.is_folder()) {
     slots.push_back({{group.title, group.html}, {}, false});
   } else {
+    if (!group.html.empty()) slots.push_back({{group.title, group.html}, {}, false});
     flatten_children(group, chapters, slots);
   }
   return slots;

@@ -130,6 +130,21 @@ TEST(ScrivenerImport, AutomaticRoutingFlattensGroupsIntoBoards) {
   EXPECT_EQ(project["activeId"], manuscript["id"]);
 }
 
+TEST(ScrivenerImport, TextOnAFolderAboveTheChaptersBecomesAScene) {
+  const BinderItem chapter{
+      "CH", "Folder", "Chapter", "", "<p>Chapter note.</p>", {{"S", "Text", "Scene", "", "<p>Prose.</p>", {}}}};
+  const BinderItem part{"PART", "Folder", "Part One", "", "<p>Part opening words.</p>", {chapter}};
+  const BinderItem draft{"DRAFT", "DraftFolder", "Draft", "", "", {part}};
+  Routing routing;
+  routing.targets = {{"m", "Manuscript"}};
+  routing.groups = {{0, "m", {"CH"}}};
+  const Json board = scrivener_project({draft}, routing, "Novel")["planners"][0];
+  EXPECT_EQ(board["titles"], Json::parse(R"(["Part One", "Chapter"])"));
+  EXPECT_EQ(board["notes"], Json::parse(R"(["<p>Part opening words.</p>", "<p>Chapter note.</p>"])"));
+  EXPECT_EQ(board["stackNotes"][1], Json::parse(R"(["<p>Prose.</p>"])"));
+  EXPECT_EQ(preview(draft, {"CH"}).scenes, 2u);
+}
+
 TEST(ScrivenerImport, RoutedGroupsShareABoardWithTrackLabels) {
   const ScrivenerPackage package = read_scrivener_package(kNovel);
   Routing routing;
