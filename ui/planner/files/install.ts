@@ -17,6 +17,15 @@ import { NEW_PROJECT_EVENT } from './events';
 
 export { NEW_PROJECT_EVENT };
 
+/** The modal message box every file command shows its failures in. */
+export async function alertMessage(message: string): Promise<void> {
+  try {
+    await dialog.message(message, { title: 'Vorlith', kind: 'error' });
+  } catch {
+    console.error(message);
+  }
+}
+
 export function platformFileHost(dialogs: FileDialogs): FileHost {
   return {
     ask: dialogs.ask,
@@ -25,13 +34,7 @@ export function platformFileHost(dialogs: FileDialogs): FileHost {
     chooseSavePath: (defaultName) => dialog.save({ title: 'Save Project', defaultName, filters: [PROJECT_FILTER] }),
     readProject: readProjectFile,
     writeProject: writeProjectFile,
-    async alert(message) {
-      try {
-        await dialog.message(message, { title: 'Vorlith', kind: 'error' });
-      } catch {
-        console.error(message);
-      }
-    },
+    alert: alertMessage,
   };
 }
 
