@@ -12,9 +12,10 @@ describe('file state', () => {
     const storage = { getItem: (k: string) => run.get(k) ?? null, setItem: (k: string, v: string) => void run.set(k, v) };
     const first = createFileStateStore();
     persistFileState(first, storage);
-    first.update((s) => fileChosen(s, '/a/B.vlpf'));
+    const base = { plannerIds: ['b1'] };
+    first.update((s) => ({ ...fileChosen(s, '/a/B.vlpf'), collaborator: { name: 'Maya' }, baseSnapshot: base }));
     const again = createFileStateStore();
     persistFileState(again, storage);
-    expect(again.getState()).toMatchObject({ name: 'B.vlpf', path: '/a/B.vlpf', askForLocation: false });
+    expect(again.getState()).toMatchObject({ name: 'B.vlpf', path: '/a/B.vlpf', askForLocation: false, collaborator: { name: 'Maya' }, baseSnapshot: base });
   });
 });

@@ -51,19 +51,22 @@ export function persistFileState(files: FileStateStore, run: Pick<Storage, 'getI
   try {
     const stored: unknown = JSON.parse(run.getItem(FILE_STATE_KEY) ?? 'null');
     if (typeof stored === 'object' && stored !== null) {
-      const { name, path, askForLocation } = stored as Record<string, unknown>;
+      const { name, path, askForLocation, collaborator, baseSnapshot } = stored as Record<string, unknown>;
       files.update((state) => ({
         ...state,
         name: typeof name === 'string' ? name : null,
         path: typeof path === 'string' ? path : null,
         askForLocation: askForLocation === true,
+        // What an opened collaboration file brought: the next copy keeps its base.
+        collaborator: collaborator ?? null,
+        baseSnapshot: baseSnapshot ?? null,
       }));
     }
   } catch {
     // Nothing usable stored: no file.
   }
   return files.subscribe(() => {
-    const { name, path, askForLocation } = files.getState();
-    run.setItem(FILE_STATE_KEY, JSON.stringify({ name, path, askForLocation }));
+    const { name, path, askForLocation, collaborator, baseSnapshot } = files.getState();
+    run.setItem(FILE_STATE_KEY, JSON.stringify({ name, path, askForLocation, collaborator, baseSnapshot }));
   });
 }

@@ -114,8 +114,13 @@ export function completeChapterColours(
 
 const FILE_NAME_FORBIDDEN = /[/\\:*?"<>|]/g;
 
+/** The text without the characters a file name may not hold. */
+export function withoutForbiddenFileCharacters(text: string): string {
+  return text.replace(FILE_NAME_FORBIDDEN, '');
+}
+
 /** The project name as the stem of a file name. */
 export function projectFileStem(firstBoardName: string): string {
-  const cleaned = firstBoardName.replace(FILE_NAME_FORBIDDEN, '');
+  const cleaned = withoutForbiddenFileCharacters(firstBoardName);
   return cleaned.trim() === '' ? 'My Story' : cleaned;
 }
