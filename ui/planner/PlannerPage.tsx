@@ -9,8 +9,23 @@ import { FilesDialogs, FilesToolbar } from './files/FilesLayer';
 import type { FilesUi } from './files/install';
 import { BoardArea } from './board/BoardArea';
 import type { BoardServices } from './board/install';
+import { ExportLayer } from './export/ExportLayer';
+import type { ExportServices } from './export/install';
+import { ScrivenerImportLayer } from './import/ScrivenerDialog';
+import type { ImportsUi } from './import/install';
+import { CollabDialogs } from './collab/CollabDialogs';
+import type { CollabUi } from './collab/install';
 
-export function PlannerPage({ store, shortcuts, files, history, board }: { store: PlannerStore; shortcuts: ShortcutEditorStore; files?: FilesUi; history?: HistoryServices; board?: BoardServices }) {
+export interface PlannerLayers {
+  files?: FilesUi;
+  history?: HistoryServices;
+  board?: BoardServices;
+  imports?: ImportsUi;
+  collab?: CollabUi;
+  exports?: ExportServices;
+}
+
+export function PlannerPage({ store, shortcuts, files, history, board, imports, collab, exports }: { store: PlannerStore; shortcuts: ShortcutEditorStore } & PlannerLayers) {
   const state = useStore(store);
   return (
     <div id="planner-root" className="planner">
@@ -23,7 +38,10 @@ export function PlannerPage({ store, shortcuts, files, history, board }: { store
       <StorageFullNotice shown={state.storageFull} onClose={() => store.update((s) => setStorageFull(s, false))} />
       <ShortcutsDialog store={shortcuts} />
       {history && <HistoryPanels store={store} services={history} />}
+      {imports && <ScrivenerImportLayer commands={imports.commands} />}
+      {collab && <CollabDialogs ui={collab} />}
       {files && <FilesDialogs ui={files} />}
+      {exports && <ExportLayer services={exports} />}
     </div>
   );
 }

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createStore } from '../frame/store';
 import { PlannerPage } from './PlannerPage';
 import { NEW_PROJECT_EVENT } from './files/events';
+import { IMPORT_SCRIVENER_EVENT } from './import/events';
 import { closedEditor } from './shortcuts/shortcutEditor';
 import { createPlannerStore, documentOpened, type PlannerStore } from './store/plannerStore';
 
@@ -38,19 +39,22 @@ function button(label: string): HTMLButtonElement {
 
 describe('welcome screen', () => {
   it.each([
-    ['New Project', NEW_PROJECT_EVENT],
-    ['Open', 'host-file-open'],
-    ['Import', 'host-file-import'],
-  ])('"%s" sends %s', (label, eventName) => {
+    [['New Project'], NEW_PROJECT_EVENT],
+    [['Open'], 'host-file-open'],
+    [['Import', 'MultiMarkdown / OPML…'], 'host-file-import'],
+    [['Import', 'Scrivener Project…'], IMPORT_SCRIVENER_EVENT],
+  ])('%j sends %s', (labels, eventName) => {
     const seen: string[] = [];
     const record = (event: Event) => seen.push(event.type);
-    const names = ['host-file-new', NEW_PROJECT_EVENT, 'host-file-open', 'host-file-import'];
+    const names = ['host-file-new', NEW_PROJECT_EVENT, 'host-file-open', 'host-file-import', IMPORT_SCRIVENER_EVENT];
     for (const name of names) window.addEventListener(name, record);
 
-    act(() => button(label).click());
+    for (const label of labels) act(() => button(label).click());
 
     for (const name of names) window.removeEventListener(name, record);
     expect(seen).toEqual([eventName]);
+    // A chosen import closes the choices.
+    expect(container.querySelector('[role="menu"]')).toBeNull();
   });
 
   it('shows the delivered document once the store has it', () => {

@@ -13,6 +13,9 @@ import { installProjectFiles } from './files/install';
 import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
 import { installHistory } from './history/install';
 import { installBoard } from './board/install';
+import { installExports } from './export/install';
+import { installImports } from './import/install';
+import { installCollaboration } from './collab/install';
 import './planner.css';
 
 const container = document.getElementById('root');
@@ -37,9 +40,12 @@ startPlannerSession(store, {
 const shortcuts = installShortcutsEditor(plannerCommands);
 const history = installHistory(store, plannerCommands, { ports: { store: kv, files: appData }, session, run: window.sessionStorage });
 const board = installBoard(store, plannerCommands);
+const exports = installExports(store, plannerCommands, appData);
+const imports = installImports({ registry: plannerCommands, files: files.commands, kv });
+const collab = installCollaboration({ planner: store, session, files, kv, appData, registry: plannerCommands });
 // The menu's commands reach the planner's features only while this page is shown.
 plannerCommands.listen();
 // Tells the shell that the planner's first frame is on screen.
-mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} board={board} />, {
+mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} board={board} imports={imports} collab={collab} />, {
   onFirstPaint: () => ignoreFailure(app.firstPaint()),
 });

@@ -2,6 +2,9 @@ import { useEffect, useRef, useState } from 'react';
 import type { Project } from '../model/types';
 import { recentBoards } from '../store/projectList';
 import type { FileCommands } from './commands';
+import { IMPORT_SCRIVENER_EVENT } from '../import/events';
+
+const send = (event: string) => () => window.dispatchEvent(new CustomEvent(event));
 
 export interface FileMenuProps {
   commands: FileCommands;
@@ -54,7 +57,12 @@ export function FileMenu({ commands, project, recents, onSwitchBoard }: FileMenu
             </button>
           </li>
           <li role="none">
-            <button type="button" role="menuitem" onClick={run(() => window.dispatchEvent(new CustomEvent('host-file-import')))}>
+            <button type="button" role="menuitem" onClick={run(send(IMPORT_SCRIVENER_EVENT))}>
+              Import Scrivener Project…
+            </button>
+          </li>
+          <li role="none">
+            <button type="button" role="menuitem" onClick={run(send('host-file-import'))}>
               Import MultiMarkdown / OPML…
             </button>
           </li>
@@ -83,6 +91,16 @@ export function FileMenu({ commands, project, recents, onSwitchBoard }: FileMenu
           <li role="none">
             <button type="button" role="menuitem" onClick={run(commands.saveAs)}>
               Save As…
+            </button>
+          </li>
+          <li role="none">
+            <button type="button" role="menuitem" onClick={run(send('host-file-save-collab'))}>
+              Save for Collaboration…
+            </button>
+          </li>
+          <li role="none">
+            <button type="button" role="menuitem" onClick={run(send('host-file-merge'))}>
+              Merge Story…
             </button>
           </li>
           <li role="separator" className="files-menu-separator" />
