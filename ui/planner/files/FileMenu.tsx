@@ -103,6 +103,11 @@ export function FileMenu({ commands, project, recents, onSwitchBoard }: FileMenu
               Merge Story…
             </button>
           </li>
+          <li role="none">
+            <button type="button" role="menuitem" onClick={run(send('host-file-export'))}>
+              Export…
+            </button>
+          </li>
           <li role="separator" className="files-menu-separator" />
           <li role="none">
             <button type="button" role="menuitem" onClick={run(commands.closeProject)}>
