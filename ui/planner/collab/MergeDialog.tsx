@@ -127,7 +127,8 @@ export function MergeDialog({ commands }: { commands: CollabCommands }) {
     );
   }
   return (
-    <ModalDialog title="Merge Story" size={state.step === 'review' ? 'wide' : 'narrow'} busy={busy} testId="merge-dialog" onClose={commands.closeMerge} footer={footer}>
+    // The list is a dialog of its own: focus moves into it when it replaces the file chooser.
+    <ModalDialog key={state.step === 'review' ? 'review' : 'start'} title="Merge Story" size={state.step === 'review' ? 'wide' : 'narrow'} busy={busy} testId="merge-dialog" onClose={commands.closeMerge} footer={footer}>
       {state.step === 'choose' && (
         <div className="cl-choose">
           <p>Choose a collaboration .vlpf file to compare against your current project.</p>
