@@ -80,8 +80,15 @@ export function contentsArrived(state: CompileDialogState, contents: CompileCont
   return { ...state, contents, contentsError: null, structure: state.structure ?? contents.structure };
 }
 
+/**
+ * Whether "Compile" is offered. When the listing itself failed the dialog cannot
+ * know, so it lets the engine decide: it refuses a compile with nothing in it
+ * with a message of its own.
+ */
 export function canCompile(state: CompileDialogState): boolean {
-  return !state.busy && anythingCompiles(state.contents, state.unticked);
+  if (state.busy) return false;
+  if (state.contents === null && state.contentsError !== null) return true;
+  return anythingCompiles(state.contents, state.unticked);
 }
 
 /** The title a compile uses: the field's text, else the board's name. */

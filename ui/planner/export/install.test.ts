@@ -176,6 +176,17 @@ describe('compile manuscript', () => {
     expect(l.kind === 'compile' && [l.dialog.busy, l.dialog.error]).toEqual([false, 'Nothing to compile: every beat is empty.']);
   });
 
+  it('when the contents cannot be listed, the message shows and the engine decides whether anything compiles', async () => {
+    const { services, failWith, cmds } = setup();
+    failWith('compile_contents', 'The board cannot be read.');
+    services.openCompile();
+    await settle();
+    const l = services.layer.getState();
+    expect(l.kind === 'compile' && l.dialog.contentsError).toBe('The board cannot be read.');
+    await services.compile();
+    expect(cmds()).toContain('compile_manuscript');
+  });
+
   it('settings are saved to the board at once and make the project unsaved', () => {
     const { services, planner } = setup();
     services.openCompile();
