@@ -157,7 +157,9 @@ class Detector {
     const Json& base_board = member(member(base_, "planners"), board_id);
     const Json& base_hashes = member(base_board, "slotHashes");
     const Json& current = b_["planners"][board_id]["slotHashes"];
-    if (!base_hashes.is_array() || i >= base_hashes.size()) return true;
+    if (!base_hashes.is_array()) return true;
+    // A slot the copy did not have yet: the writer changed it only by adding one there too.
+    if (i >= base_hashes.size()) return i < current.size();
     return i >= current.size() || current[i] != base_hashes[i];
   }
 

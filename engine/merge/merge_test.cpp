@@ -151,6 +151,31 @@ TEST(MergeDetection, ScenesTheWriterAlsoChangedAreConflicts) {
   EXPECT_EQ(merged["planners"][0]["notes"][1], "Their second");
 }
 
+// Appends one empty slot to the first board, as a writer adding scene 13 does.
+Json with_thirteenth_scene(Json project, const std::string& text) {
+  Json& board = project["planners"][0];
+  for (const char* key : {"slotIds", "notes", "titles", "statuses", "slotStacks", "stackTitles", "stackNotes",
+                          "stackStatuses", "chapterTitles", "slotModes"}) {
+    board[key].push_back(nullptr);
+  }
+  board["notes"][12] = text;
+  return project_of(project);
+}
+
+TEST(MergeDetection, AScenePastTheCopysEndIsAConflictOnlyWhenTheWriterAddedOneThereToo) {
+  const Json original = base_project();
+  const Json theirs =
+      with_thirteenth_scene(collaboration_copy(original, "Ben", "", std::chrono::system_clock::now()), "Theirs");
+
+  const ChangeItem added = item_of(detect_changes(original, theirs), "slot-changed");
+  EXPECT_EQ(added.affected, std::vector<std::string>{"12"});
+  EXPECT_FALSE(added.conflict);
+
+  const ChangeItem both = item_of(detect_changes(with_thirteenth_scene(original, "Mine"), theirs), "slot-changed");
+  EXPECT_EQ(both.affected, std::vector<std::string>{"12"});
+  EXPECT_TRUE(both.conflict);
+}
+
 TEST(MergeDetection, NewRecordsAndReplacedOnes) {
   const Json mine = base_project();
   Json theirs = mine;
