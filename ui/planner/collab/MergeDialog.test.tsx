@@ -79,7 +79,7 @@ describe('Merge Story dialog', () => {
 
     const conflict = box('slot-changed', true);
     expect(conflict.checked).toBe(false);
-    expect(conflict.closest('li')?.textContent).toContain('Both changed');
+    expect(conflict.closest('li')?.textContent).toContain('Conflict');
     expect(button('Merge').disabled).toBe(true);
 
     act(() => box('char-new').click());
@@ -89,7 +89,7 @@ describe('Merge Story dialog', () => {
     act(() => button('Select all').click());
     expect(conflict.checked).toBe(true);
     expect(button('Merge (4)')).toBeTruthy();
-    expect(text()).toContain("2 ticked scenes that you also changed will be replaced by your collaborator's version.");
+    expect(text()).toContain("2 ticked scenes you changed after their copy was made will be replaced by your collaborator's version.");
 
     act(() => button('None').click());
     expect(button('Merge').disabled).toBe(true);

@@ -11,7 +11,7 @@ function BadgeTag({ badge }: { badge: Badge }) {
   return <span className={`cl-badge cl-badge--${badge.toLowerCase()}`}>{badge}</span>;
 }
 
-const CONFLICT_NOTE = "Both of you changed these scenes since your collaborator's copy was made. Ticking this puts their version over yours.";
+const CONFLICT_NOTE = "You changed these scenes after your collaborator's copy was made. Ticking this puts their version over yours.";
 
 function Item({ item, ticked, disabled, onToggle }: { item: ChangeItem; ticked: boolean; disabled: boolean; onToggle: () => void }) {
   const lineId = useId();
@@ -23,7 +23,7 @@ function Item({ item, ticked, disabled, onToggle }: { item: ChangeItem; ticked: 
         <input type="checkbox" checked={ticked} disabled={disabled} onChange={onToggle} aria-describedby={line || conflict ? lineId : undefined} />
         <BadgeTag badge={badgeOf(item)} />
         <span className="cl-item-label">{item.label}</span>
-        {conflict && <span className="cl-conflict-tag">Both changed</span>}
+        {conflict && <span className="cl-conflict-tag">Conflict</span>}
       </label>
       {(line || conflict) && (
         <div id={lineId} className="cl-item-lines">

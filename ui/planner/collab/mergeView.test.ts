@@ -92,7 +92,7 @@ describe('selection', () => {
     expect(conflictWarning(items, [clean.id])).toBeNull();
     const all = tickAll(items);
     expect(all).toHaveLength(3);
-    expect(conflictWarning(items, all)).toBe("2 ticked scenes that you also changed will be replaced by your collaborator's version.");
+    expect(conflictWarning(items, all)).toBe("2 ticked scenes you changed after their copy was made will be replaced by your collaborator's version.");
     expect(conflictWarning(items, toggleTicked(all, conflict.id))).toBeNull();
   });
 });

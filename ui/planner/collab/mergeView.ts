@@ -14,7 +14,7 @@ export interface ChangeItem {
   detail?: string;
   /** The character, location or board the item belongs to. */
   target?: string;
-  /** Scenes both writers changed since the collaborator's copy was made. */
+  /** Scenes the writer changed after the collaborator's copy was made: merging would put the copy's version over them. */
   conflict?: boolean;
 }
 
@@ -154,7 +154,7 @@ export function tickAll(items: readonly ChangeItem[]): string[] {
   return items.map((item) => item.id);
 }
 
-/** The ticked conflict items, whose scenes the writer also changed. */
+/** The ticked conflict items, whose scenes the writer changed after the copy was made. */
 export function tickedConflicts(items: readonly ChangeItem[], ticked: readonly string[]): ChangeItem[] {
   return items.filter((item) => item.conflict === true && ticked.includes(item.id));
 }
@@ -163,5 +163,5 @@ export function tickedConflicts(items: readonly ChangeItem[], ticked: readonly s
 export function conflictWarning(items: readonly ChangeItem[], ticked: readonly string[]): string | null {
   const scenes = tickedConflicts(items, ticked).reduce((sum, item) => sum + (item.affected?.length ?? 0), 0);
   if (scenes === 0) return null;
-  return `${scenes} ticked scene${plural(scenes)} that you also changed will be replaced by your collaborator's version.`;
+  return `${scenes} ticked scene${plural(scenes)} you changed after their copy was made will be replaced by your collaborator's version.`;
 }
