@@ -27,6 +27,7 @@ const appData = hostAppData();
 const session = startWorkingCopy(store, {
   ports: { store: kv, files: appData, photos: runPhotoCache },
   run: window.sessionStorage,
+  persistAfterPaint: true,
 });
 const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands, run: window.sessionStorage });
 startPlannerSession(store, {
@@ -46,6 +47,6 @@ const collab = installCollaboration({ planner: store, session, files, kv, appDat
 // The menu's commands reach the planner's features only while this page is shown.
 plannerCommands.listen();
 // Tells the shell that the planner's first frame is on screen.
-mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} board={board} imports={imports} collab={collab} />, {
+mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} board={board} imports={imports} collab={collab} exports={exports} />, {
   onFirstPaint: () => ignoreFailure(app.firstPaint()),
 });
