@@ -27,7 +27,6 @@ const appData = hostAppData();
 const session = startWorkingCopy(store, {
   ports: { store: kv, files: appData, photos: runPhotoCache },
   run: window.sessionStorage,
-  persistAfterPaint: true,
 });
 const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands, run: window.sessionStorage });
 startPlannerSession(store, {
