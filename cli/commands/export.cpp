@@ -1,4 +1,5 @@
-// vorlith-cli export: the plan as a structured text outline, OPML or the wave SVG.
+// vorlith-cli export: the plan as a structured text outline, OPML, the wave SVG,
+// the visual board as SVG, or a printable page.
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -14,11 +15,18 @@ namespace {
 namespace ex = engine::exporting;
 
 constexpr const char* kUsageText =
-    "Usage: vorlith-cli export FILE.vlpf --format txt|opml|svg [--all-boards] -o OUT\n\n"
-    "Exports the active board's plan: txt is the structured outline with all scene\n"
-    "data, opml the outline with acts as folders, svg the wave of the three pacing\n"
-    "channels. --all-boards exports every board (txt and opml only; svg always\n"
-    "shows the active board).\n";
+    "Usage: vorlith-cli export FILE.vlpf --format FORMAT [--all-boards] -o OUT\n\n"
+    "Exports the active board's plan. FORMAT is one of:\n"
+    "  txt            the structured outline with all scene data\n"
+    "  opml           the outline with acts as folders\n"
+    "  svg            the wave of the three pacing channels\n"
+    "  img-a4, img-a3 the visual board (cards and waveform tracks) as an SVG picture\n"
+    "  pdf-data       a printable A4 page of scene boxes with all their data\n"
+    "  pdf-a4-visual, pdf-a3-visual\n"
+    "                 the visual board as a printable landscape page\n"
+    "The printable pages are HTML that opens the print dialog when a browser loads\n"
+    "them; save as PDF from there. --all-boards exports every board (txt and opml\n"
+    "only; the other formats always show the active board).\n";
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string input;
@@ -78,7 +86,7 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
 }
 
 const RegisterCliCommand kExport{
-    {"export", "export the plan as a text outline, OPML or the wave SVG", kUsageText, run_export}};
+    {"export", "export the plan as a text outline, OPML, SVG pictures or printable pages", kUsageText, run_export}};
 
 }  // namespace
 }  // namespace vorlith::cli

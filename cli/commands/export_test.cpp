@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "cli/testing/run_cli.h"
+
 namespace {
 
 const std::filesystem::path kActs = std::filesystem::path(VORLITH_SOURCE_DIR) / "engine/export/testdata/acts.vlpf";
@@ -42,6 +44,31 @@ TEST(CliExport, WritesTheOutlinesWithTheScopeSwitch) {
   EXPECT_EQ(run_export_cli(kActs.string() + " --format pdf -o " + (dir / "b").string(), err), 2);
   EXPECT_NE(err.find("Unknown export format 'pdf'"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir / "b"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+using vorlith::cli::testing::run_cli;
+
+TEST(CliExport, WritesThePicturesAndPrintablePages) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vorlith-cli-print-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::pair<const char*, const char*> cases[] = {
+      {"img-a4", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1123\""},
+      {"img-a3", "width=\"1587\""},
+      {"pdf-data", "@page{size:A4 portrait;margin:18mm}"},
+      {"pdf-a4-visual", "@page{size:A4 landscape;margin:0}"},
+      {"pdf-a3-visual", "@page{size:A3 landscape;margin:0}"}};
+  for (const auto& [format, expected] : cases) {
+    const auto out = dir / format;
+    const auto run = run_cli("export " + kActs.string() + " --format " + format + " --all-boards -o " + out.string());
+    ASSERT_EQ(run.code, 0) << format << ": " << run.output;
+    EXPECT_EQ(run.out, "Wrote " + out.string() + " (1 board)\n");
+    EXPECT_NE(slurp(out).find(expected), std::string::npos) << format;
+  }
   std::filesystem::remove_all(dir);
 }
 

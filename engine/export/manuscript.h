@@ -66,6 +66,9 @@ struct Beat {
   std::string title;
   std::vector<Paragraph> paragraphs;
   std::size_t words = 0;
+  bool research = false;  // research beats are collected (the dialog lists them) but never compiled
+  bool unticked = false;
+  bool compiles() const { return !research && !unticked && words > 0; }
 };
 
 struct Chapter {
@@ -97,6 +100,19 @@ CompileSettings compile_settings(const Json& board, const Json& options);
 
 // The matter pages the older six texts describe.
 std::vector<MatterPage> pages_from_older_texts(const Json& meta);
+
+// The chapters and beats as collected, before research, unticked and empty beats
+// are left out: every chapter of the structure (even one without beats), in
+// manuscript order, without headings. The manuscript and the dialog's contents
+// listing both start from this.
+std::vector<Chapter> collect_chapters(const Json& board, const CompileSettings& settings);
+
+// The structure a compile uses: the one chosen, else chapters when the board has any.
+Structure effective_structure(const Json& board, const CompileSettings& settings);
+bool board_has_chapters(const Json& board);
+
+// The heading lines of chapter `number` (1-based) named `name`.
+std::vector<std::string> heading_lines(HeadingStyle style, long number, const std::string& name);
 
 // Collects the beats. Throws CompileError when nothing would be compiled.
 Manuscript build_manuscript(const Json& board, const CompileSettings& settings);

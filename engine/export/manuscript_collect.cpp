@@ -70,39 +70,43 @@ bool holds_prose(const Json& id) {
   return value != kTimeCraft && value != kNoteList;
 }
 
+// Makes the beat of a slot or stack entry; what the compile leaves out is only
+// marked here, so the dialog can list it.
 class BeatCollector {
  public:
   BeatCollector(const BoardView& view, const CompileSettings& settings) : view_(view), settings_(settings) {}
 
   void add_slot(std::size_t i, std::vector<Beat>& beats) const {
-    if (view_.research(i) || !holds_prose(view_.card(i)) || unticked(i, -1)) return;
+    if (!holds_prose(view_.card(i))) return;
     std::string title = trim(view_.title(i));
-    add(beats, static_cast<long>(i), std::nullopt, title.empty() ? "Scene " + std::to_string(i + 1) : title,
-        view_.note(i));
+    Beat& beat = add(beats, static_cast<long>(i), std::nullopt,
+                     title.empty() ? "Scene " + std::to_string(i + 1) : title, view_.note(i));
+    beat.research = view_.research(i);
+    beat.unticked = unticked(i, -1);
   }
 
   void add_stack_entry(std::size_t i, std::size_t j, std::vector<Beat>& beats) const {
     const Json& card = view_.stack_card(i, j);
-    if (!holds_card(card) || !holds_prose(card) || view_.stack_research(i, j) || unticked(i, static_cast<long>(j))) {
-      return;
-    }
+    if (!holds_card(card) || !holds_prose(card)) return;
     std::string title = trim(view_.stack_title(i, j));
-    add(beats, static_cast<long>(i), static_cast<long>(j), title.empty() ? "Beat " + std::to_string(j + 1) : title,
-        view_.stack_note(i, j));
+    Beat& beat = add(beats, static_cast<long>(i), static_cast<long>(j),
+                     title.empty() ? "Beat " + std::to_string(j + 1) : title, view_.stack_note(i, j));
+    beat.research = view_.stack_research(i, j);
+    beat.unticked = unticked(i, static_cast<long>(j));
   }
 
  private:
   bool unticked(std::size_t i, long j) const { return settings_.unticked.count({static_cast<long>(i), j}) > 0; }
 
-  static void add(std::vector<Beat>& beats, long slot, std::optional<long> stack, std::string title,
-                  const std::string& note) {
-    Beat beat;
+  static Beat& add(std::vector<Beat>& beats, long slot, std::optional<long> stack, std::string title,
+                   const std::string& note) {
+    Beat& beat = beats.emplace_back();
     beat.slot = slot;
     beat.stack = stack;
     beat.title = std::move(title);
     beat.paragraphs = scene_paragraphs(note);
     beat.words = count_words(beat.paragraphs);
-    if (beat.words > 0) beats.push_back(std::move(beat));
+    return beat;
   }
 
   const BoardView& view_;
@@ -164,6 +168,8 @@ std::vector<Beat> chapter_beats(const BoardView& view, const BeatCollector& coll
   return beats;
 }
 
+}  // namespace
+
 std::vector<std::string> heading_lines(HeadingStyle style, long number, const std::string& name) {
   const std::string numbered = "Chapter " + number_in_words(number);
   switch (style) {
@@ -177,33 +183,45 @@ std::vector<std::string> heading_lines(HeadingStyle style, long number, const st
   return {};
 }
 
-}  // namespace
+bool board_has_chapters(const Json& board) { return board.is_object() && !chapter_names(BoardView(board)).empty(); }
 
-Manuscript build_manuscript(const Json& board, const CompileSettings& settings) {
+Structure effective_structure(const Json& board, const CompileSettings& settings) {
+  return settings.structure.value_or(board_has_chapters(board) ? Structure::Chapters : Structure::BoardOrder);
+}
+
+std::vector<Chapter> collect_chapters(const Json& board, const CompileSettings& settings) {
   if (!board.is_object()) throw CompileError("The board to compile is missing.");
   const BoardView view(board);
   const BeatCollector collector(view, settings);
-  const std::vector<std::string> names = chapter_names(view);
-
-  Manuscript manuscript;
-  const Structure structure = settings.structure.value_or(names.empty() ? Structure::BoardOrder : Structure::Chapters);
-  if (structure == Structure::Chapters) {
-    for (const auto& name : names) {
-      Chapter chapter;
+  std::vector<Chapter> chapters;
+  if (effective_structure(board, settings) == Structure::Chapters) {
+    for (const auto& name : chapter_names(view)) {
+      Chapter& chapter = chapters.emplace_back();
       chapter.name = name;
       chapter.beats = chapter_beats(view, collector, name);
-      if (chapter.beats.empty()) continue;
-      chapter.heading = heading_lines(settings.heading, static_cast<long>(manuscript.chapters.size() + 1), name);
-      manuscript.chapters.push_back(std::move(chapter));
     }
   } else {
-    Chapter chapter;
+    Chapter& chapter = chapters.emplace_back();
     for (std::size_t i = 0; i < view.slots(); ++i) {
       if (!holds_card(view.card(i))) continue;
       collector.add_slot(i, chapter.beats);
       for (std::size_t j = 0; j < view.stack_size(i); ++j) collector.add_stack_entry(i, j, chapter.beats);
     }
-    if (!chapter.beats.empty()) manuscript.chapters.push_back(std::move(chapter));
+  }
+  return chapters;
+}
+
+Manuscript build_manuscript(const Json& board, const CompileSettings& settings) {
+  Manuscript manuscript;
+  const bool numbered = effective_structure(board, settings) == Structure::Chapters;
+  for (Chapter& chapter : collect_chapters(board, settings)) {
+    std::erase_if(chapter.beats, [](const Beat& beat) { return !beat.compiles(); });
+    if (chapter.beats.empty()) continue;
+    if (numbered) {
+      chapter.heading =
+          heading_lines(settings.heading, static_cast<long>(manuscript.chapters.size() + 1), chapter.name);
+    }
+    manuscript.chapters.push_back(std::move(chapter));
   }
   if (manuscript.chapters.empty()) {
     throw CompileError("Nothing to compile: every scene is empty, a research beat or left out.");

@@ -29,13 +29,24 @@ std::string project_name(const Json& project) {
 }  // namespace
 
 ExportFormat export_format(const std::string& name) {
-  if (name == "txt") return ExportFormat::Txt;
-  if (name == "opml") return ExportFormat::Opml;
-  if (name == "svg") return ExportFormat::Svg;
-  throw std::invalid_argument("Unknown export format '" + name + "': choose txt, opml or svg.");
+  static const std::pair<const char*, ExportFormat> kFormats[] = {{"txt", ExportFormat::Txt},
+                                                                  {"opml", ExportFormat::Opml},
+                                                                  {"svg", ExportFormat::Svg},
+                                                                  {"pdf-data", ExportFormat::PdfData},
+                                                                  {"pdf-a4-visual", ExportFormat::PdfA4Visual},
+                                                                  {"pdf-a3-visual", ExportFormat::PdfA3Visual},
+                                                                  {"img-a4", ExportFormat::ImgA4},
+                                                                  {"img-a3", ExportFormat::ImgA3}};
+  for (const auto& [key, format] : kFormats) {
+    if (name == key) return format;
+  }
+  throw std::invalid_argument("Unknown export format '" + name +
+                              "': choose txt, opml, svg, pdf-data, pdf-a4-visual, pdf-a3-visual, img-a4 or img-a3.");
 }
 
-bool covers_all_boards(const ExportRun& run) { return run.all_boards && run.format != ExportFormat::Svg; }
+bool covers_all_boards(const ExportRun& run) {
+  return run.all_boards && (run.format == ExportFormat::Txt || run.format == ExportFormat::Opml);
+}
 
 std::string export_file_name(const Json& project, const ExportRun& run) {
   if (covers_all_boards(run)) {
@@ -50,6 +61,14 @@ std::string export_file_name(const Json& project, const ExportRun& run) {
       return stem + ".opml";
     case ExportFormat::Svg:
       return stem + "_arc.svg";
+    case ExportFormat::ImgA4:
+      return stem + "_arc_a4.svg";
+    case ExportFormat::ImgA3:
+      return stem + "_arc_a3.svg";
+    case ExportFormat::PdfData:
+    case ExportFormat::PdfA4Visual:
+    case ExportFormat::PdfA3Visual:
+      return kPrintPageFileName;
   }
   return stem;
 }
@@ -70,6 +89,16 @@ std::string export_bytes(const Json& project, const ExportRun& run) {
       return board_opml(board);
     case ExportFormat::Svg:
       return wave_svg(board);
+    case ExportFormat::PdfData:
+      return data_page_html(board, date);
+    case ExportFormat::PdfA4Visual:
+      return visual_print_page(board, VisualSize::A4, date);
+    case ExportFormat::PdfA3Visual:
+      return visual_print_page(board, VisualSize::A3, date);
+    case ExportFormat::ImgA4:
+      return visual_svg(board, VisualSize::A4, date);
+    case ExportFormat::ImgA3:
+      return visual_svg(board, VisualSize::A3, date);
   }
   return {};
 }

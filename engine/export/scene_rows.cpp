@@ -47,14 +47,6 @@ std::optional<CardDescriptor> built_in(long id) {
   return std::nullopt;
 }
 
-bool is_hex_colour(const std::string& value) {
-  if (value.size() != 7 || value[0] != '#') return false;
-  for (std::size_t i = 1; i < 7; ++i) {
-    if (!std::isxdigit(static_cast<unsigned char>(value[i]))) return false;
-  }
-  return true;
-}
-
 std::optional<CardDescriptor> descriptor(const Json& id, const Json& cards, const Json& swt) {
   if (!id.is_number()) return std::nullopt;
   const long value = id.get<long>();
@@ -66,9 +58,7 @@ std::optional<CardDescriptor> descriptor(const Json& id, const Json& cards, cons
     d.name = text(member(resolved, "name"));
     d.technique_number = text(member(resolved, "techniqueNumber"));
     d.category = text(member(resolved, "categoryName"));
-    // Colours reach SVG and HTML attributes: only the plain "#rrggbb" form passes.
-    const std::string lens = text(member(resolved, "lensColor"));
-    d.lens_color = is_hex_colour(lens) ? lens : "";
+    d.lens_color = safe_colour(text(member(resolved, "lensColor")), "");
     d.pacing = text(member(resolved, "pacingDelta"));
     d.weight = text(member(resolved, "cognitiveLoad"));
     const Json& suspense = member(resolved, "powerSuspense");
@@ -116,6 +106,9 @@ BoardRows board_rows(const Json& board, const Json& cards) {
     row.goal = text(member(purpose, "goal"));
     row.conflict = text(member(purpose, "conflict"));
     row.outcome = text(member(purpose, "outcome"));
+    row.pov = text(at(member(board, "slotPovChars"), i));
+    row.synopsis = text(at(member(board, "slotSynopses"), i));
+    row.research = at(member(board, "slotModes"), i) == "research";
     const Json& motivations = at(member(board, "slotCharMotivations"), i);
     if (motivations.is_object()) {
       for (const auto& [character, entries] : motivations.items()) {
@@ -139,6 +132,8 @@ BoardRows board_rows(const Json& board, const Json& cards) {
       entry.status = text(at(at(member(board, "stackStatuses"), i), j));
       entry.location = text(at(at(member(board, "stackLocations"), i), j));
       entry.characters = names(at(at(member(board, "stackChars"), i), j));
+      entry.pov = text(at(at(member(board, "stackPovChars"), i), j));
+      entry.research = at(at(member(board, "stackModes"), i), j) == "research";
       row.stack.push_back(std::move(entry));
     }
     result.rows.push_back(std::move(row));
@@ -150,6 +145,7 @@ BoardRows board_rows(const Json& board, const Json& cards) {
   const std::size_t acts = result.act_markers.size() + 1;
   if (labels.is_array() && labels.size() == acts) {
     for (const auto& label : labels) result.act_names.push_back(text(label));
+    result.labelled_acts = true;
   } else {
     result.act_names = default_act_names(acts);
   }
@@ -183,6 +179,21 @@ std::string pacing_arrow(const std::string& pacing) {
   if (pacing == "Acceleration") return "▲";
   if (pacing == "Deceleration") return "▼";
   return "—";
+}
+
+bool is_time_craft(const std::optional<CardDescriptor>& card) { return card && card->id == -8; }
+
+std::string time_craft_text(const std::string& source) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (start <= source.size()) {
+    std::size_t end = source.find('\x1f', start);
+    if (end == std::string::npos) end = source.size();
+    std::string field = trim(std::string_view(source).substr(start, end - start));
+    if (!field.empty()) fields.push_back(std::move(field));
+    start = end + 1;
+  }
+  return join(fields, " · ");
 }
 
 std::string export_file_stem(const std::string& name) {

@@ -32,6 +32,8 @@ struct StackRow {
   std::optional<CardDescriptor> card;
   std::string title, text, status, location;
   std::vector<std::string> characters;
+  std::string pov;
+  bool research = false;
 };
 
 struct SceneRow {
@@ -42,6 +44,8 @@ struct SceneRow {
   std::string goal, conflict, outcome;
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> motivations;
   std::vector<StackRow> stack;
+  std::string pov, synopsis;
+  bool research = false;
   bool empty() const { return !card && title.empty(); }
 };
 
@@ -51,6 +55,7 @@ struct BoardRows {
   std::vector<SceneRow> rows;
   std::vector<std::size_t> act_markers;
   std::vector<std::string> act_names;  // one per act
+  bool labelled_acts = false;          // the names are the board's own act labels
 };
 
 // `cards` maps card ids (as text) to descriptors the interface has resolved;
@@ -66,6 +71,10 @@ NoteList parse_note_list(const std::string& text);
 std::string note_list_type_name(const std::string& type);
 
 std::string pacing_arrow(const std::string& pacing);
+
+// A Time Craft card's text: its non-empty fields (sub-type, dates, notes) joined by " · ".
+std::string time_craft_text(const std::string& text);
+bool is_time_craft(const std::optional<CardDescriptor>& card);
 
 // The name with every character but a-z, A-Z and 0-9 replaced by "_"; "Arc" when empty.
 std::string export_file_stem(const std::string& name);

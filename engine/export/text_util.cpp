@@ -2,6 +2,7 @@
 
 #include "engine/common/text.h"
 
+#include <cctype>
 #include <cstdint>
 
 namespace vorlith::engine::exporting {
@@ -161,6 +162,18 @@ std::string to_upper(std::string_view text) {
     append_utf8(out, upper(decode(text, i)));
   }
   return out;
+}
+
+bool is_hex_colour(std::string_view value) {
+  if (value.size() != 7 || value[0] != '#') return false;
+  for (std::size_t i = 1; i < 7; ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(value[i]))) return false;
+  }
+  return true;
+}
+
+std::string safe_colour(std::string_view value, std::string_view fallback) {
+  return std::string(is_hex_colour(value) ? value : fallback);
 }
 
 std::string with_thousands(long long value) {

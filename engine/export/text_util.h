@@ -39,6 +39,12 @@ std::string join(const Range& parts, std::string_view separator) {
   return out;
 }
 
+// Colours reach SVG and HTML attributes and style sheets: only the plain "#rrggbb"
+// form passes.
+bool is_hex_colour(std::string_view value);
+// `value` when it is "#rrggbb", else `fallback`.
+std::string safe_colour(std::string_view value, std::string_view fallback);
+
 // 1234567 -> "1,234,567".
 std::string with_thousands(long long value);
 

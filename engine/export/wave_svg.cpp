@@ -1,9 +1,7 @@
 // The wave picture of a board: one card box per slot above a band with the speed,
 // weight and tension curves.
-#include <cmath>
-#include <cstdio>
-
 #include "engine/export/plan_exports.h"
+#include "engine/export/svg_text.h"
 #include "engine/export/text_util.h"
 
 namespace vorlith::engine::exporting {
@@ -14,70 +12,10 @@ constexpr double kSlot = 200;
 constexpr double kBandTop = 188;
 constexpr double kBandHeight = 140;
 
-std::string number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  std::string text = buffer;
-  if (text.ends_with(".0")) text.resize(text.size() - 2);
-  return text;
-}
+std::string number(double value) { return svg_number(value); }
 
-// Counts characters, not bytes, so wrapping does not split a UTF-8 sequence.
-std::vector<std::string> characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0)
-      length = 4;
-    else if (lead >= 0xE0)
-      length = 3;
-    else if (lead >= 0xC0)
-      length = 2;
-    out.push_back(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
-// Wraps to `width` characters in at most `max_lines` lines; an over-long word or
-// the last allowed line is cut with "…".
 std::vector<std::string> wrap(const std::string& text, std::size_t width, std::size_t max_lines) {
-  std::vector<std::string> lines;
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text + " ") {
-    if (c == ' ' || c == '\n') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  const auto cut = [&](const std::string& s) {
-    auto chars = characters(s);
-    if (chars.size() <= width) return s;
-    chars.resize(width > 1 ? width - 1 : 0);
-    return join(chars, "") + "…";
-  };
-  std::string line;
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    const std::string candidate = line.empty() ? words[k] : line + " " + words[k];
-    if (characters(candidate).size() <= width) {
-      line = candidate;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(line);
-    line = cut(words[k]);
-    if (lines.size() + 1 == max_lines) {
-      std::string rest = line;
-      for (std::size_t r = k + 1; r < words.size(); ++r) rest += " " + words[r];
-      lines.push_back(cut(rest));
-      return lines;
-    }
-  }
-  if (!line.empty() && lines.size() < max_lines) lines.push_back(line);
-  return lines;
+  return wrap_text(text, width, max_lines);
 }
 
 double speed_y(const std::optional<CardDescriptor>& card, bool& set) {
@@ -97,20 +35,9 @@ double tension_y(const std::optional<CardDescriptor>& card, bool& set) {
 }
 
 std::string curve(const std::vector<double>& ys, double top) {
-  std::string path;
-  for (std::size_t i = 0; i < ys.size(); ++i) {
-    const double x = i * kSlot + kSlot / 2;
-    const double y = top + ys[i];
-    if (i == 0) {
-      path = "M" + number(x) + "," + number(y);
-      continue;
-    }
-    const double previous_x = (i - 1) * kSlot + kSlot / 2;
-    const double control = 0.45 * (x - previous_x);
-    path += " C" + number(previous_x + control) + "," + number(top + ys[i - 1]) + " " + number(x - control) + "," +
-            number(y) + " " + number(x) + "," + number(y);
-  }
-  return path;
+  std::vector<Point> points;
+  for (std::size_t i = 0; i < ys.size(); ++i) points.push_back({i * kSlot + kSlot / 2, top + ys[i]});
+  return smooth_path(points);
 }
 
 }  // namespace
