@@ -79,7 +79,8 @@ std::string scene_text_html(const std::optional<CardDescriptor>& card, const std
 std::string card_lines(const CardDescriptor& card) {
   std::string html = "<div class=\"card\">" + e(card.name) + "</div>";
   std::vector<std::string> technique;
-  if (!card.technique_number.empty()) technique.push_back(card.technique_number);
+  // Built-in kinds have no technique number ("—"): a lone dash says nothing on paper.
+  if (!card.technique_number.empty() && card.technique_number != "—") technique.push_back(card.technique_number);
   if (!card.category.empty()) technique.push_back(card.category);
   if (!technique.empty()) html += "<div class=\"tech\">" + e(join(technique, " · ")) + "</div>";
   if (!card.pacing.empty()) {

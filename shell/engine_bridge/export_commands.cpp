@@ -1,7 +1,8 @@
-// Bridge commands of the exports and the manuscript compiler. The interface holds
-// the project in memory and passes it whole; the engine writes the document
-// itself, atomically, to the path the user chose in a save dialog, and answers
-// with a short summary (a manuscript never travels back through the bridge).
+// Bridge commands of the exports, the manuscript compiler and the story bible.
+// The interface holds the project in memory and passes it whole; the engine
+// writes the document itself, atomically, to the path the user chose in a save
+// dialog (or to the print page's path), and answers with a short summary (a
+// manuscript never travels back through the bridge).
 //
 //   compile_manuscript {project: object, path: text, format: "docx"|"epub"|"txt",
 //                       options?: object, cover?: text}
@@ -11,10 +12,24 @@
 //     PNG data URL of the board's cover (EPUB only).
 //     -> {path, format, title, fileName, chapters, beats, words, bytes}
 //
-//   export_plan {project: object, path: text, format: "txt"|"opml"|"svg",
-//                allBoards?: boolean, cards?: object}
+//   export_plan {project: object, path: text, format, allBoards?: boolean, cards?: object}
+//     format: "txt" | "opml" | "svg" | "img-a4" | "img-a3" (files the writer saves) or
+//     "pdf-data" | "pdf-a4-visual" | "pdf-a3-visual" (printable pages: the interface
+//     passes the path of "print-export.html" in the local data folder and opens it).
 //     cards: card descriptors the interface has resolved, keyed by card id.
 //     -> {path, fileName, boards, bytes}
+//
+//   compile_contents {project: object, options?: object}
+//     The compile dialog's Contents tab: the active board's chapters and beats as
+//     the compiler collects them (options as for compile_manuscript).
+//     -> {hasChapters, structure, chapters: [{name, heading, words, beats: [{slotIdx,
+//         stackIdx, title, words, research, empty, unticked}]}], totals: {chapters, beats, words}}
+//
+//   bible_export {project: object, path: text, format: "html"|"md",
+//                 options: {sections: [keys], characters?: [names], locations?: [names]}}
+//     The story bible of the active board: "html" the printable page (written like
+//     the plan's printable pages), "md" a ZIP of Markdown files.
+//     -> {path, fileName, sections, bytes}
 //
 // Every failure rejects with a message the page shows as is, so a failed export
 // never looks like one that worked; the file at the path is then unchanged.
@@ -22,7 +37,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/export/bible.h"
 #include "engine/export/compile.h"
+#include "engine/export/compile_contents.h"
 #include "engine/export/plan_exports.h"
 #include "engine/project/project_file.h"
 
@@ -101,6 +118,30 @@ void register_export_commands(bridge::CommandRegistry& registry, files::FileScop
                         run.all_boards = args.value("allBoards", false);
                         if (args.contains("cards")) run.cards = args["cards"];
                         return ex::export_to_file(normalised(args["project"]), run, path);
+                      });
+                    });
+
+  registry.add_sync("compile_contents", {{"project", ArgType::Object}, {"options", ArgType::Object, false}},
+                    [](const Json& args) -> Json {
+                      return reporting_failures("Listing the contents", [&] {
+                        const Json project = normalised(args["project"]);
+                        return ex::compile_contents(ex::select_board(project),
+                                                    args.contains("options") ? args["options"] : Json::object());
+                      });
+                    });
+
+  registry.add_sync("bible_export",
+                    {{"project", ArgType::Object},
+                     {"path", ArgType::String},
+                     {"format", ArgType::String},
+                     {"options", ArgType::Object}},
+                    [&scope](const Json& args) -> Json {
+                      const auto path = scope.require(args["path"]);
+                      return reporting_failures("The story bible", [&] {
+                        ex::BibleRun run;
+                        run.format = ex::bible_format(args["format"]);
+                        run.options = args["options"];
+                        return ex::bible_to_file(normalised(args["project"]), run, path);
                       });
                     });
 }

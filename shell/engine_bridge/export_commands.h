@@ -5,7 +5,8 @@
 
 namespace vorlith::engine_bridge {
 
-// compile_manuscript and export_plan; their arguments are described in the .cpp.
+// compile_manuscript, compile_contents, export_plan and bible_export; their
+// arguments are described in the .cpp.
 void register_export_commands(bridge::CommandRegistry& registry, files::FileScope& scope);
 
 }  // namespace vorlith::engine_bridge
