@@ -124,6 +124,8 @@ describe('Import Scrivener Project', () => {
     ]);
     expect(imports.scrivener.getState().phase).toBe('idle');
     expect(boardName()).toBe('Manuscript');
+    // The replaced project's position-keyed versions would belong to the wrong scenes.
+    expect(h.kv.get('vl:snap:2:x')).toBeNull();
   });
 
   it.each([
@@ -156,5 +158,6 @@ describe('Import Scrivener Project', () => {
     await imports.build();
     expect(h.host.asked).toEqual(['replace']);
     expect(boardName()).toBe('Mine');
+    expect(h.kv.get('vl:snap:2:x')).toContain('old');
   });
 });

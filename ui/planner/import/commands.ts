@@ -162,7 +162,9 @@ export function createImportCommands({ host, kv, replaceWith, log = (m, e) => co
       }
       scrivener.update(() => ({ phase: 'idle' }));
       try {
-        await replaceWith(project);
+        // Versions kept by position belong to the project being replaced: left
+        // behind, they would turn up as versions of the new project's scenes.
+        await replaceWith(project, { storeSideRecords: async () => replaceBeatSnapshots(kv, {}) });
       } catch (error) {
         log('Import failed:', error);
       }
