@@ -121,6 +121,10 @@ TEST(PrintPages, EveryPrintedPageIsSafeWithHostileInput) {
     }
     const std::string html = export_bytes(hostile, run);
     EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    // The picture inside the page is the saved picture: well-formed XML, hostile text and all.
+    const std::string svg = export_bytes(hostile, run_of(ExportFormat::ImgA3));
+    EXPECT_EQ(testing::xml_error(svg), "");
+    EXPECT_EQ(svg.find("<script"), std::string::npos);
     if (format == ExportFormat::PdfData) {
       EXPECT_NE(html.find("&quot; onload=&quot;alert(2)"), std::string::npos);
       EXPECT_NE(html.find("👥 &lt;img src=x onerror=alert(3)&gt;, Bo"), std::string::npos);
