@@ -101,4 +101,20 @@ describe('exports in the real window', () => {
     expect(document).not.toContain('High water at six');
     await eventually(async () => (await app.driver.findElements(By.css('[data-testid="compile-dialog"]'))).length, (n) => n === 0);
   });
+
+  it('Story Bible as Markdown saves a ZIP with one file per chosen section', async () => {
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-bible"))');
+    await app.find('[data-testid="bible-dialog"]');
+    await clickText(app, '.ex-output .ex-format-title', 'Markdown');
+    await clickText(app, '.vl-button--primary', 'Generate (5)');
+    const out = join(home.path, 'salt-road-bible.zip');
+    chooseInFileDialog('Story Bible', out, false);
+    await eventually(async () => existsSync(out), (ok) => ok, 15_000);
+    const entries = zipEntries(out);
+    expect(entries).toContain('00-overview.md');
+    expect(entries).toContain('01-chapters.md');
+    expect(entries).toContain('02-scenes.md');
+    expect(entries).not.toContain('05-story-questions.md');
+    await eventually(async () => (await app.driver.findElements(By.css('[data-testid="bible-dialog"]'))).length, (n) => n === 0);
+  });
 });
