@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The board with 1,000 slots in the real application: the time from the page's
-// load to the board drawn, and from one structural edit to the next frame.
+// load to the board drawn, and from one structural edit to the next frame (at the
+// end of the long track, and a card moved with Alt+arrow near its start).
 // Goals: draw ≤ 300 ms, edit ≤ 16 ms (median).
 //
 //   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/board/run.mjs
@@ -45,11 +46,20 @@ try {
       return { drawn, loaded, slots: document.querySelectorAll('.bd-slot').length };`);
     draws.push(t);
   }
+  // The writer works at the end of the long track: the row is scrolled there, so
+  // the added cell and the empty cell to remove are on screen.
+  await app.driver.executeScript('const row = document.querySelector(".bd-track .bd-row"); row.scrollLeft = row.scrollWidth;');
+  await eventually(
+    () => app.driver.executeScript('return document.querySelector(".bd-track .bd-slot--empty [aria-label=\\"Remove this beat\\"]") !== null'),
+    (shown) => shown === true,
+    10_000,
+  );
   const edits = await app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     const times = [];
     const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
     (async () => {
+      await nextFrame();
       for (let i = 0; i < 30; i++) {
         const add = i % 2 === 0;
         const target = add ? document.querySelector('.bd-track .bd-add--empty') : document.querySelector('.bd-track .bd-slot--empty [aria-label="Remove this beat"]');
@@ -61,11 +71,34 @@ try {
       }
       done(times);
     })();`);
+  // A card moved along the track from the keyboard (Alt+→): every later number
+  // stays, but the two cards trade places and the focus follows the moved one.
+  await app.driver.executeScript('const row = document.querySelector(".bd-track .bd-row"); row.scrollLeft = 0;');
+  const moves = await app.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const times = [];
+    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    (async () => {
+      await nextFrame();
+      await nextFrame();
+      for (let i = 0; i < 20; i++) {
+        const card = document.getElementById('scene-card-' + (i % 2 === 0 ? 1 : 2));
+        if (!card) break;
+        card.focus();
+        await nextFrame();
+        const t0 = performance.now();
+        card.dispatchEvent(new KeyboardEvent('keydown', { key: i % 2 === 0 ? 'ArrowRight' : 'ArrowLeft', altKey: true, bubbles: true }));
+        await nextFrame();
+        times.push(performance.now() - t0);
+      }
+      done(times);
+    })();`);
   const drawn = draws.map((d) => d.drawn - d.loaded);
   const total = draws.map((d) => d.drawn);
   console.log(`board of ${draws[0].slots} slots drawn, project in store → board on screen: median ${median(drawn).toFixed(1)} ms (runs ${drawn.map((x) => x.toFixed(0)).join(', ')}); goal ≤ 300 ms`);
   console.log(`page start → board on screen: median ${median(total).toFixed(1)} ms`);
   console.log(`structural edit → next frame: median ${median(edits).toFixed(1)} ms, worst ${Math.max(...edits).toFixed(1)} ms over ${edits.length} edits; goal ≤ 16 ms`);
+  console.log(`card moved with Alt+arrow → next frame: median ${median(moves).toFixed(1)} ms, worst ${Math.max(...moves).toFixed(1)} ms over ${moves.length} moves`);
 } finally {
   await app.stop();
   home.dispose();

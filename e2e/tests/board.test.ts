@@ -60,7 +60,7 @@ describe('the board in the real window', () => {
     // Add: a blank card at the end of Track 1.
     await (await app.driver.findElement(By.css('[data-track="Track 1"] .bd-add'))).click();
     // The lane keeps an empty slot beside its blank card.
-    const added = await savedWhen(app, (b) => b.slotIds[3] === -1);
+    const added = await savedWhen(app, (b) => b.slotIds.length === 6 && b.slotIds[3] === -1);
     expectAligned(added);
     expect(added.chapterTitles.indexOf('Orphan Scenes')).toBe(4);
     expect(added.slotIds.slice(4)).toEqual([-1, null]);

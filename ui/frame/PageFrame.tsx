@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
+import { startTheme } from './theme';
 import './fonts.css';
 import './frame.css';
 
@@ -43,8 +44,10 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
 }
 
 export function mountPage(container: Element, page: ReactNode, options: { onFirstPaint?: () => void } = {}): Root {
-  // Before the first render, so the page never paints without its top padding.
+  // Before the first render, so the page never paints without its top padding
+  // or in the wrong theme.
   prepareDesktopDocument();
+  startTheme();
   const root = createRoot(container);
   root.render(<PageFrame onFirstPaint={options.onFirstPaint}>{page}</PageFrame>);
   return root;

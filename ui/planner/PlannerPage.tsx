@@ -1,5 +1,5 @@
-import { useStore } from '../frame/store';
-import { setStorageFull, type PlannerStore } from './store/plannerStore';
+import { shallowEqual, useStoreSelector } from '../frame/store';
+import { setStorageFull, type PlannerState, type PlannerStore } from './store/plannerStore';
 import { StorageFullNotice } from './store/StorageFullNotice';
 import { ShortcutsDialog, type ShortcutEditorStore } from './shortcuts/ShortcutsDialog';
 import { WelcomeScreen } from './WelcomeScreen';
@@ -25,8 +25,11 @@ export interface PlannerLayers {
   exports?: ExportServices;
 }
 
+// The page redraws only for what it shows itself; the board and panels read their own parts.
+const selectPage = (s: PlannerState) => ({ noProject: s.project === null, loading: s.loading, openedDocument: s.openedDocument, notice: s.notice, storageFull: s.storageFull });
+
 export function PlannerPage({ store, shortcuts, files, history, board, imports, collab, exports }: { store: PlannerStore; shortcuts: ShortcutEditorStore } & PlannerLayers) {
-  const state = useStore(store);
+  const state = useStoreSelector(store, selectPage, shallowEqual);
   return (
     <div id="planner-root" className="planner">
       {board ? (
@@ -34,7 +37,7 @@ export function PlannerPage({ store, shortcuts, files, history, board, imports, 
       ) : (
         files && <FilesToolbar ui={files} planner={store} />
       )}
-      {state.project === null && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
+      {state.noProject && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
       <StorageFullNotice shown={state.storageFull} onClose={() => store.update((s) => setStorageFull(s, false))} />
       <ShortcutsDialog store={shortcuts} />
       {history && <HistoryPanels store={store} services={history} />}

@@ -27,6 +27,7 @@ const appData = hostAppData();
 const session = startWorkingCopy(store, {
   ports: { store: kv, files: appData, photos: runPhotoCache },
   run: window.sessionStorage,
+  persistAfterPaint: true,
 });
 const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands, run: window.sessionStorage });
 startPlannerSession(store, {

@@ -13,3 +13,10 @@ export function serviceBaseUrl(): string {
 export function setServiceBaseUrl(url: string | null): void {
   baseUrl = (url ?? BUILT_IN).replace(/\/+$/, '');
 }
+
+// The maker's web site, opened by "Visit Website" in the system browser.
+const WEBSITE = (import.meta.env['VITE_WEBSITE_URL'] as string | undefined) ?? 'https://vorlith.app';
+
+export function websiteUrl(): string {
+  return WEBSITE;
+}

@@ -1,22 +1,25 @@
 // The board: the orphan lane above, then the tracks in display order, each a
-// row of slots ending with its two add tiles.
-import { useEffect, useMemo, type ReactNode } from 'react';
-import { useStore } from '../../frame/store';
+// row of slots ending with its two add tiles. Each part reads only the state it
+// draws, and rows and cards are memoised on values that keep their identity
+// while unchanged, so an edit redraws the few cards it touched.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
-import type { PlannerStore } from '../store/plannerStore';
+import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { selectSlot } from '../store/plannerStore';
 import * as cmd from './commands';
-import { SlotCard, slotProps, StackEntry, type SlotActions } from './SlotCard';
-import { BLANK_CARD } from './operations';
-import { trackKeys } from './trackKeys';
-import { layoutTracks, slotNumbers, slotsShown, trackGroups, type TrackGroup } from './tracks';
 import type { BoardServices } from './install';
-import type { BoardViewState } from './viewState';
+import { buildRows, emptyRowCache, type RowData } from './rowData';
+import type { SlotActions } from './SlotCard';
 import { BOARD_TEXT, sceneCount, STARTER_BEATS } from './texts';
-import { TrackTitle } from './TrackTitle';
+import { trackKeys } from './trackKeys';
+import { groupsOfLabels, layoutTracks, slotNumbers, slotsShown } from './tracks';
+import { SlotsRow, TrackSection, type FocusRequest, type TrackCommands } from './TrackRow';
 
-function useActions(store: PlannerStore): SlotActions {
+const NO_ORDER: readonly string[] = [];
+
+function useActions(store: PlannerStore, focus: (slot: number) => void): SlotActions {
   return useMemo<SlotActions>(
     () => ({
       select: (i) => store.update((s) => cmd.activateTrackOf(selectSlot(s, i), i)),
@@ -27,8 +30,23 @@ function useActions(store: PlannerStore): SlotActions {
       deleteEmpty: (i) => store.update((s) => cmd.deleteEmptyCellCommand(s, i)),
       move: (i, d) => store.update((s) => cmd.moveSlotBy(s, i, d)),
       toggleStack: (i) => store.update((s) => cmd.toggleExpanded(s, i)),
+      focus,
+      moveToBoard: (i) => store.update((s) => cmd.openMoveToBoard(s, i)),
     }),
-    [store],
+    [store, focus],
+  );
+}
+
+function useTrackCommands(store: PlannerStore, services: BoardServices): TrackCommands {
+  return useMemo<TrackCommands>(
+    () => ({
+      activate: (key) => store.update((s) => cmd.setActiveTrack(s, key)),
+      toggle: (key) => store.update((s) => cmd.toggleCollapsed(s, key)),
+      rename: (labelSlot, name) => store.update((s) => cmd.renameTrackCommand(s, labelSlot, name)),
+      remove: (labelSlot, title) => void services.removeTrack(labelSlot, title),
+      addAtEnd: (labelSlot, card) => store.update((s) => cmd.addAtTrackEnd(s, labelSlot, card)),
+    }),
+    [store, services],
   );
 }
 
@@ -45,75 +63,79 @@ export function StarterBeatsBar({ store }: { store: PlannerStore }) {
   );
 }
 
+const selectView = (s: PlannerState) => {
+  const v = s.board;
+  return { mode: v.mode, density: v.density, activeTrack: v.activeTrack, collapsed: v.collapsed, expanded: v.expanded };
+};
+const selectBoard = (s: PlannerState): Board | null => (s.project ? activeBoard(s.project) : null);
+const selectOrder = (s: PlannerState): readonly string[] => s.project?.records.trackOrder ?? NO_ORDER;
+const selectSelected = (s: PlannerState): number | null => s.selected;
+const selectDescriptors = (s: PlannerState): number => s.descriptorsVersion;
+const selectOtherBoards = (s: PlannerState): boolean => (s.project?.planners.length ?? 0) > 1;
+
 export function BoardView({ store, services }: { store: PlannerStore; services: BoardServices }) {
-  const state = useStore(store);
-  const actions = useActions(store);
-  const project = state.project;
-  const board = project ? activeBoard(project) : null;
-  const groups = useMemo(() => (board ? trackGroups(board) : []), [board]);
-  const order = project?.records.trackOrder;
-  const layout = useMemo(() => layoutTracks(groups, order ?? []), [groups, order]);
-  const numbers = useMemo(() => (board ? slotNumbers(board, groups, layout) : []), [board, groups, layout]);
+  const board = useStoreSelector(store, selectBoard);
+  const order = useStoreSelector(store, selectOrder);
+  const view = useStoreSelector(store, selectView, shallowEqual);
+  const selected = useStoreSelector(store, selectSelected);
+  const descriptors = useStoreSelector(store, selectDescriptors);
+  const canMoveToBoard = useStoreSelector(store, selectOtherBoards);
+  const [focus, setFocus] = useState<FocusRequest | null>(null);
+  const seq = useRef(0);
+  const focusSlot = useMemo(() => (slot: number) => setFocus({ slot, seq: ++seq.current }), []);
+  const actions = useActions(store, focusSlot);
+  const commands = useTrackCommands(store, services);
+
+  // Tracks depend only on the labels and the slot count: a title typed or a
+  // status cycled leaves them, their order and the card numbers as they were.
+  const labels = board?.chapterTitles ?? null;
+  const n = board?.slotIds.length ?? 0;
+  const groups = useMemo(() => groupsOfLabels(labels, n), [labels, n]);
+  const layout = useMemo(() => layoutTracks(groups, order), [groups, order]);
+  const numbers = useMemo(() => slotNumbers(n, groups, layout), [n, groups, layout]);
   const keys = useMemo(() => trackKeys(groups), [groups]);
-  const drawn = project !== null;
+  const expanded = useMemo(() => new Set(view.expanded), [view.expanded]);
+  const phantoms = board ? slotsShown(board) - n : 0;
+  const cache = useRef(emptyRowCache);
+  const rows = useMemo(() => {
+    if (!board) return new Map<string, RowData>();
+    const built = buildRows({ board, groups, keys, numbers, selected, expanded, phantoms }, cache.current);
+    cache.current = built.cache;
+    return built.rows;
+  }, [board, groups, keys, numbers, selected, expanded, phantoms]);
+
+  const drawn = board !== null;
   useEffect(() => {
     // The benchmark reads when the first board of the run reached the screen.
     if (drawn && performance.getEntriesByName('vorlith-board-drawn').length === 0) {
       requestAnimationFrame(() => performance.mark('vorlith-board-drawn'));
     }
   }, [drawn]);
-  if (!project || !board) return null;
-  const view = state.board;
+  if (!board) return null;
 
-  const row = (g: TrackGroup, orphan: boolean): ReactNode =>
-    g.slots.map((i) => (
-      <SlotRow key={i} board={board} slot={i} label={numbers[i] ?? ''} orphan={orphan} actions={actions} view={view} selected={state.selected === i} />
-    ));
-
-  const phantom = slotsShown(board) - board.slotIds.length;
-  const trackRow = (g: TrackGroup, position: number): ReactNode => {
-    const key = keys.get(g.labelSlot) ?? '';
-    const collapsed = view.collapsed.includes(key);
-    const active = view.activeTrack === key && g.title !== null;
+  const rowFocus = (row: RowData): FocusRequest | null => {
+    const s = row.group.slots;
+    return focus && s.length > 0 && focus.slot >= (s[0] as number) && focus.slot <= (s[s.length - 1] as number) ? focus : null;
+  };
+  const common = { density: view.density, descriptors, canMoveToBoard, actions };
+  const section = (key: string | undefined) => {
+    const row = key === undefined ? undefined : rows.get(key);
+    if (!row) return null;
     return (
-      <section key={`${g.labelSlot}`} className={`bd-track${active ? ' is-active' : ''}`} data-track={g.title ?? ''} aria-label={g.title ?? 'Unplaced scenes'}>
-        {g.title !== null && (
-          <TrackHeader
-            title={g.title}
-            count={g.slots.filter((s) => board.slotIds[s] != null).length}
-            position={position}
-            collapsed={collapsed}
-            onActivate={() => store.update((s) => cmd.setActiveTrack(s, key))}
-            onToggle={() => store.update((s) => cmd.toggleCollapsed(s, key))}
-            onRename={(name) => store.update((s) => cmd.renameTrackCommand(s, g.labelSlot, name))}
-            onRemove={() => void services.removeTrack(g.labelSlot, g.title as string)}
-          />
-        )}
-        {collapsed ? (
-          <p className="bd-collapsed">collapsed</p>
-        ) : (
-          <div className="bd-row">
-            {row(g, false)}
-            {g.title === null && phantom > 0 && Array.from({ length: phantom }, (_, k) => <div key={`p${k}`} className="bd-slot bd-slot--empty bd-slot--phantom" aria-hidden="true" />)}
-            <div className="bd-end">
-              <button type="button" className="bd-add" title="Add blank scene card — ready to fill in" onClick={() => store.update((s) => cmd.addAtTrackEnd(s, g.labelSlot, BLANK_CARD))}>
-                <strong>Add Blank Scene Card</strong>
-                <span>Ready to fill in</span>
-              </button>
-              <button type="button" className="bd-add bd-add--empty" title="Add empty cell — drag any card type in" onClick={() => store.update((s) => cmd.addAtTrackEnd(s, g.labelSlot, null))}>
-                <strong>Add Empty Cell</strong>
-                <span>Drag any card type in</span>
-              </button>
-            </div>
-          </div>
-        )}
-      </section>
+      <TrackSection
+        key={row.key}
+        row={row}
+        collapsed={view.collapsed.includes(row.key)}
+        active={view.activeTrack === row.key && row.group.title !== null}
+        commands={commands}
+        focus={rowFocus(row)}
+        {...common}
+      />
     );
   };
 
-  const lane = layout.orphan;
-  const laneKey = lane ? (keys.get(lane.labelSlot) ?? '') : '';
-  const laneCollapsed = lane === null || view.collapsed.includes(laneKey);
+  const lane = layout.orphan ? rows.get(keys.get(layout.orphan.labelSlot) ?? '') : undefined;
+  const laneCollapsed = !lane || view.collapsed.includes(lane.key);
   return (
     <div className={`bd-board bd-density-${view.density}`} data-testid="board" data-mode={view.mode}>
       {view.mode !== 'stack' && (
@@ -127,45 +149,12 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
             {laneCollapsed ? '▸' : '▾'}
           </button>
           <span className="bd-orphans-title">{BOARD_TEXT.orphanLane}</span>
-          {lane && <span className="bd-count">{sceneCount(lane.slots.filter((s) => board.slotIds[s] != null).length)}</span>}
+          {lane && <span className="bd-count">{sceneCount(lane.occupied)}</span>}
         </div>
-        {lane && !laneCollapsed && <div className="bd-row bd-row--lane">{row(lane, true)}</div>}
+        {lane && !laneCollapsed && <SlotsRow row={lane} orphan className="bd-row--lane" focus={rowFocus(lane)} {...common} />}
       </section>
-      {layout.unlabelled && trackRow(layout.unlabelled, 0)}
-      {layout.tracks.map((g, k) => trackRow(g, k + 1))}
-    </div>
-  );
-}
-
-function SlotRow({ board, slot, label, orphan, actions, view, selected }: { board: Board; slot: number; label: string; orphan: boolean; actions: SlotActions; view: BoardViewState; selected: boolean }) {
-  const p = slotProps(board, slot);
-  const expanded = view.expanded.includes(slot);
-  const stack = board.slotStacks[slot] ?? [];
-  return (
-    <>
-      <SlotCard slot={slot} label={label} {...p} density={view.density} orphan={orphan} selected={selected} expanded={expanded} actions={actions} />
-      {expanded && stack.length > 0 && (
-        <div className="bd-stack" aria-label={`Stack of ${label}`}>
-          {stack.map((card, j) => (
-            <StackEntry key={j} card={card} title={board.stackTitles?.[slot]?.[j] ?? null} status={board.stackStatuses?.[slot]?.[j] ?? null} density={orphan ? 'compact' : view.density} />
-          ))}
-        </div>
-      )}
-    </>
-  );
-}
-
-function TrackHeader(props: { title: string; count: number; position: number; collapsed: boolean; onActivate(): void; onToggle(): void; onRename(name: string): void; onRemove(): void }) {
-  return (
-    <div className="bd-track-head" title="Click to make this the active track" onClick={props.onActivate}>
-      <button type="button" className="bd-toggle" aria-expanded={!props.collapsed} title={props.collapsed ? 'Expand track' : 'Collapse track'} onClick={(e) => (e.stopPropagation(), props.onToggle())}>
-        {props.collapsed ? '▸' : '▾'}
-      </button>
-      <TrackTitle title={props.title} onRename={props.onRename} onActivate={props.onActivate} />
-      <span className="bd-count">{sceneCount(props.count)}</span>
-      <button type="button" className="bd-remove-track" title="Remove track" aria-label={`Remove track ${props.title}`} onClick={(e) => (e.stopPropagation(), props.onRemove())}>
-        ✕
-      </button>
+      {layout.unlabelled && section(keys.get(layout.unlabelled.labelSlot))}
+      {layout.tracks.map((g) => section(keys.get(g.labelSlot)))}
     </div>
   );
 }

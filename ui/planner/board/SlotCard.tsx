@@ -1,8 +1,9 @@
 // One slot of the board. The scene card proper will replace CardBody; the tile
 // around it (number, actions, keyboard, hover) stays the board's.
-import { memo, type KeyboardEvent } from 'react';
+import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { descriptorCache } from '../model/cards';
-import type { Board, Status } from '../model/types';
+import type { CardId, Status } from '../model/types';
+import type { SlotView } from './rowData';
 import type { Density } from './viewState';
 import { KIND_BADGES, STATUS_CHIP } from './texts';
 
@@ -15,28 +16,40 @@ export interface SlotActions {
   deleteEmpty(i: number): void;
   move(i: number, delta: -1 | 1): void;
   toggleStack(i: number): void;
+  /** Moves keyboard focus to the card of slot `i`, scrolling it into view first. */
+  focus(i: number): void;
+  /** Opens the "Move card to board" dialog for slot `i`. */
+  moveToBoard(i: number): void;
 }
 
 export interface SlotCardProps {
-  slot: number;
-  label: string;
-  card: number | null;
-  title: string | null;
-  status: Status | null;
-  stackSize: number;
+  view: SlotView;
   density: Density;
   orphan: boolean;
-  selected: boolean;
-  expanded: boolean;
+  /** First and last slot of the card's track, for arrow-key moves of the focus. */
+  first: number;
+  last: number;
+  /** Offered when the project has other boards. */
+  canMoveToBoard: boolean;
+  /** Bumped when card descriptors arrive, so names replace the placeholders. */
+  descriptors: number;
   actions: SlotActions;
 }
 
-/** The values a card shows of slot `i` (what the card is redrawn for). */
-export function slotProps(board: Board, i: number): Pick<SlotCardProps, 'card' | 'title' | 'status' | 'stackSize'> {
-  return { card: board.slotIds[i] ?? null, title: board.titles[i] ?? null, status: board.statuses[i] ?? null, stackSize: board.slotStacks[i]?.length ?? 0 };
+interface CardBodyProps {
+  card: CardId;
+  title: string | null;
+  status: Status | null;
+  density: Density;
+  inStack?: boolean;
+  descriptors: number;
 }
 
-function CardBody({ card, title, status, density, slot, onStatus, inStack }: { card: number; title: string | null; status: Status | null; density: Density; slot: number; onStatus: () => void; inStack?: boolean }) {
+/**
+ * What a card shows. It takes no slot index, so when an insert renumbers the
+ * cards after it, a card whose scene stayed the same is not drawn again.
+ */
+const CardBody = memo(function CardBody({ card, title, status, density, inStack }: CardBodyProps) {
   const descriptor = descriptorCache.get(card);
   const name = descriptor?.name ?? 'Card unavailable';
   const badge = card === -9 && inStack ? 'List Card' : KIND_BADGES[card];
@@ -52,33 +65,39 @@ function CardBody({ card, title, status, density, slot, onStatus, inStack }: { c
         {title || <span className="bd-card-untitled">{card === -1 ? 'Untitled scene' : name}</span>}
       </div>
       {density === 'full' && title && card !== -1 && <div className="bd-card-name">{name}</div>}
-      <button
-        type="button"
-        className={`bd-status bd-status--${status ?? 'none'}`}
-        title="Click to cycle status"
-        aria-label={`Status: ${chip.full}`}
-        data-slot={slot}
-        onClick={(e) => {
-          e.stopPropagation();
-          onStatus();
-        }}
-      >
-        {small ? chip.short : chip.full}
-      </button>
+      {inStack ? (
+        <span className={`bd-status bd-status--${status ?? 'none'}`}>{small ? chip.short : chip.full}</span>
+      ) : (
+        <button type="button" className={`bd-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${chip.full}`} data-action="status">
+          {small ? chip.short : chip.full}
+        </button>
+      )}
     </div>
   );
-}
+});
 
 function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
-  const { slot, actions, card } = p;
+  const { view, actions } = p;
+  const slot = view.slot;
   if (e.altKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight')) {
     e.preventDefault();
-    actions.move(slot, e.key === 'ArrowLeft' ? -1 : 1);
+    const delta = e.key === 'ArrowLeft' ? -1 : 1;
+    const target = slot + delta;
+    actions.move(slot, delta);
+    // The focus goes with the card, even to a place not drawn yet.
+    if (target >= 0) actions.focus(target);
+  } else if (!e.altKey && !e.ctrlKey && !e.metaKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight')) {
+    e.preventDefault();
+    const target = slot + (e.key === 'ArrowLeft' ? -1 : 1);
+    if (target >= p.first && target <= p.last) actions.focus(target);
+  } else if (e.key === 'Home' || e.key === 'End') {
+    e.preventDefault();
+    actions.focus(e.key === 'Home' ? p.first : p.last);
   } else if (e.key === 'Delete' || e.key === 'Backspace') {
     e.preventDefault();
-    if (card === null) actions.deleteEmpty(slot);
+    if (view.card === null) actions.deleteEmpty(slot);
     else actions.remove(slot);
-  } else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'd' && card !== null) {
+  } else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'd' && view.card !== null) {
     e.preventDefault();
     actions.duplicate(slot);
   } else if (e.key === 'Enter' || e.key === ' ') {
@@ -87,10 +106,48 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   }
 }
 
+/** The tile's buttons report what they do in `data-action`; one handler serves them all. */
+function onTileClick(e: MouseEvent, p: SlotCardProps): void {
+  const { actions } = p;
+  const slot = p.view.slot;
+  const button = (e.target as Element).closest<HTMLElement>('[data-action]');
+  switch (button?.dataset['action']) {
+    case undefined:
+      actions.select(slot);
+      return;
+    case 'status':
+      actions.cycleStatus(slot);
+      break;
+    case 'left':
+      actions.move(slot, -1);
+      break;
+    case 'right':
+      actions.move(slot, 1);
+      break;
+    case 'duplicate':
+      actions.duplicate(slot);
+      break;
+    case 'stack':
+      actions.toggleStack(slot);
+      break;
+    case 'board':
+      actions.moveToBoard(slot);
+      break;
+    case 'remove':
+      actions.remove(slot);
+      break;
+    case 'delete-empty':
+      actions.deleteEmpty(slot);
+      break;
+  }
+  e.stopPropagation();
+}
+
 export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
-  const { slot, label, card, density, orphan, selected, actions, stackSize, expanded } = p;
+  const { view, density, orphan, actions, canMoveToBoard } = p;
+  const { slot, label, card, stackSize, expanded } = view;
   const empty = card === null;
-  const cls = ['bd-slot', `bd-slot--${orphan ? 'compact' : density}`, empty ? 'bd-slot--empty' : '', selected ? 'is-selected' : ''].join(' ');
+  const cls = ['bd-slot', `bd-slot--${orphan ? 'compact' : density}`, empty ? 'bd-slot--empty' : '', view.selected ? 'is-selected' : ''].join(' ');
   return (
     <div
       id={`scene-card-${slot}`}
@@ -98,34 +155,33 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       role="group"
       tabIndex={0}
       data-slot={slot}
-      aria-label={`${label} ${empty ? 'Empty cell' : (p.title ?? 'Scene')}`}
+      aria-label={`${label} ${empty ? 'Empty cell' : (view.title ?? 'Scene')}`}
       onMouseEnter={() => actions.hover(slot)}
       onMouseLeave={() => actions.hover(null)}
       onFocus={() => actions.hover(slot)}
-      onClick={() => actions.select(slot)}
+      onClick={(e) => onTileClick(e, p)}
       onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
     >
       <span className="bd-num">{label}</span>
       {empty ? (
         <span className="bd-empty-hint">Empty cell</span>
       ) : (
-        <CardBody card={card} title={p.title} status={p.status} density={orphan ? 'compact' : density} slot={slot} onStatus={() => actions.cycleStatus(slot)} />
+        <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
       )}
       <div className="bd-slot-actions">
-        <button type="button" title="Move left (Alt+←)" aria-label="Move left" onClick={(e) => (e.stopPropagation(), actions.move(slot, -1))}>‹</button>
-        <button type="button" title="Move right (Alt+→)" aria-label="Move right" onClick={(e) => (e.stopPropagation(), actions.move(slot, 1))}>›</button>
-        {!empty && (
-          <button type="button" title="Duplicate stack" aria-label="Duplicate stack" onClick={(e) => (e.stopPropagation(), actions.duplicate(slot))}>⧉</button>
-        )}
+        <button type="button" title="Move left (Alt+←)" aria-label="Move left" data-action="left">‹</button>
+        <button type="button" title="Move right (Alt+→)" aria-label="Move right" data-action="right">›</button>
+        {!empty && <button type="button" title="Duplicate stack" aria-label="Duplicate stack" data-action="duplicate">⧉</button>}
         {stackSize > 0 && (
-          <button type="button" title={expanded ? 'Collapse stack' : 'Expand stack'} aria-label={expanded ? 'Collapse stack' : 'Expand stack'} onClick={(e) => (e.stopPropagation(), actions.toggleStack(slot))}>
+          <button type="button" title={expanded ? 'Collapse stack' : 'Expand stack'} aria-label={expanded ? 'Collapse stack' : 'Expand stack'} data-action="stack">
             {stackSize}
           </button>
         )}
+        {!empty && canMoveToBoard && <button type="button" title="Move to board" aria-label="Move to board" data-action="board">⇄</button>}
         {empty ? (
-          <button type="button" className="bd-danger" title="Remove this beat" aria-label="Remove this beat" onClick={(e) => (e.stopPropagation(), actions.deleteEmpty(slot))}>✕</button>
+          <button type="button" className="bd-danger" title="Remove this beat" aria-label="Remove this beat" data-action="delete-empty">✕</button>
         ) : (
-          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" onClick={(e) => (e.stopPropagation(), actions.remove(slot))}>✕</button>
+          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" data-action="remove">✕</button>
         )}
       </div>
     </div>
@@ -133,10 +189,10 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
 });
 
 /** A stack entry drawn inline beside its slot card. */
-export function StackEntry({ card, title, status, density }: { card: number; title: string | null; status: Status | null; density: Density }) {
+export const StackEntry = memo(function StackEntry({ card, title, status, density, descriptors }: { card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number }) {
   return (
     <div className={`bd-slot bd-slot--stack bd-slot--${density}`}>
-      <CardBody card={card} title={title} status={status} density={density} slot={-1} onStatus={() => undefined} inStack />
+      <CardBody card={card} title={title} status={status} density={density} inStack descriptors={descriptors} />
     </div>
   );
-}
+});

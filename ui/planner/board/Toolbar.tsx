@@ -1,13 +1,16 @@
-// The planner toolbar: File menu, board switcher, Track button, mode control,
-// Starter Beats, density, Expand All, and the round panel buttons.
+// The planner toolbar: Menu, File menu, board switcher, Track button, mode
+// control, Starter Beats, density, Expand All, the waveform toggle and the round
+// panel buttons. Each part reads only what it shows, so editing a scene does not
+// redraw the toolbar.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { useStore } from '../../frame/store';
+import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
-import type { PlannerStore } from '../store/plannerStore';
+import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
 import type { BoardServices } from './install';
+import { NavigationMenu, type NavigationServices } from './NavigationMenu';
 import { layoutTracks, trackGroups } from './tracks';
-import { BOARD_TEXT, DENSITY, MODES, PANEL_BUTTONS, sceneCount } from './texts';
+import { BOARD_TEXT, DENSITY, MODES, PANEL_BUTTONS, sceneCount, WAVEFORM_TOGGLE } from './texts';
 
 /** A popover closed by a click outside it or Escape. */
 function usePopover(): [boolean, (open: boolean) => void, React.RefObject<HTMLDivElement | null>] {
@@ -31,8 +34,21 @@ function usePopover(): [boolean, (open: boolean) => void, React.RefObject<HTMLDi
   return [open, setOpen, ref];
 }
 
+interface BoardEntry {
+  id: string;
+  name: string;
+}
+interface BoardsShown {
+  boards: readonly BoardEntry[];
+  activeId: string;
+}
+const sameBoards = (a: BoardsShown | null, b: BoardsShown | null): boolean =>
+  a === b || (a !== null && b !== null && a.activeId === b.activeId && a.boards.length === b.boards.length && a.boards.every((x, k) => x.id === b.boards[k]?.id && x.name === b.boards[k]?.name));
+const selectBoards = (s: PlannerState): BoardsShown | null =>
+  s.project ? { boards: s.project.planners.map((b) => ({ id: b.id, name: b.name })), activeId: activeBoard(s.project).id } : null;
+
 function BoardSwitcher({ store, services }: { store: PlannerStore; services: BoardServices }) {
-  const { project } = useStore(store);
+  const project = useStoreSelector(store, selectBoards, sameBoards);
   const [open, setOpen, ref] = usePopover();
   const [renaming, setRenaming] = useState<{ id: string; value: string } | null>(null);
   const [dragFrom, setDragFrom] = useState<number | null>(null);
@@ -43,9 +59,9 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
       </button>
     );
   }
-  const board = activeBoard(project);
-  const position = project.planners.findIndex((b) => b.id === board.id) + 1;
-  const tiles = Math.min(3, project.planners.length);
+  const board = project.boards.find((b) => b.id === project.activeId) as BoardEntry;
+  const position = project.boards.findIndex((b) => b.id === board.id) + 1;
+  const tiles = Math.min(3, project.boards.length);
   const commit = (): void => {
     if (renaming) store.update((s) => cmd.renameBoardCommand(s, renaming.id, renaming.value));
     setRenaming(null);
@@ -54,7 +70,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
     <div className="bd-popover-root" ref={ref}>
       <button type="button" className="bd-tool bd-switcher" title={BOARD_TEXT.switcherTitle} aria-haspopup="dialog" aria-expanded={open} onClick={() => setOpen(!open)}>
         <span className={`bd-tiles bd-tiles--${tiles}`} aria-hidden="true">
-          {project.planners.length > 1 && <span className="bd-tiles-num">{position}</span>}
+          {project.boards.length > 1 && <span className="bd-tiles-num">{position}</span>}
         </span>
         <span className="bd-switcher-name" data-testid="board-name">{board.name}</span>
         <span aria-hidden="true">▾</span>
@@ -76,7 +92,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
             </button>
           </div>
           <ol className="bd-list">
-            {project.planners.map((b, k) => (
+            {project.boards.map((b, k) => (
               <li
                 key={b.id}
                 className={`bd-list-row${b.id === board.id ? ' is-current' : ''}`}
@@ -119,7 +135,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
                 )}
                 <button type="button" className="bd-icon" title="Rename board" aria-label="Rename board" onClick={() => setRenaming({ id: b.id, value: b.name })}>✎</button>
                 {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${b.name} up`} onClick={() => store.update((s) => cmd.reorderBoardsCommand(s, k, k - 1))}>↑</button>}
-                {project.planners.length > 1 && (
+                {project.boards.length > 1 && (
                   <button type="button" className="bd-icon bd-danger" title="Delete board" aria-label="Delete board" onClick={() => void services.deleteBoard(b.id, b.name)}>✕</button>
                 )}
               </li>
@@ -131,20 +147,23 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
   );
 }
 
+const selectTrackButton = (s: PlannerState) => ({
+  hasProject: s.project !== null,
+  chapter: s.board.mode === 'chapter',
+  // Only whether tracks exist: the list itself is read while it is open.
+  hasTracks: s.project !== null && (activeBoard(s.project).chapterTitles ?? []).some((l) => l !== null && l !== 'Orphan Scenes'),
+});
+
 function TrackButton({ store, services }: { store: PlannerStore; services: BoardServices }) {
-  const { project, board: view } = useStore(store);
+  const { hasProject, chapter, hasTracks } = useStoreSelector(store, selectTrackButton, shallowEqual);
   const [open, setOpen, ref] = usePopover();
-  const [dragFrom, setDragFrom] = useState<number | null>(null);
-  if (!project) {
+  if (!hasProject) {
     return (
       <button type="button" className="bd-tool" title={BOARD_TEXT.trackNoProject} onClick={() => (store.update(cmd.addTrackCommand), services.newProject())}>
         + Track
       </button>
     );
   }
-  const chapter = view.mode === 'chapter';
-  const board = activeBoard(project);
-  const layout = layoutTracks(trackGroups(board), project.records.trackOrder);
   const add = (): void => store.update(cmd.addTrackCommand);
   return (
     <div className="bd-popover-root" ref={ref}>
@@ -152,43 +171,60 @@ function TrackButton({ store, services }: { store: PlannerStore; services: Board
         type="button"
         className="bd-tool"
         disabled={chapter}
-        title={chapter ? BOARD_TEXT.trackChapterMode : layout.tracks.length > 0 ? 'Manage tracks' : 'Add track'}
-        aria-expanded={layout.tracks.length > 0 ? open : undefined}
-        onClick={() => (layout.tracks.length > 0 ? setOpen(!open) : add())}
+        title={chapter ? BOARD_TEXT.trackChapterMode : hasTracks ? 'Manage tracks' : 'Add track'}
+        aria-expanded={hasTracks ? open : undefined}
+        onClick={() => (hasTracks ? setOpen(!open) : add())}
       >
         + Track
       </button>
-      {open && (
-        <div className="bd-popover" role="dialog" aria-label="Tracks">
-          <div className="bd-popover-head">
-            <span>TRACKS</span>
-            <button type="button" className="bd-small" onClick={add}>New Track</button>
-          </div>
-          <ol className="bd-list">
-            {layout.tracks.map((g, k) => (
-              <li key={g.labelSlot} className="bd-list-row" draggable onDragStart={() => setDragFrom(k)} onDragOver={(e) => e.preventDefault()} onDrop={() => dragFrom !== null && store.update((s) => cmd.moveTrack(s, dragFrom, k))}>
-                <span className="bd-handle" aria-hidden="true">⠿</span>
-                <span className="bd-list-pos">{k + 1}</span>
-                <button type="button" className="bd-list-name" onClick={() => store.update((s) => cmd.activateTrackOf(s, g.labelSlot))}>{g.title}</button>
-                <span className="bd-count">{sceneCount(g.slots.filter((s) => board.slotIds[s] != null).length)}</span>
-                {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${g.title ?? ''} up`} onClick={() => store.update((s) => cmd.moveTrack(s, k, k - 1))}>↑</button>}
-              </li>
-            ))}
-          </ol>
-        </div>
-      )}
+      {open && hasTracks && <TrackList store={store} onAdd={add} />}
     </div>
   );
 }
 
-export function BoardToolbar({ store, services, fileMenu }: { store: PlannerStore; services: BoardServices; fileMenu?: ReactNode }) {
-  const state = useStore(store);
-  const view = state.board;
-  const hasProject = state.project !== null;
-  const expandedAll = cmd.allExpanded(state);
-  const notes = state.project ? (activeBoard(state.project).stickyNotes?.length ?? 0) : 0;
+function TrackList({ store, onAdd }: { store: PlannerStore; onAdd(): void }) {
+  const project = useStoreSelector(store, (s) => s.project);
+  const [dragFrom, setDragFrom] = useState<number | null>(null);
+  if (!project) return null;
+  const board = activeBoard(project);
+  const layout = layoutTracks(trackGroups(board), project.records.trackOrder);
+  return (
+    <div className="bd-popover" role="dialog" aria-label="Tracks">
+      <div className="bd-popover-head">
+        <span>TRACKS</span>
+        <button type="button" className="bd-small" onClick={onAdd}>New Track</button>
+      </div>
+      <ol className="bd-list">
+        {layout.tracks.map((g, k) => (
+          <li key={g.labelSlot} className="bd-list-row" draggable onDragStart={() => setDragFrom(k)} onDragOver={(e) => e.preventDefault()} onDrop={() => dragFrom !== null && store.update((s) => cmd.moveTrack(s, dragFrom, k))}>
+            <span className="bd-handle" aria-hidden="true">⠿</span>
+            <span className="bd-list-pos">{k + 1}</span>
+            <button type="button" className="bd-list-name" onClick={() => store.update((s) => cmd.activateTrackOf(s, g.labelSlot))}>{g.title}</button>
+            <span className="bd-count">{sceneCount(g.slots.filter((s) => board.slotIds[s] != null).length)}</span>
+            {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${g.title ?? ''} up`} onClick={() => store.update((s) => cmd.moveTrack(s, k, k - 1))}>↑</button>}
+          </li>
+        ))}
+      </ol>
+    </div>
+  );
+}
+
+const selectToolbar = (s: PlannerState) => ({
+  mode: s.board.mode,
+  density: s.board.density,
+  starterBeats: s.board.starterBeats,
+  waveform: s.board.waveform,
+  hasProject: s.project !== null,
+  expandedAll: cmd.allExpanded(s),
+  notes: s.project ? (activeBoard(s.project).stickyNotes?.length ?? 0) : 0,
+});
+
+export function BoardToolbar({ store, services, fileMenu, navigation }: { store: PlannerStore; services: BoardServices; fileMenu?: ReactNode; navigation?: NavigationServices }) {
+  const view = useStoreSelector(store, selectToolbar, shallowEqual);
+  const { hasProject, expandedAll, notes } = view;
   return (
     <div className="bd-toolbar" role="toolbar" aria-label="Planner">
+      <NavigationMenu services={navigation} />
       {fileMenu}
       <BoardSwitcher store={store} services={services} />
       <TrackButton store={store} services={services} />
@@ -209,6 +245,17 @@ export function BoardToolbar({ store, services, fileMenu }: { store: PlannerStor
           </button>
           <button type="button" className="bd-tool" title={expandedAll ? 'Collapse all stacks' : 'Expand all stacks — show every beat card'} onClick={() => store.update(cmd.toggleExpandAll)}>
             {expandedAll ? 'Collapse All' : 'Expand All'}
+          </button>
+          <button
+            type="button"
+            className="bd-tool bd-wave-toggle"
+            aria-pressed={view.waveform}
+            title={view.waveform ? WAVEFORM_TOGGLE.collapse : WAVEFORM_TOGGLE.expand}
+            aria-label={view.waveform ? WAVEFORM_TOGGLE.collapse : WAVEFORM_TOGGLE.expand}
+            onClick={() => store.update(cmd.toggleWaveform)}
+          >
+            <span className="bd-wave-icon" aria-hidden="true">〰</span>
+            {view.waveform ? '▴' : '▾'}
           </button>
         </>
       )}

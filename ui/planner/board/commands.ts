@@ -4,7 +4,7 @@
 import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boards';
 import { remapFor, type StructuralEdit } from '../model/edits';
 import { nextStatus } from '../model/labels';
-import { activeBoard, replaceBoard } from '../model/project';
+import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project } from '../model/types';
 import { recordProjectUndoStep, recordUndoStep } from '../history/undo';
 import { activateBoard, editProject, structuralEdit, type PlannerState } from '../store/plannerStore';
@@ -86,6 +86,7 @@ export const cycleDensity = (state: PlannerState): PlannerState => setView(state
 /** The menu's compact view: full becomes compact, anything else full. */
 export const toggleCompact = (state: PlannerState): PlannerState => setView(state, { density: state.board.density === 'full' ? 'compact' : 'full' });
 export const toggleStarterBeats = (state: PlannerState): PlannerState => setView(state, { starterBeats: !state.board.starterBeats });
+export const toggleWaveform = (state: PlannerState): PlannerState => setView(state, { waveform: !state.board.waveform });
 export const setHovered = (state: PlannerState, hovered: number | null): PlannerState => setView(state, { hovered });
 export const setActiveTrack = (state: PlannerState, key: TrackKey | null): PlannerState => setView(state, { activeTrack: key });
 
@@ -297,7 +298,7 @@ export function activateTrackOf(state: PlannerState, i: number): PlannerState {
 // ---- boards ----
 
 function boardSwitched(state: PlannerState): PlannerState {
-  return setView(state, { activeTrack: null, hovered: null, collapsed: [], expanded: [] });
+  return setView(state, { activeTrack: null, hovered: null, collapsed: [], expanded: [], movingSlot: null });
 }
 
 export function newBoardCommand(state: PlannerState): PlannerState {
@@ -318,4 +319,28 @@ export const reorderBoardsCommand = (state: PlannerState, from: number, to: numb
 export function switchBoard(state: PlannerState, id: string): PlannerState {
   const next = activateBoard(state, id);
   return next === state ? state : settleBoard(boardSwitched(next));
+}
+
+// ---- moving a scene to another board ----
+
+/** Opens "Move card to board" for the card in slot `i`; only when there is another board to move to. */
+export function openMoveToBoard(state: PlannerState, i: number): PlannerState {
+  const project = state.project;
+  if (!project || project.planners.length < 2) return state;
+  const board = activeBoard(project);
+  if (i < 0 || i >= board.slotIds.length || board.slotIds[i] == null) return state;
+  return setView(state, { movingSlot: i });
+}
+
+export const closeMoveToBoard = (state: PlannerState): PlannerState => setView(state, { movingSlot: null });
+
+/**
+ * Moves the dialog's scene to board `targetId` (one undo step: both boards and
+ * the re-created story records come back together) and closes the dialog.
+ */
+export function moveToBoardCommand(state: PlannerState, targetId: string): PlannerState {
+  const i = state.board.movingSlot;
+  if (i === null || !state.project) return state;
+  const next = edit(state, (project, board) => moveSlotToBoard(project, board.id, i, targetId), 'project');
+  return setView(next, { movingSlot: null, expanded: next.board.expanded.filter((s) => s !== i) });
 }

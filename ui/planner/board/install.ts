@@ -2,6 +2,7 @@
 // questions asked before destructive commands, the remembered mode, and the
 // rules that run after every change of the project.
 import { confirmAsync } from '../../frame/dialogs';
+import { toggleTheme } from '../../frame/theme';
 import type { PlannerCommandRegistry } from '../hostEvents';
 import { CHAPTER_VIEW_KEY } from '../store/keys';
 import type { PlannerStore } from '../store/plannerStore';
@@ -59,6 +60,7 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
 
   let lastMode = store.getState().board.mode;
   let settling = false;
+  let settled: unknown = null;
   const stops = [
     commands.register('host-add-track', () => store.update(cmd.addTrackCommand)),
     commands.register('host-add-beat-before', () => store.update((s) => cmd.addBeat(s, 'before'))),
@@ -72,6 +74,8 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
     commands.register('host-titles-upper', () => store.update((s) => cmd.recaseTitles(s, 'upper'))),
     commands.register('host-view-compact', () => store.update(cmd.toggleCompact)),
     commands.register('host-view-starter-beats', () => store.update(cmd.toggleStarterBeats)),
+    commands.register('host-view-waveform', () => store.update(cmd.toggleWaveform)),
+    commands.register('host-toggle-dark-mode', () => void toggleTheme()),
     // After any change (a load, an undo, another feature's edit) every group keeps an empty slot.
     store.subscribe(() => {
       const state = store.getState();
@@ -84,7 +88,8 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
         }
       }
       if (state.project && performance.getEntriesByName('vorlith-project-loaded').length === 0) performance.mark('vorlith-project-loaded');
-      if (!state.project || settling) return;
+      // A hover or another view change leaves the project, and so the rule, as it was.
+      if (!state.project || settling || state.project === settled) return;
       // After the change has reached every listener: a project being put in
       // place (a load, a replacement) is written by its loader first, and the
       // settled board is then saved like any edit.
@@ -92,6 +97,7 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
       queueMicrotask(() => {
         settling = false;
         store.update((s) => (s.board.trackPending ? cmd.addTrackCommand(s) : cmd.settleBoard(s)));
+        settled = store.getState().project;
       });
     }),
   ];

@@ -226,7 +226,7 @@ describe('track layout and numbering', () => {
     const layout = layoutTracks(groups, ['B']);
     expect(layout.tracks.map((g) => g.title)).toEqual(['B', 'A']);
     expect(layout.orphan?.slots).toEqual([3]);
-    expect(slotNumbers(b, groups, layout)).toEqual(['01', '01b', '02b', '01', '01', '02', '03']);
+    expect(slotNumbers(b.slotIds.length, groups, layout)).toEqual(['01', '01b', '02b', '01', '01', '02', '03']);
   });
   it('keeps saved names that still exist and appends new ones', () => {
     expect(syncTrackOrder(['Gone', 'B'], groups)).toEqual(['B', 'A']);

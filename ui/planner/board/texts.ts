@@ -89,3 +89,35 @@ export const KIND_BADGES: Record<number, string> = {
 };
 
 export const sceneCount = (n: number): string => (n === 1 ? '1 scene' : `${n} scenes`);
+
+/** The Navigation menu's page links, by section. */
+export const NAVIGATE_LINKS = [
+  { label: 'Planner', route: '/planner' },
+  { label: 'Story Atlas', route: '/vorlith' },
+  { label: 'The Clinic', route: '/clinic' },
+  { label: 'Index', route: '/archive' },
+  { label: 'Help', route: '/help' },
+  { label: 'Favourites', route: '/favourites' },
+] as const;
+
+export const TOOL_LINKS = [
+  { label: 'Constellations', route: '/constellation' },
+  { label: 'Char. Names', route: '/names' },
+] as const;
+
+export const NAV_TEXT = {
+  button: 'Menu',
+  buttonName: 'Open navigation menu',
+  navigate: 'Navigate',
+  tools: 'Tools',
+  display: 'Display',
+  vorlith: 'Vorlith',
+  toNight: 'Switch to Night Mode',
+  toLight: 'Switch to Light Mode',
+  website: 'Visit Website',
+  account: 'ACCOUNT',
+  signOut: 'SIGN OUT',
+  signIn: 'SIGN IN',
+} as const;
+
+export const WAVEFORM_TOGGLE = { expand: 'Expand waveform', collapse: 'Collapse waveform' } as const;

@@ -18,9 +18,12 @@ export interface TrackGroup {
 export const isOrphan = (group: TrackGroup | null | undefined): boolean => group?.title === ORPHAN_TRACK;
 
 /** The groups in slot order; groups without slots are left out. */
-export function trackGroups(board: Board): TrackGroup[] {
-  const labels = board.chapterTitles;
-  const n = board.slotIds.length;
+export function trackGroups(board: Pick<Board, 'chapterTitles' | 'slotIds'>): TrackGroup[] {
+  return groupsOfLabels(board.chapterTitles, board.slotIds.length);
+}
+
+/** The groups of `n` slots carrying these labels: all tracks depend on, so an edit of anything else keeps them. */
+export function groupsOfLabels(labels: readonly (string | null)[] | null, n: number): TrackGroup[] {
   const groups: TrackGroup[] = [];
   let current: TrackGroup = { labelSlot: -1, title: null, slots: [] };
   for (let i = 0; i < n; i++) {
@@ -114,8 +117,7 @@ export function trackLetter(ordinal: number): string {
 }
 
 /** The number label of every slot, by slot index. */
-export function slotNumbers(board: Board, groups: readonly TrackGroup[], layout: TrackLayout): string[] {
-  const n = board.slotIds.length;
+export function slotNumbers(n: number, groups: readonly TrackGroup[], layout: TrackLayout): string[] {
   const out = new Array<string>(n);
   const tracked = groups.length > 1 || (groups[0]?.title ?? null) !== null;
   if (!tracked) {

@@ -24,6 +24,10 @@ export interface BoardViewState {
   starterBeats: boolean;
   /** A track is wanted as soon as a project is open (the Track button with no project). */
   trackPending: boolean;
+  /** The pacing waveform under the board is shown. */
+  waveform: boolean;
+  /** The slot whose card the "Move card to board" dialog is moving, or null. */
+  movingSlot: number | null;
 }
 
 export const initialBoardView: BoardViewState = {
@@ -35,4 +39,6 @@ export const initialBoardView: BoardViewState = {
   expanded: [],
   starterBeats: true,
   trackPending: false,
+  waveform: false,
+  movingSlot: null,
 };

@@ -94,6 +94,9 @@ function orphanLaneEnd(board: Board): { at: number; label: boolean } {
   return { at: next < 0 ? board.slotIds.length : next, label: false };
 }
 
+/** Chapters and act zones are the source board's own: a moved scene leaves their tags behind. */
+const LEFT_BEHIND: ReadonlySet<string> = new Set(['slotChapterTags', 'slotActTags', 'stackChapterTags', 'stackChapterExclude', 'stackActTags']);
+
 type ArcKind = 'storyQuestions' | 'plantPayoffs';
 const MOVED_ARC_KINDS: [ArcKind, 'storyQuestion' | 'plant'][] = [
   ['storyQuestions', 'storyQuestion'],
@@ -101,8 +104,8 @@ const MOVED_ARC_KINDS: [ArcKind, 'storyQuestion' | 'plant'][] = [
 ];
 
 /**
- * Moves slot `index` of board `fromId` to board `toId`: its values land at the
- * end of the target's "Orphan Scenes" lane, its pinned notes are copied, the
+ * Moves slot `index` of board `fromId` to board `toId`: its values (but its
+ * chapter and act tags) land at the end of the target's "Orphan Scenes" lane, its pinned notes are copied, the
  * story questions and plants that pointed at it are re-created on the target,
  * and the source slot is cleared.
  */
@@ -125,7 +128,7 @@ export function moveSlotToBoard(
   const landed: Record<string, unknown> = { ...inserted };
   for (const key of [...SLOT_LISTS, ...STACK_LISTS]) {
     const value = (source[key] as unknown[] | null)?.[index];
-    if (key === 'chapterTitles') continue;
+    if (key === 'chapterTitles' || LEFT_BEHIND.has(key)) continue;
     if (value === undefined || value === null) continue;
     const list = ((landed[key] as unknown[] | null) ?? Array.from({ length: inserted.slotIds.length }, () => null)).slice();
     list[at] = value;

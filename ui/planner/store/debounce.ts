@@ -2,8 +2,23 @@
 // change happens, so a later write of the same key always wins.
 
 interface Pending {
-  timer: ReturnType<typeof setTimeout>;
+  stop: () => void;
   write: () => void;
+}
+
+/** Runs `fn` once the next frame has been painted (or soon, where there are no frames). */
+export function afterNextPaint(fn: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  if (typeof requestAnimationFrame !== 'function') {
+    timer = setTimeout(fn, 0);
+    return () => clearTimeout(timer as ReturnType<typeof setTimeout>);
+  }
+  // A task queued from the frame callback runs after that frame is on screen.
+  const frame = requestAnimationFrame(() => (timer = setTimeout(fn, 0)));
+  return () => {
+    cancelAnimationFrame(frame);
+    if (timer !== null) clearTimeout(timer);
+  };
 }
 
 export class Debouncer {
@@ -16,20 +31,39 @@ export class Debouncer {
       this.pending.delete(key);
       write();
     }, delayMs);
-    this.pending.set(key, { timer, write });
+    this.pending.set(key, { stop: () => clearTimeout(timer), write });
+  }
+
+  /** Replaces the pending write of `key` and runs `write` once the next frame is on screen. */
+  scheduleAfterPaint(key: string, write: () => void): void {
+    this.cancel(key);
+    const stop = afterNextPaint(() => {
+      this.pending.delete(key);
+      write();
+    });
+    this.pending.set(key, { stop, write });
+  }
+
+  /** Runs the pending write of `key` now, if there is one. */
+  run(key: string): void {
+    const entry = this.pending.get(key);
+    if (!entry) return;
+    entry.stop();
+    this.pending.delete(key);
+    entry.write();
   }
 
   cancel(key: string): void {
     const entry = this.pending.get(key);
     if (!entry) return;
-    clearTimeout(entry.timer);
+    entry.stop();
     this.pending.delete(key);
   }
 
   /** Runs every pending write now (before a save, a replacement, leaving the page). */
   flush(): void {
     const entries = [...this.pending.values()];
-    for (const entry of entries) clearTimeout(entry.timer);
+    for (const entry of entries) entry.stop();
     this.pending.clear();
     for (const entry of entries) entry.write();
   }

@@ -28,6 +28,12 @@ export class WorkingCopy {
   private readonly photos: PhotoCache;
   /** File writes still under way; awaited by tests and before the page goes. */
   private writes: Promise<unknown> = Promise.resolve();
+  /** The project as last written, so a change made while nothing was written can be caught up. */
+  private written: Project | null = null;
+
+  get lastWritten(): Project | null {
+    return this.written;
+  }
 
   constructor(ports: WorkingCopyPorts, private readonly notify: Notify) {
     this.store = ports.store;
@@ -51,6 +57,7 @@ export class WorkingCopy {
   /** Writes what changed between two states of the same open project. */
   persist(prev: Project, next: Project): void {
     if (prev === next) return;
+    this.written = next;
     if (prev.projectId !== next.projectId) {
       this.moveProjectRecords(prev, next);
       return;
@@ -123,6 +130,7 @@ export class WorkingCopy {
 
   /** Writes every key and file of a project, as after it was opened, created or imported. */
   writeAll(project: Project): void {
+    this.written = project;
     this.track(persistProjectList(this.store, this.files, this.notify, project));
     for (const board of project.planners) this.writeBoardFiles(board);
     for (const key of PROJECT_KEYS) this.writeKey({ ...key, delayMs: 0 }, project.projectId, project.records[key.record]);

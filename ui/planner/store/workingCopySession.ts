@@ -26,7 +26,16 @@ export interface WorkingCopySessionOptions {
   notify?: Notify;
   resolve?: (ids: number[]) => Promise<number>;
   now?: () => number;
+  /**
+   * Writes a change once the frame showing it is on screen instead of during the
+   * edit, so a large board answers at once. Quick edits in a row are written
+   * together; anything that needs the stored data current (leaving, replacing,
+   * a snapshot) flushes the write first.
+   */
+  persistAfterPaint?: boolean;
 }
+
+const PERSIST_KEY = 'working-copy-change';
 
 export interface WorkingCopySession {
   workingCopy: WorkingCopy;
@@ -61,11 +70,27 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
 
   let last: Project | null = store.getState().project;
   let quiet = false;
+  /** The project as last written, while a change waits for its write. */
+  let pendingFrom: Project | null = null;
+  const persistChange = (prev: Project, next: Project): void => {
+    if (!options.persistAfterPaint) {
+      workingCopy.persist(prev, next);
+      return;
+    }
+    if (!workingCopy.debouncer.has(PERSIST_KEY)) pendingFrom = prev;
+    const from = pendingFrom ?? prev;
+    workingCopy.debouncer.scheduleAfterPaint(PERSIST_KEY, () => {
+      pendingFrom = null;
+      workingCopy.persist(from, next);
+    });
+  };
   let loaded = false;
   /** Bumped whenever another project takes the place of the loaded one. */
   let generation = 0;
   /** Applies a change that restores stored data: it is not an edit and is not written back. */
   const restore = (change: (state: PlannerState) => PlannerState): void => {
+    // A waiting write must not take restored values along as if they were edits.
+    workingCopy.debouncer.run(PERSIST_KEY);
     quiet = true;
     try {
       store.update(change);
@@ -91,15 +116,19 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
     });
   };
 
+  let unsavedStored: boolean | null = null;
   const onChange = (): void => {
     const state = store.getState();
-    if (state.unsaved) ports.store.set(UNSAVED_KEY, '1');
-    else ports.store.remove(UNSAVED_KEY);
+    if (state.unsaved !== unsavedStored) {
+      unsavedStored = state.unsaved;
+      if (state.unsaved) ports.store.set(UNSAVED_KEY, '1');
+      else ports.store.remove(UNSAVED_KEY);
+    }
     const next = state.project;
     const prev = last;
     last = next;
     if (quiet || !loaded || !prev || !next || prev === next) return;
-    workingCopy.persist(prev, next);
+    persistChange(prev, next);
     if (prev.activeId !== next.activeId) void boardBecameActive(next);
     const before = prev.planners.find((b) => b.id === next.activeId);
     const after = activeBoard(next);
@@ -188,14 +217,20 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
       generation++;
       loaded = true;
       last = store.getState().project;
+      // What changed between the write of the project and now (the empty cells
+      // the board keeps) is written too, without making the project unsaved.
+      const written = workingCopy.lastWritten;
+      if (last && written && written !== last && written.projectId === last.projectId) persistChange(written, last);
     },
     release() {
       generation++;
       loaded = false;
+      workingCopy.debouncer.cancel(PERSIST_KEY);
       last = store.getState().project;
     },
     loadActiveBoard: resolveBoard,
     stop() {
+      workingCopy.debouncer.cancel(PERSIST_KEY);
       unsubscribe();
       window.removeEventListener(QUOTA_EVENT, onQuota);
       window.removeEventListener('pagehide', onLeave);
