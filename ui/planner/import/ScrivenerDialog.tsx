@@ -214,7 +214,7 @@ function GroupRoutes({ routing, onRoute }: { routing: RoutingState; onRoute: Imp
                   <select
                     className="imp-select"
                     value={route.depth}
-                    disabled={routing.mode === 'manual' || route.target === null}
+                    disabled={routing.mode === 'manual' || route.target === null || depths.length < 2}
                     aria-label={`Chapter depth for ${group.title}`}
                     onChange={(e) => {
                       const depth = Number(e.currentTarget.value);
