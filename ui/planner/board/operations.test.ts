@@ -151,6 +151,47 @@ describe('reordering inside a slot', () => {
     expect(m.stackChapterTags).toEqual([['Ch 1', null]]);
     expectAligned(m);
   });
+
+  it('takes along what points at each scene: pinned notes, arc starts, beat order, markers before an entry', () => {
+    const note = (id: string, stackPos?: number) => ({ id, text: id, color: 'yellow', category: null, chars: [], done: false, createdAt: 0, slotIndex: 1, ...(stackPos === undefined ? {} : { stackPos }) });
+    // Slot 1 holds its card and the entries A (0), B (1), C (2); C moves to the front of the slot.
+    const b = board(['Track 1', null], [-1, -1], {
+      slotStacks: [null, [-3, -4, -5]],
+      stackTitles: [null, ['A', 'B', 'C']],
+      stickyNotes: [note('on-card'), note('on-a', 0), note('on-c', 2), { ...note('other-slot', 2), slotIndex: 0 }],
+      storyMarkers: [{ id: 'm-b', label: 'Day 2', color: '#6366f1', position: 1, stackPos: 1 }, { id: 'm-slot', label: 'Day 1', color: '#6366f1', position: 1 }],
+      chapterBeatOrder: { Ch: [{ slotIdx: 1, stackIdx: 2 }, { slotIdx: 1, stackIdx: 0 }, { slotIdx: 0, stackIdx: 2 }] },
+    });
+    const p: Project = {
+      ...project(b),
+      records: {
+        ...project(b).records,
+        storyQuestions: [
+          { id: 'sq-c', raisedAt: 1, stackIdx: 2, answeredAt: 0 },
+          { id: 'sq-card', raisedAt: 1, stackIdx: null },
+          { id: 'sq-elsewhere', raisedAt: 1, stackIdx: 2, plannerIds: ['another-board'] },
+        ],
+        plantPayoffs: [{ id: 'pp-b', plantedAt: 1, stackIdx: 1 }],
+        knowledgeItems: [{ id: 'kn-a', raisedAt: 1, stackIdx: 0 }],
+      },
+    };
+    const moved = moveWithinSlot(p, 'b1', 1, 3, 0);
+    const m = only(moved);
+    // Order now: C (the slot's card), the old card, A, B.
+    expect(m.titles[1]).toBe('C');
+    expect(m.stackTitles?.[1]).toEqual([null, 'A', 'B']);
+    const pos = Object.fromEntries((m.stickyNotes ?? []).map((n) => [n.id, n.stackPos ?? 'card']));
+    expect(pos).toEqual({ 'on-card': 0, 'on-a': 1, 'on-c': 'card', 'other-slot': 2 });
+    expect(m.storyMarkers.map((k) => [k.id, k.stackPos ?? 'slot'])).toEqual([['m-b', 2], ['m-slot', 'slot']]);
+    // C became the slot's card and leaves the beat order; A moved one place on; other slots stay.
+    expect(m.chapterBeatOrder).toEqual({ Ch: [{ slotIdx: 1, stackIdx: 1 }, { slotIdx: 0, stackIdx: 2 }] });
+    const arcs = (list: readonly Record<string, unknown>[]) => list.map((r) => [r['id'], r['stackIdx']]);
+    expect(arcs(moved.records.storyQuestions)).toEqual([['sq-c', null], ['sq-card', 0], ['sq-elsewhere', 2]]);
+    expect(moved.records.storyQuestions[0]?.['answeredAt']).toBe(0);
+    expect(arcs(moved.records.plantPayoffs)).toEqual([['pp-b', 2]]);
+    expect(arcs(moved.records.knowledgeItems)).toEqual([['kn-a', 1]]);
+    expectAligned(m);
+  });
 });
 
 describe('clear track', () => {

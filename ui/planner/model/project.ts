@@ -51,11 +51,11 @@ export function replaceBoard(project: Project, board: Board): Project {
 }
 
 /** Project records with the references that belong to `boardId` moved by `remap`. */
-export function remapProjectRecords(records: ProjectRecords, boardId: string, remap: Remap): ProjectRecords {
+export function remapProjectRecords(records: ProjectRecords, boardId: string, remap: Remap, applies: (record: ArcRecord) => boolean = (r) => belongsToBoard(r, boardId)): ProjectRecords {
   let next: ProjectRecords | null = null;
   for (const [key, refs] of Object.entries(PROJECT_REFERENCES) as [keyof typeof PROJECT_REFERENCES, (typeof PROJECT_REFERENCES)[keyof typeof PROJECT_REFERENCES]][]) {
     const list = records[key];
-    const moved = remapRecords(list, refs, remap, (r) => belongsToBoard(r, boardId));
+    const moved = remapRecords(list, refs, remap, applies);
     if (moved !== list) {
       next ??= { ...records };
       next[key] = moved;
@@ -123,7 +123,13 @@ export function moveSlotToBoard(
     return project;
   }
   const { at, label } = orphanLaneEnd(target);
-  let { project: next } = applyEdit(project, toId, { kind: 'insert', at });
+  // The target is not the board on screen: only records tied to it by name
+  // follow the insert; records shown on every board point at the source's slots.
+  const insert: StructuralEdit = { kind: 'insert', at };
+  const remap = remapFor(insert);
+  const tiedToTarget = (r: ArcRecord): boolean => Array.isArray(r['plannerIds']) && (r['plannerIds'] as unknown[]).includes(toId);
+  const shifted = remapProjectRecords(project.records, toId, remap, tiedToTarget);
+  let next: Project = { ...replaceBoard(project, editBoard(target, insert, remap)), records: shifted };
   const inserted = next.planners.find((b) => b.id === toId) as Board;
   const landed: Record<string, unknown> = { ...inserted };
   for (const key of [...SLOT_LISTS, ...STACK_LISTS]) {
