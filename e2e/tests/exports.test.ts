@@ -117,4 +117,46 @@ describe('exports in the real window', () => {
     expect(entries).not.toContain('05-story-questions.md');
     await eventually(async () => (await app.driver.findElements(By.css('[data-testid="bible-dialog"]'))).length, (n) => n === 0);
   });
+
+  it('a cover is checked by its bytes, scaled to fit 1600 × 2560, stored for the board and embedded in the EPUB', async () => {
+    pressInMain('ctrl+e');
+    await app.find('[data-testid="export-dialog"]');
+    await clickText(app, '.ex-more-button .ex-format-title', 'Compile Manuscript');
+    await app.find('[data-testid="cover-input"]');
+    // Hands the page's file input a file, as choosing one in the system's picker does.
+    const pick = (script: string) =>
+      app.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         (async () => { ${script} })().then((file) => {
+           const transfer = new DataTransfer();
+           transfer.items.add(file);
+           const input = document.querySelector('[data-testid="cover-input"]');
+           input.files = transfer.files;
+           input.dispatchEvent(new Event('change', { bubbles: true }));
+           done();
+         });`,
+      );
+    await pick(`return new File(['not a picture at all'], 'cover.png', { type: 'image/png' });`);
+    await app.waitForText('.ex-cover-actions [role="alert"]', 'Only JPEG and PNG files are accepted.');
+    await pick(`
+      const canvas = document.createElement('canvas');
+      canvas.width = 3200; canvas.height = 1000;
+      const g = canvas.getContext('2d'); g.fillStyle = '#2a5888'; g.fillRect(0, 0, 3200, 1000);
+      const blob = await new Promise((r) => canvas.toBlob(r, 'image/png'));
+      return new File([blob], 'cover.png', { type: 'image/png' });`);
+    const size = await eventually(
+      () => app.driver.executeScript<string>('const i = document.querySelector(\'img[alt="EPUB cover preview"]\'); return i && i.complete ? i.naturalWidth + "x" + i.naturalHeight : "";'),
+      (v) => v !== '',
+    );
+    expect(size).toBe('1600x500');
+    const stored = join(home.path, 'data/com.vorlith.app', `fw-compile-cover-v1-${PROJECT.activeId}.json`);
+    expect(JSON.parse(readFileSync(stored, 'utf8'))).toMatch(/^data:image\/jpeg;base64,/);
+
+    await clickText(app, '[data-testid="compile-output"] button', 'EPUB');
+    await clickText(app, '.vl-button--primary', 'Compile');
+    const out = join(home.path, 'salt-road.epub');
+    chooseInFileDialog('Compile Manuscript', out, false);
+    await eventually(async () => existsSync(out), (ok) => ok, 15_000);
+    expect(zipEntries(out)).toContain('OEBPS/images/cover.jpg');
+  });
 });
