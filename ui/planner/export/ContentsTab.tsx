@@ -106,7 +106,10 @@ export function ContentsTab(props: CompileTabProps) {
   return (
     <div className="ex-columns">
       <section className="ex-column-main">
-        <Field label="Include">
+        <Field
+          label="Include"
+          note={dialog.contents?.chapters.some((c) => c.beats.some((b) => b.research)) ? RESEARCH_NOTE + '.' : undefined}
+        >
           <IncludeList {...props} />
         </Field>
       </section>
