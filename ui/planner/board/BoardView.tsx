@@ -121,9 +121,12 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const section = (key: string | undefined) => {
     const row = key === undefined ? undefined : rows.get(key);
     if (!row) return null;
+    // Keyed by the track's place among the groups in slot order, which a rename,
+    // an insert or a new track order leaves alone: the row keeps its scroll
+    // position and a title being renamed keeps its focus.
     return (
       <TrackSection
-        key={row.key}
+        key={`g${groups.findIndex((g) => g.labelSlot === row.group.labelSlot)}`}
         row={row}
         collapsed={view.collapsed.includes(row.key)}
         active={view.activeTrack === row.key && row.group.title !== null}

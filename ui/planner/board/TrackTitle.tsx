@@ -1,26 +1,56 @@
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 
-/** A track's title: double-click (or F2) to rename; Enter, Escape or leaving the field commits. */
+/**
+ * A track's title, in capitals. Double-click (or F2) opens a field with the
+ * title as written; Enter, Escape or leaving the field commits it (an empty
+ * name becomes "New Track" where the rename is applied), and the focus goes
+ * back to the title so the keyboard stays on the track.
+ */
 export function TrackTitle({ title, onRename, onActivate }: { title: string; onRename(name: string): void; onActivate(): void }) {
   const [editing, setEditing] = useState<string | null>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const input = useRef<HTMLInputElement>(null);
+  // Enter commits, then the field goes away and blurs: the blur must not commit again.
+  const open = useRef(false);
+  const refocus = useRef(false);
+
+  useEffect(() => {
+    if (editing !== null && !open.current) {
+      open.current = true;
+      input.current?.focus();
+      input.current?.select();
+    }
+    if (editing === null && refocus.current) {
+      refocus.current = false;
+      button.current?.focus();
+    }
+  }, [editing]);
+
+  const commit = (keepFocus: boolean): void => {
+    if (!open.current || editing === null) return;
+    open.current = false;
+    refocus.current = keepFocus;
+    const name = editing;
+    setEditing(null);
+    onRename(name);
+  };
+
   if (editing !== null) {
-    const commit = (): void => {
-      setEditing(null);
-      onRename(editing);
-    };
     return (
       <input
+        ref={input}
         className="bd-track-input"
         aria-label="Track name"
-        autoFocus
         value={editing}
         onClick={(e) => e.stopPropagation()}
+        onDoubleClick={(e) => e.stopPropagation()}
         onChange={(e) => setEditing(e.target.value)}
-        onBlur={commit}
+        onBlur={() => commit(false)}
         onKeyDown={(e) => {
+          e.stopPropagation();
           if (e.key === 'Enter' || e.key === 'Escape') {
             e.preventDefault();
-            commit();
+            commit(true);
           }
         }}
       />
@@ -28,11 +58,17 @@ export function TrackTitle({ title, onRename, onActivate }: { title: string; onR
   }
   return (
     <button
+      ref={button}
       type="button"
       className="bd-track-title"
       onClick={(e) => (e.stopPropagation(), onActivate())}
       onDoubleClick={(e) => (e.stopPropagation(), setEditing(title))}
-      onKeyDown={(e) => e.key === 'F2' && setEditing(title)}
+      onKeyDown={(e) => {
+        if (e.key === 'F2') {
+          e.preventDefault();
+          setEditing(title);
+        }
+      }}
     >
       {title.toUpperCase()}
     </button>

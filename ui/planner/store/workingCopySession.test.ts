@@ -3,7 +3,9 @@ import { memoryAppData } from './appData';
 import { PROJECT_LIST_KEY, QUOTA_EVENT, UNSAVED_KEY } from './keys';
 import { memoryStore } from './kv';
 import { newPhotoCache } from './photoCache';
-import { createPlannerStore, editBoardRecord, type PlannerStore } from './plannerStore';
+import { createPlannerStore, editBoardRecord, projectLoaded, type PlannerStore } from './plannerStore';
+import { newBoard } from '../model/board';
+import { newProject, replaceBoard } from '../model/project';
 import { ENTERED_KEY, startWorkingCopy, type WorkingCopySession } from './workingCopySession';
 
 const list = JSON.stringify({ planners: [{ id: 'b1', name: 'Novel', slotIds: [4, null], titles: ['Start', null], chapterTitles: ['T', null] }], activeId: 'b1' });
@@ -20,12 +22,12 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function start(initial: Record<string, string>, entered: boolean, files: Record<string, string> = {}) {
+function start(initial: Record<string, string>, entered: boolean, files: Record<string, string> = {}, persistAfterPaint = false) {
   const store = memoryStore(initial);
   const appData = memoryAppData(files);
   const planner: PlannerStore = createPlannerStore();
   const resolve = vi.fn(async () => 1);
-  session = startWorkingCopy(planner, { ports: { store, files: appData, photos: newPhotoCache() }, run: runStorage(entered), resolve, notify: { now: (n) => void window.dispatchEvent(new Event(n)), later: () => undefined } });
+  session = startWorkingCopy(planner, { ports: { store, files: appData, photos: newPhotoCache() }, run: runStorage(entered), resolve, persistAfterPaint, notify: { now: (n) => void window.dispatchEvent(new Event(n)), later: () => undefined } });
   return { store, appData, planner, resolve, session };
 }
 
@@ -90,5 +92,37 @@ describe('a full store', () => {
     await session.workingCopy.idle();
     expect(planner.getState().storageFull).toBe(true);
     expect(JSON.parse(appData.data.get('fw-planners-v1.json') ?? '').planners[0].titles[0]).toBe('Storm');
+  });
+});
+
+describe('when changes are written', () => {
+  const titlesStored = (store: ReturnType<typeof memoryStore>) => JSON.parse(store.get(PROJECT_LIST_KEY) ?? '').planners[0].titles;
+
+  it('after the frame showing them, quick edits together; leaving the page writes at once', async () => {
+    const { planner, store, session } = start({ [PROJECT_LIST_KEY]: list }, true, {}, true);
+    await session.ready;
+    planner.update((s) => editBoardRecord(s, 'b1', (b) => ({ ...b, titles: ['One', null] })));
+    planner.update((s) => editBoardRecord(s, 'b1', (b) => ({ ...b, titles: ['One', 'Two'] })));
+    expect(titlesStored(store)).toEqual(['Start', null]);
+    await vi.waitFor(() => expect(titlesStored(store)).toEqual(['One', 'Two']));
+
+    planner.update((s) => editBoardRecord(s, 'b1', (b) => ({ ...b, titles: ['Last', 'Two'] })));
+    window.dispatchEvent(new Event('pagehide'));
+    expect(titlesStored(store)).toEqual(['Last', 'Two']);
+  });
+
+  it('catches up, on adoption, with what changed after an opened project was written, leaving it saved', async () => {
+    const { planner, store, session } = start({}, false);
+    await session.ready;
+    const opened = newProject(newBoard({ id: 'opened', slots: 2 }));
+    session.release();
+    session.restore((s) => projectLoaded(s, opened));
+    // The board's own rule adds an empty cell before the opened project is written and adopted.
+    const settled = replaceBoard(opened, { ...opened.planners[0]!, slotIds: [null, null, null], titles: [null, null, null] });
+    planner.update((s) => ({ ...s, project: settled }));
+    session.workingCopy.writeAll(opened);
+    session.adopt();
+    expect(JSON.parse(store.get(PROJECT_LIST_KEY) ?? '').planners[0].slotIds).toHaveLength(3);
+    expect(planner.getState().unsaved).toBe(false);
   });
 });

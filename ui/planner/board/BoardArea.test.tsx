@@ -1,0 +1,183 @@
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { themeStore } from '../../frame/theme';
+import { newBoard } from '../model/board';
+import { activeBoard, newProject } from '../model/project';
+import type { Board } from '../model/types';
+import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerStore } from '../store/plannerStore';
+import { BoardArea } from './BoardArea';
+import * as cmd from './commands';
+import type { BoardServices } from './install';
+import type { NavigationServices } from './NavigationMenu';
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
+}
+
+let container: HTMLElement;
+let root: Root;
+let store: PlannerStore;
+
+const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, newProject: () => undefined, stop: () => undefined };
+
+function navigation(extra: Partial<NavigationServices> = {}): NavigationServices {
+  return { openRoute: vi.fn(), openWebsite: vi.fn(), toggleTheme: vi.fn(), user: null, signOut: vi.fn(async () => undefined), favourites: () => 0, ...extra };
+}
+
+function show(boards: Board[], nav: NavigationServices = navigation()): void {
+  const project = { ...newProject(boards[0]), planners: boards };
+  store = createPlannerStore(cmd.settleBoard(projectLoaded(initialPlannerState, project)));
+  act(() => root.render(<BoardArea store={store} services={services} navigation={nav} />));
+}
+
+/** One track of `n` blank cards. */
+const longTrack = (n: number, id = 'b1', name = 'Main'): Board => ({
+  ...newBoard({ id, name, slots: n }),
+  slotIds: Array.from({ length: n }, () => -1),
+  titles: Array.from({ length: n }, (_, i) => `Scene ${i + 1}`),
+  chapterTitles: ['Act One', ...Array.from({ length: n - 1 }, () => null)],
+});
+
+const byText = (selector: string, text: string): HTMLElement => {
+  const found = [...container.querySelectorAll<HTMLElement>(selector)].find((e) => e.textContent?.trim() === text);
+  if (!found) throw new Error(`No ${selector} reading "${text}"`);
+  return found;
+};
+const key = (target: Element, init: KeyboardEventInit) => act(() => void target.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init })));
+const board = () => activeBoard(store.getState().project!);
+
+beforeEach(() => {
+  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+  container = document.createElement('div');
+  document.body.append(container);
+  root = createRoot(container);
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+});
+
+describe('a long track', () => {
+  it('draws the cards near the view only, and the keyboard reaches and moves cards beyond them', () => {
+    show([longTrack(60)]);
+    const drawn = container.querySelectorAll('[data-track="Act One"] .bd-slot').length;
+    expect(drawn).toBeGreaterThan(3);
+    expect(drawn).toBeLessThan(20);
+    expect(container.querySelector('#scene-card-59')).toBeNull();
+
+    // End goes to the track's last slot (the empty cell the track keeps): it is drawn, then focused.
+    const first = container.querySelector<HTMLElement>('#scene-card-0')!;
+    act(() => first.focus());
+    key(first, { key: 'End' });
+    expect(document.activeElement?.id).toBe('scene-card-60');
+    key(document.activeElement!, { key: 'ArrowLeft' });
+    expect(document.activeElement?.id).toBe('scene-card-59');
+
+    // Alt+← moves the card and the focus goes with it.
+    key(document.activeElement!, { key: 'ArrowLeft', altKey: true });
+    expect(board().titles.slice(57, 60)).toEqual(['Scene 58', 'Scene 60', 'Scene 59']);
+    expect(document.activeElement?.id).toBe('scene-card-58');
+    expect(document.activeElement?.getAttribute('aria-label')).toBe('59 Scene 60');
+  });
+});
+
+describe('the track title', () => {
+  it('renames on double-click: Enter commits once, the focus returns, an empty name becomes "New Track"', () => {
+    show([longTrack(3)]);
+    act(() => byText('.bd-track-title', 'ACT ONE').dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+    const field = container.querySelector<HTMLInputElement>('input[aria-label="Track name"]')!;
+    expect(field.value).toBe('Act One');
+    expect(document.activeElement).toBe(field);
+    const type = (value: string) => act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, value);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    type('The Fall');
+    key(field, { key: 'Enter' });
+    expect(board().chapterTitles?.[0]).toBe('The Fall');
+    expect(document.activeElement?.textContent).toBe('THE FALL');
+
+    act(() => byText('.bd-track-title', 'THE FALL').dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+    const again = container.querySelector<HTMLInputElement>('input[aria-label="Track name"]')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(again, '   ');
+      again.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    act(() => again.blur());
+    expect(board().chapterTitles?.[0]).toBe('New Track');
+  });
+});
+
+describe('the navigation menu', () => {
+  it('lists every page, the theme, the web site and sign-in; any choice or a click outside closes it', () => {
+    const nav = navigation({ favourites: () => 3 });
+    show([longTrack(3)], nav);
+    const menu = container.querySelector<HTMLButtonElement>('[aria-label="Open navigation menu"]')!;
+    expect(menu.textContent).toBe('Menu');
+    act(() => menu.click());
+    const panel = container.querySelector('nav.bd-nav')!;
+    expect([...panel.querySelectorAll('h2')].map((h) => h.textContent)).toEqual(['Navigate', 'Tools', 'Display', 'Vorlith']);
+    expect([...panel.querySelectorAll('.bd-nav-item')].map((b) => b.textContent)).toEqual([
+      'Planner', 'Story Atlas', 'The Clinic', 'Index', 'Help', 'Favourites3', 'Constellations', 'Char. Names',
+      themeStore.getState() === 'obsidian' ? 'Switch to Light Mode☀' : 'Switch to Night Mode☾', 'Visit Website↗',
+    ]);
+    expect(byText('button', 'SIGN IN')).toBeTruthy();
+
+    act(() => byText('.bd-nav-item', 'Index').click());
+    expect(nav.openRoute).toHaveBeenCalledWith('/archive');
+    expect(container.querySelector('nav.bd-nav')).toBeNull();
+
+    act(() => menu.click());
+    act(() => void document.body.dispatchEvent(new MouseEvent('mousedown', { bubbles: true })));
+    expect(container.querySelector('nav.bd-nav')).toBeNull();
+
+    act(() => menu.click());
+    act(() => byText('button', 'SIGN IN').click());
+    expect(nav.openRoute).toHaveBeenLastCalledWith('/login');
+  });
+
+  it('reads the theme toggle by the theme shown, and offers account and sign-out to a signed-in writer', () => {
+    const nav = navigation({ user: { name: 'Ana Ruiz', email: 'ana@example.com' } });
+    show([longTrack(3)], nav);
+    act(() => themeStore.update(() => 'obsidian'));
+    act(() => container.querySelector<HTMLButtonElement>('[aria-label="Open navigation menu"]')!.click());
+    expect(container.querySelector('nav.bd-nav')?.textContent).toContain('Switch to Light Mode');
+    expect(container.querySelector('.bd-nav-user')?.textContent).toBe('Ana Ruizana@example.com');
+    act(() => byText('button', 'SIGN OUT').click());
+    expect(nav.signOut).toHaveBeenCalled();
+    act(() => themeStore.update(() => 'light'));
+  });
+});
+
+describe('the waveform toggle', () => {
+  it('reads what it will do and keeps its state', () => {
+    show([longTrack(3)]);
+    const toggle = container.querySelector<HTMLButtonElement>('[aria-label="Expand waveform"]')!;
+    act(() => toggle.click());
+    expect(store.getState().board.waveform).toBe(true);
+    expect(toggle.getAttribute('aria-label')).toBe('Collapse waveform');
+  });
+});
+
+describe('move card to board', () => {
+  it('picks a board, shows what transfers, and moves the card', () => {
+    const side = { ...newBoard({ id: 'b2', name: 'Side Story', slots: 2 }), chapterTitles: ['Track 1', null] };
+    show([longTrack(3), side]);
+    act(() => container.querySelector<HTMLButtonElement>('#scene-card-1 [aria-label="Move to board"]')!.click());
+    const dialog = () => document.querySelector('[data-testid="move-to-board"]');
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Move card to board');
+    expect([...dialog()!.querySelectorAll('.bd-move-board-name')].map((e) => e.textContent)).toEqual(['Side Story']);
+    act(() => dialog()!.querySelector<HTMLButtonElement>('.bd-move-board')!.click());
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Move to “Side Story”?');
+    expect(dialog()?.textContent).toContain('“Scene 2” will be copied to the Orphan Scenes track on that board, then removed from here.');
+    expect(dialog()?.textContent).toContain('Everything that transfers:');
+    expect(document.activeElement?.textContent).toBe('Move card');
+    act(() => (document.activeElement as HTMLButtonElement).click());
+    expect(dialog()).toBeNull();
+    const project = store.getState().project!;
+    expect(activeBoard(project).slotIds[1]).toBeNull();
+    expect(project.planners[1]?.titles).toContain('Scene 2');
+  });
+});
