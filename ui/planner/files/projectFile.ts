@@ -8,7 +8,7 @@ import { completeChapterColours, replaceOldCharacterColours } from '../model/lab
 import { emptyRecords } from '../model/project';
 import type { Board, Project, ProjectRecords } from '../model/types';
 import type { AppDataFiles } from '../store/appData';
-import { CUSTOM_TEMPLATES_KEY, files, SNAPSHOTS_KEY } from '../store/keys';
+import { CUSTOM_TEMPLATES_KEY, files, POSITION_VERSIONS_PREFIX, SNAPSHOTS_KEY } from '../store/keys';
 import { readJson, type KeyValueStore } from '../store/kv';
 import { boardsOf } from '../store/load';
 
@@ -17,7 +17,7 @@ const isObject = (v: unknown): v is Json => typeof v === 'object' && v !== null 
 
 /** Position-keyed scene versions: "vl:snap:" + slot + ":" + stack, each a number or "x". */
 const BEAT_SNAPSHOT_KEY = /^vl:snap:(?:\d+|x):(?:\d+|x)$/;
-export const BEAT_SNAPSHOT_PREFIX = 'vl:snap:';
+export const BEAT_SNAPSHOT_PREFIX = POSITION_VERSIONS_PREFIX;
 
 export function isBeatSnapshotKey(key: string): boolean {
   return BEAT_SNAPSHOT_KEY.test(key);

@@ -1,12 +1,15 @@
 // Removing what a project leaves in the store and the app-data folder.
 import type { AppDataFiles } from './appData';
-import { boardKeys, files, PROJECT_DATA_PREFIXES, PROTECTED_KEYS } from './keys';
+import { boardKeys, files, POSITION_VERSIONS_PREFIX, PROJECT_DATA_PREFIXES, PROTECTED_KEYS } from './keys';
 import type { KeyValueStore } from './kv';
 
 /** Removes every per-project and per-board key and the history files of a project. */
 export async function deleteProjectData(store: KeyValueStore, appData: AppDataFiles, projectId: string, boardIds: readonly string[]): Promise<void> {
   if (projectId === '') return;
   for (const prefix of PROJECT_DATA_PREFIXES) store.remove(prefix + projectId);
+  // Scene versions kept by position carry no project id: left behind, they would
+  // turn up as the history of whatever scene sits at that position next.
+  for (const key of store.keys()) if (key.startsWith(POSITION_VERSIONS_PREFIX)) store.remove(key);
   const removals: Promise<void>[] = [];
   for (const boardId of boardIds) {
     store.remove(boardKeys.slotPhotos(boardId));

@@ -11,6 +11,8 @@ export const RECENTS_KEY = 'fw-recents-v1';
 export const FAV_ORDER_KEY = 'fw-fav-order-v1';
 export const CHAPTER_VIEW_KEY = 'fw-chapter-view-v1';
 export const SNAPSHOTS_KEY = 'fw-snapshots-v1';
+/** Scene versions stored by position ("vl:snap:" + slot + ":" + stack) by imports and opened files. */
+export const POSITION_VERSIONS_PREFIX = 'vl:snap:';
 export const CUSTOM_TEMPLATES_KEY = 'fw-custom-templates-v1';
 
 /** Kept across page loads of one run, so re-entering the planner keeps an unsaved project unsaved. */

@@ -227,6 +227,17 @@ describe('debounced writes', () => {
     expect(store.get('fw-char-profiles-v1-board-a')).toBeNull();
   });
 
+  it("removes the project's position-keyed scene versions with its data, and nothing else of the kind", async () => {
+    const { store, copy } = setup();
+    store.set('vl:snap:0:x', '[{"ts":1,"label":"Imported","html":"<p>old</p>"}]');
+    store.set('vl:snap:3:1', '[]');
+    store.set('vl:snapv2:beat-1', '[]');
+    await copy.deleteProject(twoBoards());
+    expect(store.get('vl:snap:0:x')).toBeNull();
+    expect(store.get('vl:snap:3:1')).toBeNull();
+    expect(store.get('vl:snapv2:beat-1')).toBe('[]');
+  });
+
   it('flushes pending writes before the project is replaced', async () => {
     const { store, copy } = setup();
     const p = twoBoards();
