@@ -81,4 +81,53 @@ describe('the board in the real window', () => {
     expectAligned(restored);
     expect(await app.driver.executeScript<string>('return document.querySelector("#scene-card-2").textContent')).toContain('Untitled scene');
   });
+
+  it('opens the Navigation menu and closes it by a click outside or a choice, staying on the planner', async () => {
+    const menu = await app.find('[aria-label="Open navigation menu"]');
+    await menu.click();
+    await app.waitForText('nav.bd-nav', 'Switch to Night Mode');
+    await app.waitForText('nav.bd-nav', 'SIGN IN');
+    await (await app.driver.findElement(By.css('.bd-board-name'))).click();
+    await eventually(() => app.driver.executeScript<boolean>('return document.querySelector("nav.bd-nav") === null'), (gone) => gone);
+    expect(await app.driver.executeScript<boolean>('return document.querySelector("nav.bd-nav") === null')).toBe(true);
+
+    // A page that is not built yet: the menu closes and the writer stays where they were.
+    await menu.click();
+    await (await app.find('.bd-nav-item[data-route="/clinic"]')).click();
+    await eventually(() => app.driver.executeScript<boolean>('return document.querySelector("nav.bd-nav") === null'), (gone) => gone);
+    expect(await app.driver.executeScript<string>('return location.pathname')).toBe('/planner');
+    expect(await app.driver.executeScript<boolean>('return document.querySelector("[data-testid=board]") !== null')).toBe(true);
+  });
+
+  it('moves a card to another board, and the working copy holds it there', async () => {
+    // A second board, then back to the first.
+    await (await app.find('.bd-switcher')).click();
+    await (await app.driver.findElement(By.xpath('//button[text()="New Board"]'))).click();
+    await app.waitForText('[data-testid="board-name"]', 'Thread 2');
+    await app.driver.executeScript('document.activeElement && document.activeElement.blur()');
+    await (await app.driver.findElement(By.xpath('//button[contains(@class, "bd-list-name") and text()="Board"]'))).click();
+    await app.waitForText('[data-testid="board-name"]', 'Board');
+    const firstId = await app.driver.executeScript<string>('return document.querySelector("[data-testid=project]").dataset.boardId');
+
+    await app.driver.executeScript('document.querySelector("#scene-card-2 [aria-label=\\"Move to board\\"]").click()');
+    await app.waitForText('[data-testid="move-to-board"]', 'Move card to board');
+    await (await app.driver.findElement(By.xpath('//button[contains(@class, "bd-move-board")][.//span[text()="Thread 2"]]'))).click();
+    await app.waitForText('[data-testid="move-to-board"]', 'Move to “Thread 2”?');
+    await app.waitForText('[data-testid="move-to-board"]', 'Everything that transfers:');
+    await (await app.driver.findElement(By.xpath('//button[text()="Move card"]'))).click();
+
+    const saved = await eventually(
+      async () => JSON.parse((await app.driver.executeScript<string>('return localStorage.getItem("fw-planners-v1")')) ?? '{}') as { planners?: StoredBoard[] },
+      (list) => (list.planners ?? []).some((b) => b.id !== firstId && b.slotIds.includes(-1)),
+      15_000,
+    );
+    const source = saved.planners?.find((b) => b.id === firstId) as StoredBoard;
+    const target = saved.planners?.find((b) => b.id !== firstId) as StoredBoard;
+    expect(source.slotIds[2]).toBeNull();
+    const lane = target.chapterTitles.indexOf('Orphan Scenes');
+    expect(lane).toBeGreaterThanOrEqual(0);
+    expect(target.slotIds.indexOf(-1)).toBeGreaterThanOrEqual(lane);
+    expectAligned(source);
+    expectAligned(target);
+  });
 });

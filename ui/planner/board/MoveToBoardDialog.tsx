@@ -39,9 +39,9 @@ export function MoveToBoardDialog({ store }: { store: PlannerStore }) {
         }
       >
         <ul className="bd-move-boards">
-          {others.map((b) => (
+          {others.map((b, k) => (
             <li key={b.id}>
-              <button type="button" className="bd-move-board" onClick={() => setTargetId(b.id)}>
+              <button type="button" className="bd-move-board" data-autofocus={k === 0 || undefined} onClick={() => setTargetId(b.id)}>
                 <span className="bd-move-board-name">{b.name}</span>
                 <span className="bd-count">{sceneCount(b.slotIds.filter((c) => c != null).length)}</span>
               </button>

@@ -51,6 +51,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
+  const openedByKey = useRef(false);
   const theme = useStore(themeStore);
 
   useEffect(() => {
@@ -65,7 +66,8 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
     };
     window.addEventListener('mousedown', down);
     window.addEventListener('keydown', key);
-    root.current?.querySelector<HTMLElement>('.bd-nav-item')?.focus();
+    // Opened from the keyboard, the keyboard goes on into the menu.
+    if (openedByKey.current) root.current?.querySelector<HTMLElement>('.bd-nav-item')?.focus();
     return () => {
       window.removeEventListener('mousedown', down);
       window.removeEventListener('keydown', key);
@@ -88,7 +90,11 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
   const user = services.user;
   return (
     <div className="bd-popover-root" ref={root}>
-      <button ref={button} type="button" className="bd-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
+      <button ref={button} type="button" className="bd-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={(e) => {
+          // A click from Enter or Space has no pointer position: detail 0.
+          openedByKey.current = e.detail === 0;
+          setOpen(!open);
+        }}>
         <span className="bd-menu-icon" aria-hidden="true" />
         {NAV_TEXT.button}
       </button>

@@ -254,8 +254,10 @@ export function BoardToolbar({ store, services, fileMenu, navigation }: { store:
             aria-label={view.waveform ? WAVEFORM_TOGGLE.collapse : WAVEFORM_TOGGLE.expand}
             onClick={() => store.update(cmd.toggleWaveform)}
           >
-            <span className="bd-wave-icon" aria-hidden="true">〰</span>
-            {view.waveform ? '▴' : '▾'}
+            <svg className="bd-wave-icon" viewBox="0 0 24 12" width="22" height="11" aria-hidden="true">
+              <path d="M1 6c2.5-5 5-5 7.5 0s5 5 7.5 0 5-5 7 0" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" />
+            </svg>
+            <span aria-hidden="true">{view.waveform ? '▴' : '▾'}</span>
           </button>
         </>
       )}
