@@ -1,7 +1,11 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setHostTransport } from '../../frame/host';
+import { installFakeHost, settle } from '../../frame/testing/fakeHost';
 import { themeStore } from '../../frame/theme';
+import { websiteUrl } from '../../service/config';
+import { defaultNavigation } from './NavigationMenu';
 import { newBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
@@ -148,6 +152,19 @@ describe('the navigation menu', () => {
     act(() => byText('button', 'SIGN OUT').click());
     expect(nav.signOut).toHaveBeenCalled();
     act(() => themeStore.update(() => 'light'));
+  });
+});
+
+describe('the navigation menu as the application wires it', () => {
+  it('opens the web site through the shell', async () => {
+    const host = installFakeHost();
+    show([longTrack(3)], defaultNavigation);
+    act(() => container.querySelector<HTMLButtonElement>('[aria-label="Open navigation menu"]')!.click());
+    act(() => byText('.bd-nav-item', 'Visit Website↗').click());
+    await settle();
+    expect(host.argsOf('link_open')).toEqual([{ url: websiteUrl() }]);
+    expect(container.querySelector('nav.bd-nav')).toBeNull();
+    setHostTransport(null);
   });
 });
 
