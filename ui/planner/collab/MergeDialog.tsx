@@ -93,7 +93,7 @@ function ReviewBody({ state, commands }: { state: Review; commands: CollabComman
 }
 
 function Spinner() {
-  return <span className="cl-spinner" aria-hidden="true" />;
+  return <span className="vl-spinner" aria-hidden="true" />;
 }
 
 /** "Merge Story": choose a collaborator's file, review what it brings, merge the ticked items. */

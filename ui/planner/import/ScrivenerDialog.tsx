@@ -34,7 +34,7 @@ export function ImportProgress({ text }: { text: string }) {
   return (
     <div className="imp-progress-backdrop">
       <div className="imp-progress" role="status" aria-live="polite" data-testid="import-progress">
-        <span className="imp-spinner" aria-hidden="true" />
+        <span className="vl-spinner" aria-hidden="true" />
         <span>{text}</span>
       </div>
     </div>
