@@ -184,24 +184,14 @@ export async function eventually<T>(probe: () => Promise<T>, accept: (value: T) 
   return last;
 }
 
-/** Runs xdotool on the visible window whose title matches `name`, waiting until it is shown. */
-export function xdotoolOn(name: string, ...command: string[]): void {
-  const result = spawnSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', name, 'windowfocus', '--sync', ...command], {
-    encoding: 'utf8',
-    timeout: 20_000,
-  });
-  if (result.status !== 0) throw new Error(`xdotool on "${name}" failed: ${result.stderr || result.error}`);
+/** Clicks the button whose visible text is `text`, waiting until the page shows one. */
+export async function clickButton(app: RunningApp, text: string): Promise<void> {
+  const button = await app.driver.wait(async () => {
+    const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)="${text}"]`));
+    return found[0] ?? null;
+  }, 10_000);
+  await button.click();
 }
 
-/**
- * Answers GTK's file chooser titled `title` with `path`, as a writer types it:
- * an open dialog through its location field, a save dialog over the suggested name.
- */
-export function chooseInFileDialog(title: string, path: string, openLocation: boolean): void {
-  // Give the chooser a moment to build its widgets after it is mapped.
-  spawnSync('sleep', ['0.8']);
-  xdotoolOn(`^${title}$`, 'key', openLocation ? 'ctrl+l' : 'ctrl+a');
-  xdotoolOn(`^${title}$`, 'type', '--delay', '30', path);
-  spawnSync('sleep', ['0.3']);
-  xdotoolOn(`^${title}$`, 'key', 'Return');
-}
+/** The window's title as the page sets it (the shell mirrors it). */
+export const pageTitle = (app: RunningApp): Promise<string> => app.driver.executeScript<string>('return document.title');

@@ -3,10 +3,10 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { By } from 'selenium-webdriver';
-import { chooseInFileDialog, eventually, launchVorlith, TempHome, xdotoolOn, type RunningApp } from '../support/vorlith';
+import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
+import { eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
 
 /** Keys through the X server to the main window (its title follows the file name), so they pass the menu's accelerators. */
-const pressInMain = (...keys: string[]) => xdotoolOn('Vorlith$', 'key', '--delay', '80', ...keys);
 
 /** Two boards; the first has two chapters, a research scene and a stacked beat. */
 const PROJECT = {

@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { By } from 'selenium-webdriver';
 import { chooseHomeFolderInDialog, chooseInFileDialog, pressInMain } from '../support/fileDialogs';
-import { eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
 interface StoredBoard {
   id: string;
@@ -60,15 +60,7 @@ async function storedBoards(app: RunningApp): Promise<StoredBoard[]> {
   return raw ? (JSON.parse(raw) as { planners: StoredBoard[] }).planners : [];
 }
 
-async function clickButton(app: RunningApp, text: string): Promise<void> {
-  const button = await app.driver.wait(async () => {
-    const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)="${text}"]`));
-    return found[0] ?? null;
-  }, 10_000);
-  await button.click();
-}
-
-const title = (app: RunningApp) => app.driver.executeScript<string>('return document.title');
+const title = pageTitle;
 const bodyText = (app: RunningApp, css: string) =>
   app.driver.executeScript<string>('const e = document.querySelector(arguments[0]); return e ? e.textContent : "";', css);
 

@@ -2,40 +2,12 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { By } from 'selenium-webdriver';
-import { eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
+import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
-/** Runs xdotool on the visible window whose title matches `name`, waiting until it is shown. */
-function xdotool(name: string, ...command: string[]): void {
-  const result = spawnSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', name, 'windowfocus', '--sync', ...command], {
-    encoding: 'utf8',
-    timeout: 20_000,
-  });
-  if (result.status !== 0) throw new Error(`xdotool on "${name}" failed: ${result.stderr || result.error}`);
-}
-
-/** Keys as the X server delivers them to the main window (its title follows the file name). */
-const pressInMain = (...keys: string[]) => xdotool('Vorlith$', 'key', '--delay', '80', ...keys);
-
-/** Types a path into GTK's file chooser and accepts it. */
-function chooseInFileDialog(title: string, path: string, openLocation: boolean): void {
-  // Give the chooser a moment to build its widgets after it is mapped.
-  spawnSync('sleep', ['0.8']);
-  if (openLocation) xdotool(`^${title}$`, 'key', 'ctrl+l');
-  else xdotool(`^${title}$`, 'key', 'ctrl+a');
-  xdotool(`^${title}$`, 'type', '--delay', '30', path);
-  spawnSync('sleep', ['0.3']);
-  xdotool(`^${title}$`, 'key', 'Return');
-}
-
-const title = (app: RunningApp) => app.driver.executeScript<string>('return document.title');
+const title = pageTitle;
 const boardId = (app: RunningApp) =>
   app.driver.executeScript<string | null>('const e = document.querySelector(\'[data-testid="project"]\'); return e ? e.dataset.boardId : null;');
-
-async function clickButton(app: RunningApp, text: string): Promise<void> {
-  const button = await app.driver.findElement(By.xpath(`//button[normalize-space(.)="${text}"]`));
-  await button.click();
-}
 
 describe('project files in the real window', () => {
   const home = new TempHome();
