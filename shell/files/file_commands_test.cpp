@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/common/atomic_file.h"
 #include "shell/files/encoding.h"
+#include "shell/files/io_queue.h"
 #include "shell/testing/recorded_reply.h"
 #include "shell/testing/temp_folder.h"
 
@@ -116,6 +120,43 @@ TEST(Encoding, Base64AndUtf8) {
   for (const char* bad : {"\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"}) {
     EXPECT_FALSE(is_valid_utf8(bad)) << bad;
   }
+}
+
+// With the real queue, the answer arrives from the main loop after the work, and a
+// read issued after a write sees what was written.
+TEST(FileCommandsOnAWorker, AnswerOnTheMainLoopInTheOrderCalled) {
+  testing::TempFolder home;
+  AppDirs dirs;
+  dirs.config = home / "config";
+  dirs.data = home / "data";
+  dirs.local_data = dirs.data;
+  fs::create_directories(dirs.data);
+  FileScope scope;
+  scope.add_root(dirs.data);
+  std::mutex mutex;
+  std::vector<IoQueue::MainLoopPart> loop;
+  bridge::CommandRegistry registry;
+  const auto path = (dirs.data / "list.json").string();
+  auto written = std::make_shared<Answer>();
+  auto read = std::make_shared<Answer>();
+  auto refused = std::make_shared<Answer>();
+  {
+    ThreadIoQueue io([&](IoQueue::MainLoopPart part) {
+      std::lock_guard lock(mutex);
+      loop.push_back(std::move(part));
+    });
+    register_file_commands(registry, scope, dirs, io);
+    registry.dispatch(Json{{"cmd", "fs_write_text"}, {"args", {{"path", path}, {"contents", "second"}}}}, written);
+    registry.dispatch(Json{{"cmd", "fs_read_text"}, {"args", {{"path", path}}}}, read);
+    // A path outside the scope is refused at once, before any work is queued.
+    registry.dispatch(Json{{"cmd", "fs_write_text"}, {"args", {{"path", "/etc/passwd"}, {"contents", "x"}}}}, refused);
+    EXPECT_TRUE(refused->error.has_value());
+  }
+  EXPECT_EQ(written->answers, 0);
+  for (auto& part : loop) part();
+  EXPECT_EQ(written->answers, 1);
+  EXPECT_FALSE(written->error);
+  EXPECT_EQ(read->value, Json("second"));
 }
 
 }  // namespace

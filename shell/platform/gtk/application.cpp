@@ -66,6 +66,22 @@ int Application::run(int argc, char** argv) {
   return g_application_run(G_APPLICATION(app_), argc, argv);
 }
 
+namespace {
+
+// Runs a part handed over by another thread on the main loop, and releases it there.
+void post_to_main_loop(files::IoQueue::MainLoopPart part) {
+  using Part = files::IoQueue::MainLoopPart;
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<Part*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new Part(std::move(part)), [](gpointer data) { delete static_cast<Part*>(data); });
+}
+
+}  // namespace
+
 void Application::install_platform_services() {
   dirs_ = files::app_dirs_from_process_environment();
   for (const auto& folder : {dirs_.config, dirs_.data, dirs_.local_data}) {
@@ -73,7 +89,8 @@ void Application::install_platform_services() {
     std::filesystem::create_directories(folder, ignored);
     scope_.add_root(folder);
   }
-  files::register_file_commands(commands_, scope_, dirs_);
+  io_ = std::make_unique<files::ThreadIoQueue>(post_to_main_loop);
+  files::register_file_commands(commands_, scope_, dirs_, *io_);
   engine_bridge::register_engine_commands(commands_, scope_, dirs_);
   register_dialog_commands(commands_, scope_,
                            [this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; });

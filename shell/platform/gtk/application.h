@@ -10,6 +10,7 @@
 #include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
 #include "shell/files/file_scope.h"
+#include "shell/files/io_queue.h"
 #include "shell/menu/menu_table.h"
 #include "shell/platform/gtk/main_window.h"
 #include "shell/state/shell_state.h"
@@ -46,6 +47,8 @@ class Application {
   state::ShortcutsState shortcuts_;
   files::AppDirs dirs_;
   files::FileScope scope_;
+  // Before the registry whose commands use it: it finishes its queued writes last.
+  std::unique_ptr<files::ThreadIoQueue> io_;
   bridge::CommandRegistry commands_;
   std::unique_ptr<MainWindow> window_;
   std::vector<std::string> opened_documents_;
