@@ -42,6 +42,18 @@ const withBoard = (p: Project, id: string, change: (b: Board) => Board): Project
 });
 
 describe('persisting the project list', () => {
+  it('leaves the files of lists that hold nothing alone when a structural edit shifts them, and writes them once they hold something', () => {
+    const { files, copy } = setup();
+    const before = withBoard(twoBoards(), 'board-a', (b) => ({ ...b, notes: ['<p>One</p>', null], slotPhotos: [null, null] }));
+    const inserted = withBoard(before, 'board-a', (b) => ({ ...b, notes: [null, '<p>One</p>', null], slotPhotos: [null, null, null], stackPhotos: [null, null, null] }));
+    copy.persist(before, inserted);
+    expect(files.data.has('fw-slotnotes-v1-board-a.json')).toBe(true);
+    expect(files.data.has('fw-slotphotos-v1-board-a.json')).toBe(false);
+    expect(files.data.has('fw-stackphotos-v1-board-a.json')).toBe(false);
+    copy.persist(inserted, withBoard(inserted, 'board-a', (b) => ({ ...b, slotPhotos: [null, photo, null] })));
+    expect(JSON.parse(files.data.get('fw-slotphotos-v1-board-a.json') ?? '')).toEqual([null, photo, null]);
+  });
+
   it('writes the list without texts and photos to the store and its file, then announces it', async () => {
     const { store, files, copy, events } = setup();
     const before = twoBoards();

@@ -21,6 +21,8 @@ import { persistProjectList, rememberActiveBoard, type Notify } from './projectL
 
 const BOARD_FILE_LISTS = ['notes', 'stackNotes', 'slotPhotos', 'stackPhotos'] as const satisfies readonly BoardFileKind[];
 
+const isBlank = (list: readonly unknown[] | null): boolean => list === null || list.every((v) => v === null);
+
 export class WorkingCopy {
   readonly debouncer = new Debouncer();
   private readonly store: KeyValueStore;
@@ -88,6 +90,9 @@ export class WorkingCopy {
   writeBoardFiles(board: Board, old?: Board): void {
     for (const kind of BOARD_FILE_LISTS) {
       if (old && old[kind] === board[kind]) continue;
+      // A list of nothing but empty entries reads back the same at any length:
+      // a structural edit of a board without photos need not rewrite its photo files.
+      if (old && isBlank(old[kind]) && isBlank(board[kind])) continue;
       this.writeFile(files.board(kind, board.id), board[kind] ?? []);
     }
     if (board.slotPhotos) this.photos.slot.set(board.id, board.slotPhotos);
