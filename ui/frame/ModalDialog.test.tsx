@@ -1,37 +1,20 @@
 import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ModalDialog } from './ModalDialog';
+import { buttonByText, mountTestRoot, type TestRoot } from './testing/testRoot';
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
-}
-
-let container: HTMLElement;
-let root: Root;
-
+let view: TestRoot;
 beforeEach(() => {
-  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
+  view = mountTestRoot();
 });
+afterEach(() => view.dispose());
 
-afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
-});
-
-const show = (node: ReactNode): void => act(() => root.render(node));
+const show = (node: ReactNode): void => view.render(node);
 const press = (target: Element, key: string): void =>
   act(() => {
     target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
   });
-const button = (label: string): HTMLButtonElement => {
-  const found = [...container.querySelectorAll('button')].find((b) => b.textContent?.trim() === label || b.getAttribute('aria-label') === label);
-  if (!found) throw new Error(`No button "${label}"`);
-  return found;
-};
+const button = (label: string): HTMLButtonElement => buttonByText(view.container, label);
 
 describe('ModalDialog', () => {
   it('focuses its first control, keeps Tab inside and closes on Escape', () => {
@@ -58,7 +41,7 @@ describe('ModalDialog', () => {
         <p>working</p>
       </ModalDialog>,
     );
-    press(container.querySelector('[role="dialog"]')!, 'Escape');
+    press(view.container.querySelector('[role="dialog"]')!, 'Escape');
     expect(onClose).not.toHaveBeenCalled();
   });
 

@@ -1,15 +1,11 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { buttonByText, mountTestRoot, type TestRoot } from '../../frame/testing/testRoot';
 import { newBoard } from '../model/board';
 import { plannerHarness, type PlannerHarness } from '../testing/harness';
 import { createCollabCommands, type CollabCommands } from './commands';
 import { MergeDialog } from './MergeDialog';
 import type { ChangeItem } from './mergeView';
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
-}
 
 const ITEMS: ChangeItem[] = [
   { id: '0', kind: 'char-new', label: 'New character: Hale', badge: 'ADD', target: 'Hale' },
@@ -21,10 +17,9 @@ const ITEMS: ChangeItem[] = [
 let h: PlannerHarness;
 let collab: CollabCommands;
 let container: HTMLElement;
-let root: Root;
+let view: TestRoot;
 
 beforeEach(async () => {
-  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
   h = plannerHarness();
   collab = createCollabCommands({
     planner: h.planner,
@@ -41,24 +36,18 @@ beforeEach(async () => {
     },
   });
   await h.commands.newBlank();
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-  act(() => root.render(<MergeDialog commands={collab} />));
+  view = mountTestRoot();
+  container = view.container;
+  view.render(<MergeDialog commands={collab} />);
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  view.dispose();
   h.stop();
 });
 
 const text = () => container.textContent ?? '';
-const button = (label: string): HTMLButtonElement => {
-  const found = [...container.querySelectorAll('button')].find((b) => b.textContent?.trim() === label);
-  if (!found) throw new Error(`No button "${label}" in: ${text()}`);
-  return found;
-};
+const button = (label: string): HTMLButtonElement => buttonByText(container, label);
 const box = (kind: string, conflict = false): HTMLInputElement =>
   container.querySelector(`[data-kind="${kind}"]${conflict ? '[data-conflict]' : ':not([data-conflict])'} input`) as HTMLInputElement;
 

@@ -1,6 +1,6 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { buttonByText, mountTestRoot, type TestRoot } from '../../frame/testing/testRoot';
 import { settle } from '../../frame/testing/fakeHost';
 import { createPlannerCommandRegistry } from '../hostEvents';
 import { newBoard } from '../model/board';
@@ -11,10 +11,6 @@ import { createPlannerStore, initialPlannerState } from '../store/plannerStore';
 import type { CompileContents, ExportHost } from './engine';
 import { ExportLayer } from './ExportLayer';
 import { installExports, type ExportServices } from './install';
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
-}
 
 const CONTENTS: CompileContents = {
   hasChapters: true,
@@ -46,34 +42,27 @@ const host: ExportHost = {
 };
 
 let container: HTMLElement;
-let root: Root;
+let view: TestRoot;
 let services: ExportServices;
 
 function mount(boards: Board[]): void {
   const project = { ...newProject(boards[0]), planners: boards, activeId: boards[0]!.id };
   const planner = createPlannerStore({ ...initialPlannerState, project });
   services = installExports(planner, createPlannerCommandRegistry(), memoryAppData(), { host, contentsDelayMs: 0 });
-  act(() => root.render(<ExportLayer services={services} />));
+  view.render(<ExportLayer services={services} />);
 }
 
 beforeEach(() => {
-  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
+  view = mountTestRoot();
+  container = view.container;
 });
 
 afterEach(() => {
-  act(() => root.unmount());
+  view.dispose();
   services.stop();
-  container.remove();
 });
 
-const button = (label: string): HTMLButtonElement => {
-  const found = [...container.querySelectorAll('button')].find((b) => b.textContent?.trim() === label);
-  if (!found) throw new Error(`No button "${label}"`);
-  return found;
-};
+const button = (label: string): HTMLButtonElement => buttonByText(container, label);
 const text = (css: string): string => container.querySelector(css)?.textContent ?? '';
 
 describe('Export dialog', () => {

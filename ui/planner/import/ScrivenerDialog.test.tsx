@@ -1,23 +1,18 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { buttonByText, mountTestRoot, type TestRoot } from '../../frame/testing/testRoot';
 import { memoryStore } from '../store/kv';
 import { createImportCommands, type ImportCommands } from './commands';
 import type { EngineRouting } from './scrivener';
 import { ScrivenerImportLayer } from './ScrivenerDialog';
 import { novelRead } from './testdata/novelBinder';
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
-}
-
 let imports: ImportCommands;
 let built: EngineRouting[];
 let container: HTMLElement;
-let root: Root;
+let view: TestRoot;
 
 beforeEach(async () => {
-  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
   built = [];
   imports = createImportCommands({
     kv: memoryStore(),
@@ -36,24 +31,18 @@ beforeEach(async () => {
       alert: () => undefined,
     },
   });
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-  act(() => root.render(<ScrivenerImportLayer commands={imports} />));
+  view = mountTestRoot();
+  container = view.container;
+  view.render(<ScrivenerImportLayer commands={imports} />);
   await act(() => imports.importScrivener());
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  view.dispose();
 });
 
 const text = () => container.textContent ?? '';
-const button = (label: string): HTMLButtonElement => {
-  const found = [...container.querySelectorAll('button')].find((b) => b.textContent?.trim() === label);
-  if (!found) throw new Error(`No button "${label}"`);
-  return found;
-};
+const button = (label: string): HTMLButtonElement => buttonByText(container, label);
 const select = (label: string) => container.querySelector(`select[aria-label="${label}"]`) as HTMLSelectElement;
 const choose = (element: HTMLSelectElement | HTMLInputElement, value: string) => {
   const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(element), 'value')?.set;
