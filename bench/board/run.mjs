@@ -2,7 +2,9 @@
 // The board with 1,000 slots in the real application: the time from the page's
 // load to the board drawn, and from one structural edit to the next frame (at the
 // end of the long track, and a card moved with Alt+arrow near its start).
-// Goals: draw ≤ 300 ms, edit ≤ 16 ms (median).
+// Goals: draw ≤ 300 ms, edit ≤ 16 ms (median). Each change waits a few frames
+// after the last one, as a writer's edits do; the floor (the smallest visible
+// change to the next frame) shows what the machine's own frame costs.
 //
 //   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/board/run.mjs
 //
@@ -43,7 +45,7 @@ try {
     const t = await app.driver.executeScript(`
       const drawn = performance.getEntriesByName('vorlith-board-drawn')[0].startTime;
       const loaded = performance.getEntriesByName('vorlith-project-loaded')[0]?.startTime ?? 0;
-      return { drawn, loaded, slots: document.querySelectorAll('.bd-slot').length };`);
+      return { drawn, loaded, cards: document.querySelectorAll('.bd-slot').length };`);
     draws.push(t);
   }
   // The writer works at the end of the long track: the row is scrolled there, so
@@ -68,7 +70,29 @@ try {
         target.click();
         await nextFrame();
         times.push(performance.now() - t0);
+        // A writer's pace: the window finishes presenting the frame before the next edit.
+        for (let f = 0; f < 6; f++) await nextFrame();
       }
+      done(times);
+    })();`);
+  // The floor: the smallest visible change (one card number rewritten) to the
+  // next frame, on this machine; no edit can reach the screen sooner.
+  const floor = await app.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const times = [];
+    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    (async () => {
+      await nextFrame();
+      const num = document.querySelector('.bd-track .bd-num');
+      const text = num.textContent;
+      for (let i = 0; i < 30; i++) {
+        const t0 = performance.now();
+        num.textContent = i % 2 ? text : text + ' ';
+        await nextFrame();
+        times.push(performance.now() - t0);
+        for (let f = 0; f < 6; f++) await nextFrame();
+      }
+      num.textContent = text;
       done(times);
     })();`);
   // A card moved along the track from the keyboard (Alt+→): every later number
@@ -90,15 +114,18 @@ try {
         card.dispatchEvent(new KeyboardEvent('keydown', { key: i % 2 === 0 ? 'ArrowRight' : 'ArrowLeft', altKey: true, bubbles: true }));
         await nextFrame();
         times.push(performance.now() - t0);
+        for (let f = 0; f < 6; f++) await nextFrame();
       }
       done(times);
     })();`);
   const drawn = draws.map((d) => d.drawn - d.loaded);
   const total = draws.map((d) => d.drawn);
-  console.log(`board of ${draws[0].slots} slots drawn, project in store → board on screen: median ${median(drawn).toFixed(1)} ms (runs ${drawn.map((x) => x.toFixed(0)).join(', ')}); goal ≤ 300 ms`);
+  console.log(`board of ${board.slotIds.length} slots (${draws[0].cards} cards drawn), project in store → board on screen: median ${median(drawn).toFixed(1)} ms (runs ${drawn.map((x) => x.toFixed(0)).join(', ')}); goal ≤ 300 ms`);
   console.log(`page start → board on screen: median ${median(total).toFixed(1)} ms`);
   console.log(`structural edit → next frame: median ${median(edits).toFixed(1)} ms, worst ${Math.max(...edits).toFixed(1)} ms over ${edits.length} edits; goal ≤ 16 ms`);
+  console.log(`floor, one number rewritten → next frame: median ${median(floor).toFixed(1)} ms`);
   console.log(`card moved with Alt+arrow → next frame: median ${median(moves).toFixed(1)} ms, worst ${Math.max(...moves).toFixed(1)} ms over ${moves.length} moves`);
+  if (process.env.BENCH_VERBOSE) console.log({ edits, moves, floor });
 } finally {
   await app.stop();
   home.dispose();
