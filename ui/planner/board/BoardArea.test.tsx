@@ -87,6 +87,18 @@ describe('a long track', () => {
   });
 });
 
+describe('go to slot', () => {
+  it('switches to the board, draws the card far along its track and highlights it', () => {
+    show([longTrack(3), longTrack(80, 'b2', 'Side')]);
+    expect(container.querySelector('#scene-card-70')).toBeNull();
+    act(() => store.update((s) => cmd.goToSlot(s, 'b2', 70)));
+    expect(store.getState().project?.activeId).toBe('b2');
+    expect(container.querySelector('#scene-card-70')?.classList.contains('is-flash')).toBe(true);
+    // Done once: the request does not come back when the row is drawn again.
+    expect(store.getState().board.reveal).toBeNull();
+  });
+});
+
 describe('the track title', () => {
   it('renames on double-click: Enter commits once, the focus returns, an empty name becomes "New Track"', () => {
     show([longTrack(3)]);

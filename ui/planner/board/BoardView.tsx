@@ -2,7 +2,7 @@
 // row of slots ending with its two add tiles. Each part reads only the state it
 // draws, and rows and cards are memoised on values that keep their identity
 // while unchanged, so an edit redraws the few cards it touched.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
@@ -15,11 +15,12 @@ import type { SlotActions } from './SlotCard';
 import { BOARD_TEXT, sceneCount, STARTER_BEATS } from './texts';
 import { trackKeys } from './trackKeys';
 import { groupsOfLabels, layoutTracks, slotNumbers, slotsShown } from './tracks';
-import { SlotsRow, TrackSection, type FocusRequest, type TrackCommands } from './TrackRow';
+import { SlotsRow, TrackSection, type TrackCommands } from './TrackRow';
+import type { RevealRequest } from './viewState';
 
 const NO_ORDER: readonly string[] = [];
 
-function useActions(store: PlannerStore, focus: (slot: number) => void): SlotActions {
+function useActions(store: PlannerStore): SlotActions {
   return useMemo<SlotActions>(
     () => ({
       select: (i) => store.update((s) => cmd.activateTrackOf(selectSlot(s, i), i)),
@@ -30,10 +31,10 @@ function useActions(store: PlannerStore, focus: (slot: number) => void): SlotAct
       deleteEmpty: (i) => store.update((s) => cmd.deleteEmptyCellCommand(s, i)),
       move: (i, d) => store.update((s) => cmd.moveSlotBy(s, i, d)),
       toggleStack: (i) => store.update((s) => cmd.toggleExpanded(s, i)),
-      focus,
+      focus: (i) => store.update((s) => cmd.revealSlot(s, i, true)),
       moveToBoard: (i) => store.update((s) => cmd.openMoveToBoard(s, i)),
     }),
-    [store, focus],
+    [store],
   );
 }
 
@@ -65,7 +66,7 @@ export function StarterBeatsBar({ store }: { store: PlannerStore }) {
 
 const selectView = (s: PlannerState) => {
   const v = s.board;
-  return { mode: v.mode, density: v.density, activeTrack: v.activeTrack, collapsed: v.collapsed, expanded: v.expanded };
+  return { mode: v.mode, density: v.density, activeTrack: v.activeTrack, collapsed: v.collapsed, expanded: v.expanded, reveal: v.reveal };
 };
 const selectBoard = (s: PlannerState): Board | null => (s.project ? activeBoard(s.project) : null);
 const selectOrder = (s: PlannerState): readonly string[] => s.project?.records.trackOrder ?? NO_ORDER;
@@ -80,10 +81,8 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const selected = useStoreSelector(store, selectSelected);
   const descriptors = useStoreSelector(store, selectDescriptors);
   const canMoveToBoard = useStoreSelector(store, selectOtherBoards);
-  const [focus, setFocus] = useState<FocusRequest | null>(null);
-  const seq = useRef(0);
-  const focusSlot = useMemo(() => (slot: number) => setFocus({ slot, seq: ++seq.current }), []);
-  const actions = useActions(store, focusSlot);
+  const actions = useActions(store);
+  const onRevealed = useCallback((seq: number) => store.update((s) => cmd.revealDone(s, seq)), [store]);
   const commands = useTrackCommands(store, services);
 
   // Tracks depend only on the labels and the slot count: a title typed or a
@@ -113,11 +112,12 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   }, [drawn]);
   if (!board) return null;
 
-  const rowFocus = (row: RowData): FocusRequest | null => {
+  const reveal = view.reveal;
+  const rowReveal = (row: RowData): RevealRequest | null => {
     const s = row.group.slots;
-    return focus && s.length > 0 && focus.slot >= (s[0] as number) && focus.slot <= (s[s.length - 1] as number) ? focus : null;
+    return reveal && s.length > 0 && reveal.slot >= (s[0] as number) && reveal.slot <= (s[s.length - 1] as number) ? reveal : null;
   };
-  const common = { density: view.density, descriptors, canMoveToBoard, actions };
+  const common = { density: view.density, descriptors, canMoveToBoard, actions, onRevealed };
   const section = (key: string | undefined) => {
     const row = key === undefined ? undefined : rows.get(key);
     if (!row) return null;
@@ -131,7 +131,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
         collapsed={view.collapsed.includes(row.key)}
         active={view.activeTrack === row.key && row.group.title !== null}
         commands={commands}
-        focus={rowFocus(row)}
+        reveal={rowReveal(row)}
         {...common}
       />
     );
@@ -154,7 +154,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
           <span className="bd-orphans-title">{BOARD_TEXT.orphanLane}</span>
           {lane && <span className="bd-count">{sceneCount(lane.occupied)}</span>}
         </div>
-        {lane && !laneCollapsed && <SlotsRow row={lane} orphan className="bd-row--lane" focus={rowFocus(lane)} {...common} />}
+        {lane && !laneCollapsed && <SlotsRow row={lane} orphan className="bd-row--lane" reveal={rowReveal(lane)} {...common} />}
       </section>
       {layout.unlabelled && section(keys.get(layout.unlabelled.labelSlot))}
       {layout.tracks.map((g) => section(keys.get(g.labelSlot)))}

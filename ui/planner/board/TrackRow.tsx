@@ -9,13 +9,7 @@ import { SlotCard, StackEntry, type SlotActions } from './SlotCard';
 import { BLANK_CARD } from './operations';
 import { sceneCount } from './texts';
 import { TrackTitle } from './TrackTitle';
-import type { Density, TrackKey } from './viewState';
-
-/** A request to move the keyboard focus to a slot's card; `seq` tells repeated requests apart. */
-export interface FocusRequest {
-  slot: number;
-  seq: number;
-}
+import type { Density, RevealRequest, TrackKey } from './viewState';
 
 /** What a track's header and end tiles ask of the board. */
 export interface TrackCommands {
@@ -30,7 +24,9 @@ export interface SlotsRowProps {
   row: RowData;
   density: Density;
   orphan: boolean;
-  focus: FocusRequest | null;
+  /** A card of this row to bring into view (null for the other rows). */
+  reveal: RevealRequest | null;
+  onRevealed(seq: number): void;
   descriptors: number;
   canMoveToBoard: boolean;
   actions: SlotActions;
@@ -43,7 +39,7 @@ const initialViewWidth = (): number => (typeof window === 'undefined' ? 1280 : w
 
 const sameWindow = (a: RowWindow, b: RowWindow): boolean => a.from === b.from && a.to === b.to && a.lead === b.lead && a.trail === b.trail;
 
-export const SlotsRow = memo(function SlotsRow({ row, density, orphan, focus, descriptors, canMoveToBoard, actions, children, className }: SlotsRowProps) {
+export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, onRevealed, descriptors, canMoveToBoard, actions, children, className }: SlotsRowProps) {
   const ref = useRef<HTMLDivElement>(null);
   const [scroll, setScroll] = useState(() => ({ left: 0, width: initialViewWidth() }));
   const widths = useMemo(() => {
@@ -81,28 +77,36 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, focus, de
     };
   }, [measure]);
 
-  // A focus request for one of this row's slots: bring its card into the drawn
-  // part first, then focus it once it is there.
-  const handled = useRef(-1);
+  // A request for one of this row's cards: bring it into the drawn part first,
+  // then focus it (keyboard) or centre and highlight it (another part showing it).
   const attempts = useRef({ seq: -1, count: 0 });
   const first = row.group.slots[0] ?? 0;
   const last = row.group.slots[row.group.slots.length - 1] ?? -1;
   useLayoutEffect(() => {
-    if (!focus || handled.current === focus.seq || focus.slot < first || focus.slot > last) return;
+    if (!reveal || reveal.slot < first || reveal.slot > last) return;
     const el = ref.current;
-    const k = focus.slot - first;
+    const k = reveal.slot - first;
     if (!el) return;
-    if (attempts.current.seq !== focus.seq) attempts.current = { seq: focus.seq, count: 0 };
+    if (attempts.current.seq !== reveal.seq) attempts.current = { seq: reveal.seq, count: 0 };
     if ((k < win.from || k >= win.to) && attempts.current.count++ < 2) {
       const width = el.clientWidth || scroll.width;
-      const left = scrollToReveal(starts, k, el.scrollLeft, width);
+      const start = starts[k] ?? 0;
+      const left = reveal.focus ? scrollToReveal(starts, k, el.scrollLeft, width) : Math.max(0, start + CARD_WIDTH / 2 - width / 2);
       el.scrollLeft = left;
       setScroll({ left: el.scrollLeft || left, width });
       return;
     }
-    handled.current = focus.seq;
-    document.getElementById(`scene-card-${focus.slot}`)?.focus();
-  }, [focus, first, last, win.from, win.to, starts, scroll.width]);
+    const card = document.getElementById(`scene-card-${reveal.slot}`);
+    if (reveal.focus) {
+      card?.focus();
+    } else if (card) {
+      card.scrollIntoView?.({ block: 'center', inline: 'center', behavior: 'smooth' });
+      card.classList.remove('is-flash');
+      void card.offsetWidth;
+      card.classList.add('is-flash');
+    }
+    onRevealed(reveal.seq);
+  }, [reveal, onRevealed, first, last, win.from, win.to, starts, scroll.width]);
 
   const cells: ReactNode[] = [];
   for (let k = win.from; k < win.to; k++) {

@@ -316,6 +316,21 @@ export function deleteBoardCommand(state: PlannerState, id: string): PlannerStat
 
 export const reorderBoardsCommand = (state: PlannerState, from: number, to: number): PlannerState => editProject(state, (p) => reorderBoards(p, from, to));
 
+/** Brings the card of slot `i` into view; `focus` also puts the keyboard on it. */
+export function revealSlot(state: PlannerState, slot: number, focus: boolean): PlannerState {
+  return setView(state, { reveal: { slot, focus, seq: (state.board.reveal?.seq ?? 0) + 1 } });
+}
+
+/** The row has brought the card into view: the request is done. */
+export const revealDone = (state: PlannerState, seq: number): PlannerState => (state.board.reveal?.seq === seq ? setView(state, { reveal: null }) : state);
+
+/** Go to slot: shows a scene for another part of the planner, switching boards first when needed. */
+export function goToSlot(state: PlannerState, boardId: string, slot: number): PlannerState {
+  const there = state.project?.activeId === boardId ? state : switchBoard(state, boardId);
+  if (there.project?.activeId !== boardId) return state;
+  return revealSlot(there, slot, false);
+}
+
 export function switchBoard(state: PlannerState, id: string): PlannerState {
   const next = activateBoard(state, id);
   return next === state ? state : settleBoard(boardSwitched(next));

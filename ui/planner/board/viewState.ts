@@ -13,6 +13,14 @@ export type Density = 'full' | 'mini' | 'compact';
  */
 export type TrackKey = string;
 
+/** A request to bring a slot's card into view; `seq` tells repeated requests apart. */
+export interface RevealRequest {
+  slot: number;
+  seq: number;
+  /** Also put the keyboard focus on the card (else it is centred and highlighted). */
+  focus: boolean;
+}
+
 export interface BoardViewState {
   mode: PlannerMode;
   density: Density;
@@ -28,6 +36,8 @@ export interface BoardViewState {
   waveform: boolean;
   /** The slot whose card the "Move card to board" dialog is moving, or null. */
   movingSlot: number | null;
+  /** A card to bring into view, until its row has done so. */
+  reveal: RevealRequest | null;
 }
 
 export const initialBoardView: BoardViewState = {
@@ -41,4 +51,5 @@ export const initialBoardView: BoardViewState = {
   trackPending: false,
   waveform: false,
   movingSlot: null,
+  reveal: null,
 };
