@@ -1,6 +1,6 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { mountTestRoot, type TestRoot } from '../../frame/testing/testRoot';
 import { setHostTransport } from '../../frame/host';
 import { installFakeHost, settle } from '../../frame/testing/fakeHost';
 import { themeStore } from '../../frame/theme';
@@ -15,12 +15,8 @@ import * as cmd from './commands';
 import type { BoardServices } from './install';
 import type { NavigationServices } from './NavigationMenu';
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
-}
-
 let container: HTMLElement;
-let root: Root;
+let view: TestRoot;
 let store: PlannerStore;
 
 const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, newProject: () => undefined, stop: () => undefined };
@@ -32,7 +28,7 @@ function navigation(extra: Partial<NavigationServices> = {}): NavigationServices
 function show(boards: Board[], nav: NavigationServices = navigation()): void {
   const project = { ...newProject(boards[0]), planners: boards };
   store = createPlannerStore(cmd.settleBoard(projectLoaded(initialPlannerState, project)));
-  act(() => root.render(<BoardArea store={store} services={services} navigation={nav} />));
+  view.render(<BoardArea store={store} services={services} navigation={nav} />);
 }
 
 /** One track of `n` blank cards. */
@@ -52,15 +48,12 @@ const key = (target: Element, init: KeyboardEventInit) => act(() => void target.
 const board = () => activeBoard(store.getState().project!);
 
 beforeEach(() => {
-  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
+  view = mountTestRoot();
+  container = view.container;
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  view.dispose();
 });
 
 describe('a long track', () => {
