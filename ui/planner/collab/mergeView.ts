@@ -121,11 +121,11 @@ export const PATCHED_BOARDS_INTRO = 'You both worked on these boards. Only the s
 /** The items by group, in the groups' order and the order of detection; empty groups left out. */
 export function groupItems(items: readonly ChangeItem[]): ItemGroup[] {
   const groups: ItemGroup[] = [];
-  for (const spec of MERGE_GROUPS) {
-    const mine = items.filter((item) => spec.kinds.includes(item.kind));
+  for (const kindGroup of MERGE_GROUPS) {
+    const mine = items.filter((item) => kindGroup.kinds.includes(item.kind));
     if (mine.length === 0) continue;
     let sections: ItemSection[];
-    if (spec.title === 'Scene Boards') {
+    if (kindGroup.title === 'Scene Boards') {
       sections = [
         { intro: NEW_BOARDS_INTRO, items: mine.filter((item) => item.kind === 'board-new') },
         { intro: PATCHED_BOARDS_INTRO, items: mine.filter((item) => item.kind !== 'board-new') },
@@ -133,7 +133,7 @@ export function groupItems(items: readonly ChangeItem[]): ItemGroup[] {
     } else {
       sections = [{ intro: null, items: mine }];
     }
-    groups.push({ title: spec.title, intro: spec.intro, sections });
+    groups.push({ title: kindGroup.title, intro: kindGroup.intro, sections });
   }
   return groups;
 }
