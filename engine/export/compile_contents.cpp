@@ -28,8 +28,10 @@ Json compile_contents(const Json& board, const Json& options) {
         words += beat.words;
       }
     }
+    // A chapter that compiles nothing gets no number: the numbers close up over
+    // it, so showing one would repeat the next chapter's. The dialog names it.
     const std::vector<std::string> heading =
-        structure == Structure::Chapters
+        structure == Structure::Chapters && compiling > 0
             ? heading_lines(settings.heading, static_cast<long>(compiled_chapters + 1), chapter.name)
             : std::vector<std::string>{};
     chapters.push_back({{"name", chapter.name}, {"heading", heading}, {"words", words}, {"beats", std::move(beats)}});

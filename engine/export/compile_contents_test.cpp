@@ -31,6 +31,8 @@ TEST(CompileContents, ListsWhatTheCompilerCollectsAndMarksWhatItLeavesOut) {
   EXPECT_EQ(ghost["beats"][0]["empty"], true);
   EXPECT_EQ(ghost["beats"][1]["unticked"], true);
   EXPECT_EQ(ghost["beats"][1]["title"], "Cut");
+  EXPECT_TRUE(storm["heading"].empty());
+  EXPECT_TRUE(ghost["heading"].empty());
   EXPECT_EQ(contents["chapters"][3]["heading"], Json::parse(R"(["Chapter Two", "Return"])"));
   EXPECT_EQ(contents["chapters"][3]["beats"][1],
             Json::parse(R"({"slotIdx": 6, "stackIdx": 0, "title": "Gulls", "words": 5, "research": false,
