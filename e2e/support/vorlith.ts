@@ -195,3 +195,11 @@ export async function clickButton(app: RunningApp, text: string): Promise<void> 
 
 /** The window's title as the page sets it (the shell mirrors it). */
 export const pageTitle = (app: RunningApp): Promise<string> => app.driver.executeScript<string>('return document.title');
+
+/**
+ * Waits until nothing in the page matches `css`. Counted inside the page: element
+ * handles taken from outside go stale while a dialog is being torn down.
+ */
+export async function untilGone(app: RunningApp, css: string, timeoutMs = 10_000): Promise<number> {
+  return eventually(() => app.driver.executeScript<number>('return document.querySelectorAll(arguments[0]).length', css), (n) => n === 0, timeoutMs);
+}

@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { By } from 'selenium-webdriver';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
-import { eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { eventually, launchVorlith, type RunningApp, TempHome, untilGone } from '../support/vorlith';
 
 /** Keys through the X server to the main window (its title follows the file name), so they pass the menu's accelerators. */
 
@@ -76,7 +76,7 @@ describe('exports in the real window', () => {
     expect(text).toContain('Full Project Export · ');
     expect(text).toContain('THREAD 1: SALT ROAD');
     expect(text).toContain('THREAD 2: SECOND THREAD');
-    await eventually(async () => (await app.driver.findElements(By.css('[data-testid="export-dialog"]'))).length, (n) => n === 0);
+    await untilGone(app, '[data-testid="export-dialog"]');
   });
 
   it('Compile Manuscript to Word writes a document package with the scene text and leaves research out', async () => {
@@ -99,7 +99,7 @@ describe('exports in the real window', () => {
     expect(document).toContain('salt on every rope');
     expect(document).toContain('soaked through');
     expect(document).not.toContain('High water at six');
-    await eventually(async () => (await app.driver.findElements(By.css('[data-testid="compile-dialog"]'))).length, (n) => n === 0);
+    await untilGone(app, '[data-testid="compile-dialog"]');
   });
 
   it('Story Bible as Markdown saves a ZIP with one file per chosen section', async () => {
@@ -115,7 +115,7 @@ describe('exports in the real window', () => {
     expect(entries).toContain('01-chapters.md');
     expect(entries).toContain('02-scenes.md');
     expect(entries).not.toContain('05-story-questions.md');
-    await eventually(async () => (await app.driver.findElements(By.css('[data-testid="bible-dialog"]'))).length, (n) => n === 0);
+    await untilGone(app, '[data-testid="bible-dialog"]');
   });
 
   it('a cover is checked by its bytes, scaled to fit 1600 × 2560, stored for the board and embedded in the EPUB', async () => {

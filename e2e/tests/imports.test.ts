@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { By } from 'selenium-webdriver';
 import { chooseHomeFolderInDialog, chooseInFileDialog, pressInMain } from '../support/fileDialogs';
-import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
+import { clickButton, eventually, launchVorlith, pageTitle, type RunningApp, TempHome, untilGone } from '../support/vorlith';
 
 interface StoredBoard {
   id: string;
@@ -176,7 +176,7 @@ describe('imports and collaboration in the real window', () => {
     await app.driver.findElement(By.css(`${merge} [data-kind="char-new"] input`)).click();
     await app.driver.findElement(By.css(`${merge} [data-kind="slot-changed"]:not([data-conflict]) input`)).click();
     await clickButton(app, 'Merge (2)');
-    await eventually(async () => (await app.driver.findElements(By.css(merge))).length, (n) => n === 0);
+    await untilGone(app, merge);
     expect(await title(app)).toBe('Lighthouse.vlpf — Vorlith');
     expect(await app.driver.executeScript('return localStorage.getItem("vl-planner-unsaved")')).toBe('1');
 
