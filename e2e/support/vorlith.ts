@@ -187,7 +187,8 @@ export async function eventually<T>(probe: () => Promise<T>, accept: (value: T) 
 /** Clicks the button whose visible text is `text`, waiting until the page shows one. */
 export async function clickButton(app: RunningApp, text: string): Promise<void> {
   const button = await app.driver.wait(async () => {
-    const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)="${text}"]`));
+    // A page that re-renders while we look can hand back a handle that is already stale: look again.
+    const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)="${text}"]`)).catch(() => []);
     return found[0] ?? null;
   }, 10_000);
   await button.click();
