@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "engine/export/compile.h"
-#include "engine/export/json_read.h"
 #include "engine/export/manuscript.h"
 #include "engine/export/plan_exports.h"
 #include "engine/export/safe_html.h"
 #include "engine/export/scene_text.h"
 #include "engine/export/text_util.h"
+#include "engine/project/json_read.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::engine::exporting {
@@ -22,7 +22,7 @@ void add_project_records(Bible& bible, const Json& project, const Json& board, c
 
 namespace {
 
-using namespace json_read;
+using namespace project::json_read;
 
 constexpr long kChapterHeader = -2;
 

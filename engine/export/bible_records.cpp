@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "engine/export/bible_model.h"
-#include "engine/export/json_read.h"
 #include "engine/export/text_util.h"
+#include "engine/project/json_read.h"
 
 namespace vorlith::engine::exporting {
 
 namespace {
 
-using namespace json_read;
+using namespace project::json_read;
 
 using LabelTable = std::vector<std::pair<const char*, const char*>>;
 

@@ -4,6 +4,7 @@
 
 #include "engine/export/manuscript.h"
 #include "engine/export/text_util.h"
+#include "engine/project/json_read.h"
 
 namespace vorlith::engine::exporting {
 
@@ -13,48 +14,39 @@ constexpr long kChapterHeader = -2;
 constexpr long kTimeCraft = -8;
 constexpr long kNoteList = -9;
 
-const Json& at(const Json& list, std::size_t i) {
-  static const Json kNull;
-  return list.is_array() && i < list.size() ? list[i] : kNull;
-}
-
-const Json& field(const Json& board, const char* key) {
-  static const Json kNull;
-  const auto it = board.find(key);
-  return it == board.end() ? kNull : *it;
-}
-
-std::string text(const Json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
+using namespace project::json_read;
 
 // Read-only view of the board's parallel lists.
 class BoardView {
  public:
   explicit BoardView(const Json& board) : board_(board) {}
 
-  std::size_t slots() const { return field(board_, "slotIds").is_array() ? field(board_, "slotIds").size() : 0; }
+  std::size_t slots() const { return member(board_, "slotIds").is_array() ? member(board_, "slotIds").size() : 0; }
   std::size_t stack_size(std::size_t i) const {
-    const Json& stack = at(field(board_, "slotStacks"), i);
+    const Json& stack = at(member(board_, "slotStacks"), i);
     return stack.is_array() ? stack.size() : 0;
   }
-  const Json& card(std::size_t i) const { return at(field(board_, "slotIds"), i); }
-  const Json& stack_card(std::size_t i, std::size_t j) const { return at(at(field(board_, "slotStacks"), i), j); }
-  std::string chapter(std::size_t i) const { return text(at(field(board_, "slotChapterTags"), i)); }
+  const Json& card(std::size_t i) const { return at(member(board_, "slotIds"), i); }
+  const Json& stack_card(std::size_t i, std::size_t j) const { return at(at(member(board_, "slotStacks"), i), j); }
+  std::string chapter(std::size_t i) const { return text(at(member(board_, "slotChapterTags"), i)); }
   std::string stack_chapter(std::size_t i, std::size_t j) const {
-    return text(at(at(field(board_, "stackChapterTags"), i), j));
+    return text(at(at(member(board_, "stackChapterTags"), i), j));
   }
   bool stack_excluded(std::size_t i, std::size_t j) const {
-    return at(at(field(board_, "stackChapterExclude"), i), j) == true;
+    return at(at(member(board_, "stackChapterExclude"), i), j) == true;
   }
-  bool research(std::size_t i) const { return at(field(board_, "slotModes"), i) == "research"; }
+  bool research(std::size_t i) const { return at(member(board_, "slotModes"), i) == "research"; }
   bool stack_research(std::size_t i, std::size_t j) const {
-    return at(at(field(board_, "stackModes"), i), j) == "research";
+    return at(at(member(board_, "stackModes"), i), j) == "research";
   }
-  std::string title(std::size_t i) const { return text(at(field(board_, "titles"), i)); }
+  std::string title(std::size_t i) const { return text(at(member(board_, "titles"), i)); }
   std::string stack_title(std::size_t i, std::size_t j) const {
-    return text(at(at(field(board_, "stackTitles"), i), j));
+    return text(at(at(member(board_, "stackTitles"), i), j));
   }
-  std::string note(std::size_t i) const { return text(at(field(board_, "notes"), i)); }
-  std::string stack_note(std::size_t i, std::size_t j) const { return text(at(at(field(board_, "stackNotes"), i), j)); }
+  std::string note(std::size_t i) const { return text(at(member(board_, "notes"), i)); }
+  std::string stack_note(std::size_t i, std::size_t j) const {
+    return text(at(at(member(board_, "stackNotes"), i), j));
+  }
   const Json& board() const { return board_; }
 
  private:
@@ -120,7 +112,7 @@ std::vector<std::string> chapter_names(const BoardView& view) {
   const auto add = [&](const std::string& name) {
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
-  for (const auto& name : field(view.board(), "chapterOrder")) add(text(name));
+  for (const auto& name : member(view.board(), "chapterOrder")) add(text(name));
   for (std::size_t i = 0; i < view.slots(); ++i) {
     add(view.chapter(i));
     for (std::size_t j = 0; j < view.stack_size(i); ++j) add(view.stack_chapter(i, j));
@@ -131,7 +123,7 @@ std::vector<std::string> chapter_names(const BoardView& view) {
 std::vector<std::size_t> slots_of_chapter(const BoardView& view, const std::string& name) {
   std::vector<std::size_t> ordered;
   std::vector<bool> taken(view.slots(), false);
-  const Json& order = field(field(view.board(), "chapterSlotOrder"), name.c_str());
+  const Json& order = member(member(view.board(), "chapterSlotOrder"), name.c_str());
   if (order.is_array()) {
     for (const auto& index : order) {
       if (!index.is_number_integer()) continue;
@@ -230,7 +222,7 @@ Manuscript build_manuscript(const Json& board, const CompileSettings& settings) 
   for (const auto& chapter : manuscript.chapters) {
     for (const auto& beat : chapter.beats) manuscript.words += beat.words;
   }
-  const std::string board_name = trim(text(field(board, "name")));
+  const std::string board_name = trim(text(member(board, "name")));
   manuscript.title = settings.title.empty() ? board_name : settings.title;
   manuscript.author = trim(settings.author);
   for (const auto& page : settings.pages) (page.kind == "back" ? manuscript.back : manuscript.front).push_back(page);

@@ -2,33 +2,13 @@
 
 #include "engine/export/scene_text.h"
 #include "engine/export/text_util.h"
+#include "engine/project/json_read.h"
 
 namespace vorlith::engine::exporting {
 
 namespace {
 
-const Json& at(const Json& list, std::size_t i) {
-  static const Json kNull;
-  return list.is_array() && i < list.size() ? list[i] : kNull;
-}
-
-const Json& member(const Json& object, const char* key) {
-  static const Json kNull;
-  if (!object.is_object()) return kNull;
-  const auto it = object.find(key);
-  return it == object.end() ? kNull : *it;
-}
-
-std::string text(const Json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
-
-std::vector<std::string> names(const Json& list) {
-  std::vector<std::string> out;
-  if (!list.is_array()) return out;
-  for (const auto& name : list) {
-    if (name.is_string() && !name.get<std::string>().empty()) out.push_back(name.get<std::string>());
-  }
-  return out;
-}
+using namespace project::json_read;
 
 std::optional<CardDescriptor> built_in(long id) {
   static const struct {

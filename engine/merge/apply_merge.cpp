@@ -9,24 +9,13 @@
 #include <string_view>
 
 #include "engine/project/board.h"
+#include "engine/project/json_read.h"
 
 namespace vorlith::engine::merge {
 
 namespace {
 
-const Json kNull = nullptr;
-
-const Json& member(const Json& object, std::string_view key) {
-  if (!object.is_object()) return kNull;
-  const auto it = object.find(key);
-  return it == object.end() ? kNull : *it;
-}
-
-std::string id_text(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
-
-bool contains(const Json& list, const Json& value) {
-  return list.is_array() && std::find(list.begin(), list.end(), value) != list.end();
-}
+using namespace project::json_read;
 
 // Every list a board keeps per slot, stacks included.
 constexpr std::array<std::string_view, 36> kPerSlotLists = {"slotIds",

@@ -6,20 +6,13 @@
 #include <string_view>
 
 #include "engine/merge/comparison_hash.h"
+#include "engine/project/json_read.h"
 
 namespace vorlith::engine::merge {
 
 namespace {
 
-const Json kNull = nullptr;
-
-const Json& member(const Json& object, std::string_view key) {
-  if (!object.is_object()) return kNull;
-  const auto it = object.find(key);
-  return it == object.end() ? kNull : *it;
-}
-
-const Json& at(const Json& list, std::size_t i) { return list.is_array() && i < list.size() ? list[i] : kNull; }
+using namespace project::json_read;
 
 bool missing(const Json& list, std::size_t i) { return !list.is_array() || i >= list.size(); }
 

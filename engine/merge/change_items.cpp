@@ -6,24 +6,13 @@
 #include <set>
 
 #include "engine/merge/base_summary.h"
+#include "engine/project/json_read.h"
 
 namespace vorlith::engine::merge {
 
 namespace {
 
-const Json kNull = nullptr;
-
-const Json& member(const Json& object, const std::string& key) {
-  if (!object.is_object()) return kNull;
-  const auto it = object.find(key);
-  return it == object.end() ? kNull : *it;
-}
-
-std::string id_text(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
-
-bool contains(const Json& list, const Json& value) {
-  return list.is_array() && std::find(list.begin(), list.end(), value) != list.end();
-}
+using namespace project::json_read;
 
 std::string plural(std::size_t n, const char* one, const char* more) { return n == 1 ? one : more; }
 

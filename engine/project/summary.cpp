@@ -1,4 +1,5 @@
 #include "engine/project/summary.h"
+#include "engine/project/json_read.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,14 +27,7 @@ bool is_space(std::string_view text, std::size_t i, std::size_t& width) {
   return false;
 }
 
-const Json kNull;
-
-const Json& at(const Json& list, std::size_t i) { return list.is_array() && i < list.size() ? list[i] : kNull; }
-
-const Json& field(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? kNull : *it;
-}
+using namespace json_read;
 
 std::size_t words_of(const Json& text) {
   return text.is_string() ? count_words(text.get_ref<const std::string&>()) : 0;
@@ -88,30 +82,30 @@ ProjectSummary summarise(const Json& project) {
   ProjectSummary summary;
   std::set<std::string> characters;
   std::set<std::string> locations;
-  for (const auto& board : field(project, "planners")) {
+  for (const auto& board : member(project, "planners")) {
     ++summary.boards;
-    const Json& ids = field(board, "slotIds");
+    const Json& ids = member(board, "slotIds");
     const std::size_t n = ids.is_array() ? ids.size() : 0;
     summary.slots += n;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool research = at(field(board, "slotModes"), i) == "research";
-      const std::size_t words = words_of(at(field(board, "notes"), i));
+      const bool research = at(member(board, "slotModes"), i) == "research";
+      const std::size_t words = words_of(at(member(board, "notes"), i));
       if (words > 0) ++summary.scenes_with_text;
       if (!research) summary.words += words;
-      add_names(characters, at(field(board, "sceneChars"), i));
-      add_name(locations, at(field(board, "slotLocations"), i));
-      const Json& stack = at(field(board, "slotStacks"), i);
+      add_names(characters, at(member(board, "sceneChars"), i));
+      add_name(locations, at(member(board, "slotLocations"), i));
+      const Json& stack = at(member(board, "slotStacks"), i);
       for (std::size_t j = 0; stack.is_array() && j < stack.size(); ++j) {
-        const std::size_t stack_words = words_of(at(at(field(board, "stackNotes"), i), j));
+        const std::size_t stack_words = words_of(at(at(member(board, "stackNotes"), i), j));
         if (stack_words > 0) ++summary.scenes_with_text;
-        if (!research && at(at(field(board, "stackModes"), i), j) != "research") summary.words += stack_words;
-        add_names(characters, at(at(field(board, "stackChars"), i), j));
-        add_name(locations, at(at(field(board, "stackLocations"), i), j));
+        if (!research && at(at(member(board, "stackModes"), i), j) != "research") summary.words += stack_words;
+        add_names(characters, at(at(member(board, "stackChars"), i), j));
+        add_name(locations, at(at(member(board, "stackLocations"), i), j));
       }
     }
   }
-  add_names(characters, field(project, "extraChars"));
-  add_names(locations, field(project, "extraLocations"));
+  add_names(characters, member(project, "extraChars"));
+  add_names(locations, member(project, "extraLocations"));
   summary.characters = characters.size();
   summary.locations = locations.size();
   return summary;

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Tolerant reads of stored records: a missing or mistyped value reads as empty,
-// never as an error, so one odd record cannot stop an export.
-namespace vorlith::engine::exporting::json_read {
+// never as an error, so one odd record cannot stop an export or a merge.
+namespace vorlith::engine::project::json_read {
 
 using Json = nlohmann::json;
 
@@ -16,7 +18,7 @@ inline const Json& null_json() {
   return kNull;
 }
 
-inline const Json& member(const Json& object, const char* key) {
+inline const Json& member(const Json& object, std::string_view key) {
   if (!object.is_object()) return null_json();
   const auto it = object.find(key);
   return it == object.end() ? null_json() : *it;
@@ -35,7 +37,14 @@ inline const Json& items(const Json& list) {
 
 inline std::string text(const Json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
 
-inline std::string text(const Json& object, const char* key) { return text(member(object, key)); }
+inline std::string text(const Json& object, std::string_view key) { return text(member(object, key)); }
+
+// An id as text: strings as they are, numbers in their JSON form.
+inline std::string id_text(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
+
+inline bool contains(const Json& list, const Json& value) {
+  return list.is_array() && std::find(list.begin(), list.end(), value) != list.end();
+}
 
 // The non-empty names of a list of names.
 inline std::vector<std::string> names(const Json& list) {
@@ -54,4 +63,4 @@ inline long slot_index(const Json& value) {
   return -1;
 }
 
-}  // namespace vorlith::engine::exporting::json_read
+}  // namespace vorlith::engine::project::json_read
