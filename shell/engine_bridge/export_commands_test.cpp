@@ -6,17 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/common/atomic_file.h"
-#include "shell/testing/recorded_reply.h"
-#include "shell/testing/temp_folder.h"
+#include "shell/testing/command_test.h"
 
 namespace vorlith::engine_bridge {
 namespace {
 
 using bridge::Json;
 
-using ExportAnswer = testing::RecordedReply;
-
-class ExportCommands : public ::testing::Test {
+class ExportCommands : public testing::CommandTest {
  protected:
   void SetUp() override {
     scope_.add_root(folder_.path());
@@ -26,16 +23,7 @@ class ExportCommands : public ::testing::Test {
         "slotChapterTags": ["Arrival", "Storm", null], "chapterOrder": ["Arrival", "Storm"]}],
         "activeId": "b-1"})");
   }
-  std::shared_ptr<ExportAnswer> call(const std::string& cmd, const Json& args) {
-    auto answer = std::make_shared<ExportAnswer>();
-    registry_.dispatch(Json{{"cmd", cmd}, {"args", args}}, answer);
-    return answer;
-  }
 
-  testing::TempFolder folder_;
-  testing::TempFolder outside_;
-  files::FileScope scope_;
-  bridge::CommandRegistry registry_;
   Json project_;
 };
 

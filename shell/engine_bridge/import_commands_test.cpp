@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/testing/recorded_reply.h"
-#include "shell/testing/temp_folder.h"
+#include "shell/testing/command_test.h"
 
 namespace vorlith::engine_bridge {
 namespace {
@@ -16,9 +15,7 @@ namespace {
 using bridge::Json;
 namespace fs = std::filesystem;
 
-using ImportAnswer = testing::RecordedReply;
-
-class ImportCommands : public ::testing::Test {
+class ImportCommands : public testing::CommandTest {
  protected:
   void SetUp() override {
     scope_.grant_tree(folder_.path());
@@ -33,16 +30,6 @@ class ImportCommands : public ::testing::Test {
     std::ofstream(folder_ / "Novel.scriv" / "Files" / "Data" / "S1" / "content.rtf")
         << R"({\rtf1 Hello \b world\b0\par})";
   }
-  std::shared_ptr<ImportAnswer> call(const std::string& cmd, const Json& args) {
-    auto answer = std::make_shared<ImportAnswer>();
-    registry_.dispatch(Json{{"cmd", cmd}, {"args", args}}, answer);
-    return answer;
-  }
-
-  testing::TempFolder folder_;
-  testing::TempFolder outside_;
-  files::FileScope scope_;
-  bridge::CommandRegistry registry_;
 };
 
 TEST_F(ImportCommands, OutlineGivesTheProjectAndMessagesReachThePage) {

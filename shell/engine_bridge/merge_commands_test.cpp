@@ -6,30 +6,19 @@
 
 #include <fstream>
 
-#include "shell/testing/recorded_reply.h"
-#include "shell/testing/temp_folder.h"
+#include "shell/testing/command_test.h"
 
 namespace vorlith::engine_bridge {
 namespace {
 
 using bridge::Json;
 
-using MergeAnswer = testing::RecordedReply;
-
-class MergeCommands : public ::testing::Test {
+class MergeCommands : public testing::CommandTest {
  protected:
   void SetUp() override {
     scope_.grant_tree(folder_.path());
     register_merge_commands(registry_, scope_);
   }
-  std::shared_ptr<MergeAnswer> call(const std::string& cmd, const Json& args) {
-    auto answer = std::make_shared<MergeAnswer>();
-    registry_.dispatch(Json{{"cmd", cmd}, {"args", args}}, answer);
-    return answer;
-  }
-  testing::TempFolder folder_;
-  files::FileScope scope_;
-  bridge::CommandRegistry registry_;
 };
 
 TEST_F(MergeCommands, SaveCompareAndApplyARoundTrip) {

@@ -5,32 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/common/atomic_file.h"
-#include "shell/testing/recorded_reply.h"
-#include "shell/testing/temp_folder.h"
+#include "shell/testing/command_test.h"
 
 namespace vorlith::engine_bridge {
 namespace {
 
 using bridge::Json;
 
-using Answer = testing::RecordedReply;
-
-class ProjectCommands : public ::testing::Test {
+class ProjectCommands : public testing::CommandTest {
  protected:
   void SetUp() override {
     scope_.add_root(folder_.path());
     register_project_commands(registry_, scope_);
   }
-  std::shared_ptr<Answer> call(const std::string& cmd, const Json& args) {
-    auto answer = std::make_shared<Answer>();
-    registry_.dispatch(Json{{"cmd", cmd}, {"args", args}}, answer);
-    return answer;
-  }
-
-  testing::TempFolder folder_;
-  testing::TempFolder outside_;
-  files::FileScope scope_;
-  bridge::CommandRegistry registry_;
 };
 
 TEST_F(ProjectCommands, WriteThenReadGivesTheNormalisedProject) {
