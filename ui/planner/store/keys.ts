@@ -64,7 +64,44 @@ export const PROJECT_KEYS: readonly ProjectKey[] = [
   { prefix: 'fw-extra-locs-v1-', record: 'extraLocations', delayMs: 0 },
   { prefix: 'fw-char-order-v1-', record: 'charOrder', delayMs: 0 },
   { prefix: 'fw-char-pill-order-v1-', record: 'charPillOrder', delayMs: 0 },
+  { prefix: 'fw-char-colors-v1-', record: 'charColors', delayMs: 0 },
+  { prefix: 'fw-story-date-zones-v1-', record: 'storyDateZones', delayMs: 0 },
+  { prefix: 'fw-chapter-act-map-v1-', record: 'chapterActMap', delayMs: 0 },
 ];
+
+/**
+ * Where the working copy keeps each project record between two visits of the
+ * planner. Typed over every record, so a record added later cannot be left
+ * without a home: a per-project key of PROJECT_KEYS, the portraits' file, the
+ * active board's track order, the application-wide templates key, or the
+ * snapshot list (written by the snapshot commands, read back as this project's entries).
+ */
+export type RecordHome = 'project-key' | 'portraits-file' | 'track-order' | 'templates-key' | 'snapshot-list';
+
+export const RECORD_HOMES: { readonly [K in keyof ProjectRecords]: RecordHome } = {
+  charProfiles: 'project-key',
+  charNotes: 'project-key',
+  charBios: 'project-key',
+  charFacts: 'project-key',
+  charBackstory: 'project-key',
+  charPhotos: 'portraits-file',
+  charColors: 'project-key',
+  extraChars: 'project-key',
+  locationProfiles: 'project-key',
+  extraLocations: 'project-key',
+  storyQuestions: 'project-key',
+  plantPayoffs: 'project-key',
+  knowledgeItems: 'project-key',
+  cmmState: 'project-key',
+  charRelTree: 'project-key',
+  storyDateZones: 'project-key',
+  chapterActMap: 'project-key',
+  customTemplates: 'templates-key',
+  snapshots: 'snapshot-list',
+  trackOrder: 'track-order',
+  charOrder: 'project-key',
+  charPillOrder: 'project-key',
+};
 
 /** Store keys removed with a project's data, besides the per-board ones. */
 export const PROJECT_DATA_PREFIXES: readonly string[] = [

@@ -9,6 +9,7 @@ import {
   boardKeys,
   CHAPTER_VIEW_KEY,
   charPhotosKey,
+  CUSTOM_TEMPLATES_KEY,
   FAV_ORDER_KEY,
   files,
   LEGACY_BOARD_KEY,
@@ -16,6 +17,7 @@ import {
   PROJECT_KEYS,
   PROJECT_LIST_FILE,
   PROJECT_LIST_KEY,
+  SNAPSHOTS_KEY,
 } from './keys';
 import { readJson, type KeyValueStore } from './kv';
 import type { PhotoCache } from './photoCache';
@@ -72,6 +74,10 @@ export function readProjectRecords(store: KeyValueStore, projectId: string): Pro
     const fallback = target[record];
     if (Array.isArray(fallback) ? Array.isArray(value) : isObject(value)) target[record] = value;
   }
+  const templates = readJson(store, CUSTOM_TEMPLATES_KEY);
+  if (Array.isArray(templates)) records.customTemplates = templates;
+  const snapshots = readJson(store, SNAPSHOTS_KEY);
+  if (Array.isArray(snapshots)) records.snapshots = snapshots.filter((e) => isObject(e) && e['namespace'] === projectId);
   return records;
 }
 

@@ -2,9 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { normaliseBoard } from '../model/board';
 import { reorderBoards, deleteBoard } from '../model/boards';
 import { moveSlotToBoard, newProject } from '../model/project';
-import type { Board, Project } from '../model/types';
+import type { Board, Project, ProjectRecords } from '../model/types';
 import { memoryAppData } from './appData';
-import { PROJECT_LIST_FILE, PROJECT_LIST_KEY, QUOTA_EVENT, ARC_UPDATED_EVENT } from './keys';
+import { PROJECT_KEYS, PROJECT_LIST_FILE, PROJECT_LIST_KEY, QUOTA_EVENT, ARC_UPDATED_EVENT, RECORD_HOMES } from './keys';
 import { memoryStore, type KeyValueStore } from './kv';
 import { applyProjectFiles, loadWorkingCopy, readProjectFiles, type WorkingCopyPorts } from './load';
 import { newPhotoCache } from './photoCache';
@@ -92,6 +92,38 @@ describe('persisting the project list', () => {
     await copy.idle();
     expect(JSON.parse(files.data.get('fw-slotnotes-v1-board-a.json') ?? '')).toEqual([null, 'stays']);
     expect(JSON.parse(files.data.get('fw-slotnotes-v1-board-b.json') ?? '')).toEqual([null, 'moved text']);
+  });
+});
+
+describe('leaving and re-entering the planner', () => {
+  /** A value of the record's own shape that no default or other record shares. */
+  const distinctive = (field: string, value: unknown): unknown =>
+    Array.isArray(value) ? (field === 'trackOrder' ? ['T'] : [`${field} entry`]) : { [`${field} key`]: `${field} value` };
+
+  it('brings back every project record as it was, whichever home it has', async () => {
+    const base = twoBoards();
+    // Snapshots are listed by the snapshot commands; the record is this project's entries of that list.
+    const mine = { id: 'snap-1', name: 'Mine', namespace: base.projectId };
+    const { ports, copy } = setup({ 'fw-snapshots-v1': JSON.stringify([mine, { id: 'snap-2', name: 'Theirs', namespace: 'elsewhere' }]) });
+    const records = Object.fromEntries(
+      Object.entries(base.records).map(([field, value]) => [field, field === 'snapshots' ? [mine] : distinctive(field, value)]),
+    ) as unknown as ProjectRecords;
+    const edited = { ...base, records };
+    copy.writeAll(base);
+    copy.persist(base, edited);
+    copy.leave(edited);
+    await copy.idle();
+    const back = await reload(ports);
+    for (const field of Object.keys(RECORD_HOMES) as (keyof ProjectRecords)[]) {
+      expect({ field, value: back.records[field] }).toEqual({ field, value: records[field] });
+    }
+    expect(back.records).toEqual(records);
+  });
+
+  it('names a home for every record, and each record said to have a key has one', () => {
+    expect(Object.keys(RECORD_HOMES).sort()).toEqual(Object.keys(newProject().records).sort());
+    const keyed = PROJECT_KEYS.map((k) => k.record).sort();
+    expect(keyed).toEqual(Object.entries(RECORD_HOMES).filter(([, home]) => home === 'project-key').map(([field]) => field).sort());
   });
 });
 

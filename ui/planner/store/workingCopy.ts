@@ -7,6 +7,7 @@ import { cleanOrphans, cleanPhotoKeys, deleteBoardFiles, deleteProjectData } fro
 import { Debouncer } from './debounce';
 import {
   boardKeys,
+  CUSTOM_TEMPLATES_KEY,
   files,
   PROJECT_CLOSED_KEY,
   PROJECT_KEYS,
@@ -126,6 +127,10 @@ export class WorkingCopy {
     if (prev.records.charPhotos !== next.records.charPhotos) {
       this.photos.portraits.set(projectId, next.records.charPhotos);
       this.writeFile(files.charPhotos(projectId), next.records.charPhotos);
+    }
+    if (prev.records.customTemplates !== next.records.customTemplates) {
+      // Templates belong to the writer, not to one project: only a change of them is written.
+      this.store.set(CUSTOM_TEMPLATES_KEY, JSON.stringify(next.records.customTemplates));
     }
     if (prev.records.trackOrder !== next.records.trackOrder) {
       this.store.set(boardKeys.trackOrder(next.activeId), JSON.stringify(next.records.trackOrder));
