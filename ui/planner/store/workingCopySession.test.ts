@@ -59,13 +59,23 @@ describe('entering the planner', () => {
   it.each([
     [true, true],
     [false, false],
-  ])('after settling, a project left unsaved=%s is unsaved=%s', async (leftUnsaved, unsaved) => {
+  ])('a project left unsaved=%s comes back unsaved=%s and stays so while the board settles', async (leftUnsaved, unsaved) => {
     vi.useFakeTimers();
     const { planner, session } = start({ [PROJECT_LIST_KEY]: list, ...(leftUnsaved ? { [UNSAVED_KEY]: '1' } : {}) }, true);
     await vi.waitFor(() => expect(planner.getState().project).not.toBeNull());
     await session.ready;
-    await vi.advanceTimersByTimeAsync(600);
+    await vi.advanceTimersByTimeAsync(5000);
     expect(planner.getState().unsaved).toBe(unsaved);
+  });
+
+  it('keeps the unsaved flag of an edit made the moment the project is back', async () => {
+    vi.useFakeTimers();
+    const { planner, store, session } = start({ [PROJECT_LIST_KEY]: list }, true);
+    await session.ready;
+    planner.update((s) => editBoardRecord(s, 'b1', (b) => ({ ...b, titles: ['Quick', null] })));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(planner.getState().unsaved).toBe(true);
+    expect(store.get(UNSAVED_KEY)).toBe('1');
   });
 });
 

@@ -8,14 +8,13 @@ import { recordWordHistory, totalWords } from '../model/words';
 import { boardKeys, files, QUOTA_EVENT, UNSAVED_KEY } from './keys';
 import { readJson } from './kv';
 import { applyProjectFiles, loadWorkingCopy, readProjectFiles, type WorkingCopyPorts } from './load';
-import { descriptorsArrived, projectLoaded, setLoading, setStorageFull, setUnsaved, type PlannerState, type PlannerStore } from './plannerStore';
+import { descriptorsArrived, projectLoaded, setLoading, setStorageFull, type PlannerState, type PlannerStore } from './plannerStore';
 import { windowNotify, type Notify } from './projectList';
 import { WorkingCopy } from './workingCopy';
 
 /** Marks that the planner screen has opened in this run of the application. */
 export const ENTERED_KEY = 'vl-planner-entered';
 
-export const SETTLE_MS = 600;
 export const QUOTA_NOTICE_MS = 8000;
 export const WORD_HISTORY_MS = 4000;
 
@@ -201,11 +200,6 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
       }
       for (const key of copy.legacyPhotoKeys) ports.store.remove(key);
     }
-    // Settling the state is no edit; but a project left unsaved stays unsaved.
-    const loadedGeneration = generation;
-    later(SETTLE_MS, () => {
-      if (generation === loadedGeneration) store.update((state) => setUnsaved(state, wasUnsaved));
-    });
     await descriptors;
   })();
 
