@@ -39,7 +39,11 @@ startPlannerSession(store, {
   mayCloseWindow: files.commands.mayCloseWindow,
 });
 const shortcuts = installShortcutsEditor(plannerCommands);
-const history = installHistory(store, plannerCommands, { ports: { store: kv, files: appData }, session, run: window.sessionStorage });
+const history = installHistory(store, plannerCommands, {
+  ports: { store: kv, files: appData },
+  session,
+  replace: (next) => files.commands.replaceWith(next, { deleteOld: false, keepFile: true }),
+});
 const board = installBoard(store, plannerCommands);
 const exports = installExports(store, plannerCommands, appData);
 const imports = installImports({ registry: plannerCommands, files: files.commands, kv });

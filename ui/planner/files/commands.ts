@@ -13,6 +13,7 @@ import { projectForFile, projectFromFile, storeOpenedSideRecords } from './proje
 import { openFailureMessage, type Answer, type QuestionKind } from './questions';
 import { plannerReplacePorts, projectOf, replaceProject, type ReplaceOptions, type ReplacePorts } from './replace';
 import { blankProjectBoard, buildStarter, type Starter } from './starters';
+import { storeSnapshotList } from '../history/snapshots';
 
 /** What the file commands need from outside the planner: dialogs and the engine's codec. */
 export interface FileHost {
@@ -150,7 +151,10 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
     }
     await replace(opened.project, {
       file: { path, collaborator: opened.collaborator, baseSnapshot: opened.baseSnapshot },
-      storeSideRecords: () => storeOpenedSideRecords(opened, kv, appData),
+      storeSideRecords: async () => {
+        await storeOpenedSideRecords(opened, kv);
+        if (opened.snapshots) await storeSnapshotList({ store: kv, files: appData }, opened.snapshots);
+      },
     });
   };
 

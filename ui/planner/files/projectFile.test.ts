@@ -4,6 +4,7 @@ import { newProject } from '../model/project';
 import { memoryAppData } from '../store/appData';
 import { memoryStore } from '../store/kv';
 import { allowedBeatSnapshots, projectForFile, projectFromFile, storeOpenedSideRecords } from './projectFile';
+import { storeSnapshotList } from '../history/snapshots';
 
 describe('the project file, as the codec takes and gives it', () => {
   it('carries only this project\'s arc snapshots, each with its data', async () => {
@@ -46,18 +47,30 @@ describe('the project file, as the codec takes and gives it', () => {
     expect(() => projectFromFile(null)).toThrow();
   });
 
-  it('an opened file\'s snapshots keep their entries in the store and their data in files', async () => {
+  it('an opened file\'s snapshots keep their entries in the store and their data in files; an entry without data is not listed', async () => {
     const kv = memoryStore({ 'vl:snap:9:9': '[]' });
     const appData = memoryAppData();
     const opened = projectFromFile({
       planners: [newBoard({ id: 'b1' })],
-      snapshots: [{ id: 'snap-1', name: 'S', namespace: 'b1', plannersData: '{}' }],
+      snapshots: [
+        { id: 'snap-1', name: 'S', namespace: 'b1', plannersData: '{}' },
+        { id: 'snap-2', name: 'No data', namespace: 'b1' },
+      ],
       beatSnapshots: { 'vl:snap:0:0': [{ ts: 1 }] },
     });
-    await storeOpenedSideRecords(opened, kv, appData);
-    expect(JSON.parse(kv.get('fw-snapshots-v1')!)).toEqual([{ id: 'snap-1', name: 'S', namespace: 'b1' }]);
-    expect(JSON.parse(appData.data.get('fw-snapshot-snap-1.json')!)).toEqual({ plannersData: '{}' });
+    await storeOpenedSideRecords(opened, kv);
+    await storeSnapshotList({ store: kv, files: appData }, opened.snapshots);
+    expect(JSON.parse(kv.get('fw-snapshots-v1')!)).toEqual([{ id: 'snap-1', name: 'S', createdAt: 0, plannerNames: [], totalScenes: 0, namespace: 'b1' }]);
+    expect(JSON.parse(appData.data.get('fw-snapshot-snap-1.json')!)).toMatchObject({ plannersData: '{}', storyQuestionsData: '[]' });
     expect(kv.get('vl:snap:9:9')).toBeNull();
     expect(kv.get('vl:snap:0:0')).toBe('[{"ts":1}]');
+  });
+
+  it('an opened snapshot whose data file cannot be written keeps its data in the list', async () => {
+    const kv = memoryStore();
+    const appData = memoryAppData();
+    appData.write = async () => false;
+    await storeSnapshotList({ store: kv, files: appData }, [{ id: 'snap-1', name: 'S', namespace: 'b1', plannersData: '{"planners":[]}' }]);
+    expect(JSON.parse(kv.get('fw-snapshots-v1')!)[0]).toMatchObject({ id: 'snap-1', plannersData: '{"planners":[]}' });
   });
 });

@@ -122,7 +122,7 @@ export function storedBeatSnapshots(store: KeyValueStore): Record<string, unknow
   return kept;
 }
 
-const SNAPSHOT_DATA = ['plannersData', 'storyQuestionsData', 'charProfilesData', 'charNotesData', 'locProfilesData'] as const;
+const SNAPSHOT_DATA = ['plannersData', 'storyQuestionsData', 'charProfilesData', 'charNotesData', 'locProfilesData', 'sceneTexts'] as const;
 
 /**
  * This project's arc snapshots, each merged with its data. Snapshots of other
@@ -138,7 +138,7 @@ export async function projectSnapshots(store: KeyValueStore, appData: AppDataFil
       const name = typeof entry['id'] === 'string' ? files.snapshot(entry['id']) : null;
       const data = name ? await appData.read(name) : undefined;
       const merged: Json = { ...entry };
-      for (const key of SNAPSHOT_DATA) if (isObject(data) && typeof data[key] === 'string') merged[key] = data[key];
+      for (const key of SNAPSHOT_DATA) if (isObject(data) && data[key] !== undefined) merged[key] = data[key];
       return merged;
     }),
   );
@@ -157,32 +157,13 @@ export async function projectForFile(project: Project, store: KeyValueStore, app
   return out;
 }
 
-/** Writes what an opened file sets beside the project: scene versions, arc snapshots, templates. */
-export async function storeOpenedSideRecords(opened: OpenedProject, store: KeyValueStore, appData: AppDataFiles): Promise<void> {
+/**
+ * Writes what an opened file sets beside the project: scene versions and
+ * templates. Its arc snapshots are stored by the snapshot list's own rules.
+ */
+export async function storeOpenedSideRecords(opened: OpenedProject, store: KeyValueStore): Promise<void> {
   for (const key of store.keys()) if (key.startsWith(BEAT_SNAPSHOT_PREFIX)) store.remove(key);
   for (const [key, versions] of Object.entries(opened.beatSnapshots)) store.set(key, JSON.stringify(versions));
-  if (opened.snapshots) {
-    const entries: unknown[] = [];
-    const writes: Promise<void>[] = [];
-    for (const entry of opened.snapshots) {
-      if (!isObject(entry)) continue;
-      if (entry['plannersData'] === undefined) {
-        entries.push(entry);
-        continue;
-      }
-      const data: Json = {};
-      const rest: Json = {};
-      for (const [key, value] of Object.entries(entry)) {
-        if ((SNAPSHOT_DATA as readonly string[]).includes(key)) data[key] = value;
-        else rest[key] = value;
-      }
-      const name = typeof entry['id'] === 'string' ? files.snapshot(entry['id']) : null;
-      if (name) writes.push(appData.write(name, JSON.stringify(data)));
-      entries.push(rest);
-    }
-    await Promise.all(writes);
-    store.set(SNAPSHOTS_KEY, JSON.stringify(entries));
-  }
   if (opened.customTemplates) store.set(CUSTOM_TEMPLATES_KEY, JSON.stringify(opened.customTemplates));
 }
 

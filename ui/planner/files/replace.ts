@@ -54,6 +54,8 @@ export interface ReplaceOptions {
   /** The command deletes the old project's data first (every replacing command does). */
   deleteOld: boolean;
   file?: FileAfterReplace;
+  /** The project stays the same file (a snapshot restored): its path, name and collaboration data stay. */
+  keepFile?: boolean;
   /** What the command writes beside the project (an opened file's versions, snapshots, templates). */
   storeSideRecords?: () => Promise<void>;
 }
@@ -72,7 +74,7 @@ export async function replaceProject(ports: ReplacePorts, previous: Project | nu
   ports.cleanFor(next.projectId, next.planners.map((b) => b.id));
   ports.removeClosedFlag();
   ports.show(next);
-  ports.forgetFile(options.file ?? {});
+  if (!options.keepFile) ports.forgetFile(options.file ?? {});
   await ports.persist(next);
   if (options.storeSideRecords) await options.storeSideRecords();
   await ports.loadActiveBoard(next);

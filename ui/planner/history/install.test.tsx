@@ -6,32 +6,35 @@ import { createPlannerCommandRegistry } from '../hostEvents';
 import { normaliseBoard } from '../model/board';
 import { newProject } from '../model/project';
 import { memoryAppData } from '../store/appData';
-import { PROJECT_LIST_KEY, SNAPSHOTS_KEY } from '../store/keys';
+import { SNAPSHOTS_KEY } from '../store/keys';
 import { memoryStore } from '../store/kv';
 import { newPhotoCache } from '../store/photoCache';
-import { createPlannerStore, projectLoaded } from '../store/plannerStore';
-import { ENTERED_KEY, startWorkingCopy } from '../store/workingCopySession';
+import { createPlannerStore, editProject, projectLoaded, structuralEdit } from '../store/plannerStore';
+import { startWorkingCopy } from '../store/workingCopySession';
+import { applyProjectFiles, loadWorkingCopy, readProjectFiles } from '../store/load';
+import { addBoard, deleteBoard } from '../model/boards';
+import type { Project } from '../model/types';
+import { projectForFile } from '../files/projectFile';
+import { plannerHarness } from '../testing/harness';
 import { HistoryPanels } from './HistoryPanels';
 import { installHistory, type HistoryServices } from './install';
 import { RESTORE_MISSING, type SnapshotEntry } from './snapshots';
 
-const entry: SnapshotEntry = { id: 'snap-5-abcd', name: 'Act II', createdAt: 5, plannerNames: ['Then'], totalScenes: 1, namespace: 'old' };
-const restoredList = JSON.stringify({ planners: [{ id: 'old', name: 'Then', slotIds: [3], titles: ['Back'], chapterTitles: ['T'] }], activeId: 'old' });
-const data = { plannersData: restoredList, storyQuestionsData: '[]', charProfilesData: '{}', charNotesData: '{"Ann":"kept"}', locProfilesData: '{}' };
+const entry: SnapshotEntry = { id: 'snap-5-abcd', name: 'Act II', createdAt: 5, plannerNames: ['Then'], totalScenes: 1, namespace: 'b' };
+const other: SnapshotEntry = { ...entry, id: 'snap-6-abcd', name: 'Another book', namespace: 'elsewhere' };
+const data = { plannersData: JSON.stringify({ planners: [{ id: 'b', name: 'Then', slotIds: [3], titles: ['Back'] }], activeId: 'b' }), storyQuestionsData: '[]', charProfilesData: '{}', charNotesData: '{}', locProfilesData: '{}' };
 
 function setup(withData: boolean) {
-  const kv = memoryStore({ [SNAPSHOTS_KEY]: JSON.stringify([entry]) });
-  const files = memoryAppData(withData ? { 'fw-snapshot-snap-5-abcd.json': JSON.stringify(data) } : {});
+  const kv = memoryStore({ [SNAPSHOTS_KEY]: JSON.stringify([entry, other]) });
+  const files = memoryAppData(withData ? { 'fw-snapshot-snap-5-abcd.json': JSON.stringify(data), 'fw-snapshot-snap-6-abcd.json': JSON.stringify(data) } : {});
   const store = createPlannerStore();
-  const run = new Map<string, string>([[ENTERED_KEY, '1']]);
-  const runStorage = { getItem: (k: string) => run.get(k) ?? null, setItem: (k: string, v: string) => void run.set(k, v) };
+  const runStorage = { getItem: () => null, setItem: () => undefined };
   const session = startWorkingCopy(store, { ports: { store: kv, files, photos: newPhotoCache() }, run: runStorage, resolve: async () => 0, notify: { now: () => undefined, later: () => undefined } });
   const answer = deferred<boolean>();
   const confirm = vi.fn(() => answer.promise);
-  const reload = vi.fn();
   const commands = createPlannerCommandRegistry();
-  const services = installHistory(store, commands, { ports: { store: kv, files }, session, run: runStorage, confirm, reload });
-  return { kv, files, store, session, answer, confirm, reload, commands, services, runStorage };
+  const services = installHistory(store, commands, { ports: { store: kv, files }, session, confirm });
+  return { kv, files, store, session, answer, confirm, commands, services };
 }
 
 let stops: (() => void)[] = [];
@@ -41,56 +44,100 @@ afterEach(() => {
 });
 
 describe('restoring an arc snapshot', () => {
-  it('waits for the answer, then writes the snapshot and reloads into the restored working copy', async () => {
-    const t = setup(true);
+  /** A planner with the real file commands, a project "b" of three scenes with their texts, opened from a file. */
+  async function restoring() {
+    const h = plannerHarness();
+    const confirm = vi.fn(async () => true);
+    const commands = createPlannerCommandRegistry();
+    const services = installHistory(h.planner, commands, {
+      ports: { store: h.kv, files: h.appData },
+      session: h.session,
+      confirm,
+      replace: (next) => h.commands.replaceWith(next, { deleteOld: false, keepFile: true }),
+    });
+    stops.push(services.stop, h.stop);
+    const board = normaliseBoard({ id: 'b', name: 'Novel', slotIds: [1, 2, 3], titles: ['A', 'B', 'C'], notes: ['<p>text of A</p>', '<p>text of B</p>', '<p>text of C</p>'] });
+    await h.commands.replaceWith(newProject(board), { file: { path: '/home/ann/Novel.vlpf' } });
+    return { ...h, services, confirm };
+  }
+  const titlesAndTexts = (project: Project | null) => {
+    const b = project?.planners[0];
+    return b?.titles.map((t, i) => [t, b.notes[i]]).filter(([t]) => t !== null);
+  };
+  const deleteFirstScene = (h: Awaited<ReturnType<typeof restoring>>) => h.planner.update((s) => structuralEdit(s, { kind: 'remove', at: 0 }));
+
+  it('brings back each scene with its own text, asks about unsaved changes first, keeps the file and leaves the arc unsaved', async () => {
+    const h = await restoring();
+    await h.services.capture('Three scenes');
+    const [snap] = h.planner.getState().history.snapshots;
+    deleteFirstScene(h);
+    h.host.answers.push('discard');
+    await h.services.restoreSnapshot(snap!);
+    expect(h.host.asked).toEqual(['replace']);
+    const restored = [['A', '<p>text of A</p>'], ['B', '<p>text of B</p>'], ['C', '<p>text of C</p>']];
+    expect(titlesAndTexts(h.planner.getState().project)).toEqual(restored);
+    expect(h.planner.getState().unsaved).toBe(true);
+    expect(h.files.getState().path).toBe('/home/ann/Novel.vlpf');
+    // The working copy holds the restored arc: the next visit of the planner shows it.
+    await h.session.workingCopy.idle();
+    const again = await loadWorkingCopy({ store: h.kv, files: h.appData, photos: newPhotoCache() });
+    const withFiles = applyProjectFiles(again!.project, await readProjectFiles({ store: h.kv, files: h.appData, photos: newPhotoCache() }, again!.project), false);
+    expect(titlesAndTexts(withFiles)).toEqual(restored);
+  });
+
+  it('an older snapshot without texts gives each scene the text of the same scene, never of the one now in its place', async () => {
+    const h = await restoring();
+    await h.services.capture('Three scenes');
+    const [snap] = h.planner.getState().history.snapshots;
+    const name = `fw-snapshot-${snap!.id}.json`;
+    const { sceneTexts: _dropped, ...older } = (await h.appData.read(name)) as Record<string, unknown>;
+    await h.appData.write(name, JSON.stringify(older));
+    deleteFirstScene(h);
+    h.host.answers.push('discard');
+    await h.services.restoreSnapshot(snap!);
+    expect(titlesAndTexts(h.planner.getState().project)).toEqual([['A', null], ['B', '<p>text of B</p>'], ['C', '<p>text of C</p>']]);
+  });
+
+  it('cancelling the unsaved-changes question leaves the project as it was', async () => {
+    const h = await restoring();
+    await h.services.capture('Three scenes');
+    const [snap] = h.planner.getState().history.snapshots;
+    deleteFirstScene(h);
+    h.host.answers.push('cancel');
+    await h.services.restoreSnapshot(snap!);
+    expect(titlesAndTexts(h.planner.getState().project)).toEqual([['B', '<p>text of B</p>'], ['C', '<p>text of C</p>']]);
+  });
+
+  it('keeps the snapshots when the first board is deleted or moved, and Save carries them', async () => {
+    const h = await restoring();
+    h.planner.update((s) => editProject(s, (p) => addBoard(p)));
+    await h.services.capture('Two boards');
+    const second = h.planner.getState().project!.planners[1]!.id;
+    h.planner.update((s) => editProject(s, (p) => deleteBoard(p, 'b')));
+    await h.session.workingCopy.idle();
+    expect(h.planner.getState().project?.projectId).toBe(second);
+    expect(h.planner.getState().history.snapshots.map((e) => e.name)).toEqual(['Two boards']);
+    const saved = await projectForFile(h.planner.getState().project!, h.kv, h.appData);
+    expect((saved['snapshots'] as { name: string }[]).map((e) => e.name)).toEqual(['Two boards']);
+  });
+
+  it('is refused with a message when the data file is missing, and the project stays', async () => {
+    const t = setup(false);
     stops.push(t.services.stop, t.session.stop);
-    await t.session.ready;
-    t.store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'now', name: 'Now', slotIds: [1] }))));
-    const restoring = t.services.restoreSnapshot(entry);
-    await settle();
-    expect(t.confirm).toHaveBeenCalledWith('Restore "Act II"? Your current arc will be replaced. This cannot be undone.');
-    expect(JSON.parse(t.kv.get(PROJECT_LIST_KEY) ?? '{}').planners[0].id).toBe('now');
+    t.store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'b', name: 'Now', slotIds: [1] }))));
     t.answer.resolve(true);
-    await restoring;
-    expect(t.reload).toHaveBeenCalledOnce();
-    expect(t.kv.get('fw-char-notes-v1-old')).toBe('{"Ann":"kept"}');
-
-    // The page leaving must not write the replaced project back.
-    t.kv.remove('fw-char-notes-v1-now');
-    window.dispatchEvent(new Event('pagehide'));
-    expect(t.kv.get('fw-char-notes-v1-now')).toBeNull();
-
-    // The reload: a new page on the same store loads the restored arc.
-    const reloaded = createPlannerStore();
-    const next = startWorkingCopy(reloaded, { ports: { store: t.kv, files: t.files, photos: newPhotoCache() }, run: t.runStorage, resolve: async () => 0, notify: { now: () => undefined, later: () => undefined } });
-    stops.push(next.stop);
-    await next.ready;
-    expect(reloaded.getState().project?.planners[0]?.titles[0]).toBe('Back');
-    expect(reloaded.getState().project?.records.charNotes).toEqual({ Ann: 'kept' });
+    await t.services.restoreSnapshot(entry);
+    expect(t.store.getState().history.message).toBe(RESTORE_MISSING);
+    expect(t.store.getState().project?.planners[0]?.name).toBe('Now');
   });
 
   it('does nothing when the answer is no', async () => {
     const t = setup(true);
     stops.push(t.services.stop, t.session.stop);
+    t.store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'b', name: 'Now', slotIds: [1] }))));
     t.answer.resolve(false);
     await t.services.restoreSnapshot(entry);
-    expect(t.reload).not.toHaveBeenCalled();
-    expect(t.kv.get(PROJECT_LIST_KEY)).toBeNull();
-  });
-
-  it('refuses with a message when the data file is missing, and the working copy keeps saving', async () => {
-    const t = setup(false);
-    stops.push(t.services.stop, t.session.stop);
-    await t.session.ready;
-    t.store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'now', name: 'Now', slotIds: [1] }))));
-    t.session.adopt();
-    t.answer.resolve(true);
-    await t.services.restoreSnapshot(entry);
-    expect(t.reload).not.toHaveBeenCalled();
-    expect(t.store.getState().history.message).toBe(RESTORE_MISSING);
     expect(t.store.getState().project?.planners[0]?.name).toBe('Now');
-    window.dispatchEvent(new Event('pagehide'));
-    expect(t.kv.get('fw-char-notes-v1-now')).toBe('{}');
   });
 });
 
@@ -140,7 +187,8 @@ describe('the panels', () => {
     const view = render(t.services, t.store);
     act(() => void t.commands.run('host-snapshots'));
     expect(view.querySelector('h2')?.textContent).toBe('Arc Snapshots');
-    expect(view.querySelector('.history-item-name')?.textContent).toBe('Act II');
+    // Only this project's snapshots: another project's arc is never offered.
+    expect([...view.querySelectorAll('.history-item-name')].map((n) => n.textContent)).toEqual(['Act II']);
     const save = view.querySelector<HTMLButtonElement>('button[type="submit"]') as HTMLButtonElement;
     expect(save.disabled).toBe(true);
     const input = view.querySelector<HTMLInputElement>('#snapshot-name') as HTMLInputElement;

@@ -4,36 +4,42 @@
 import { confirmAsync } from '../../frame/dialogs';
 import type { PlannerCommandRegistry } from '../hostEvents';
 import type { PlannerStore } from '../store/plannerStore';
-import { ENTERED_KEY } from '../store/workingCopySession';
-import { setPanelMessage, snapshotsListed, togglePanel } from './panelState';
+import { closePanel, setPanelMessage, snapshotsListed, togglePanel } from './panelState';
 import { startRevisionRecorder, type HistoryPorts } from './revisionRecorder';
+import type { Project } from '../model/types';
+import { setUnsaved } from '../store/plannerStore';
 import {
   captureSnapshot,
   convertInlineSnapshots,
   deleteSnapshot,
+  projectFromSnapshot,
+  projectSnapshotList,
   readSnapshotData,
-  readSnapshotList,
   RESTORE_MISSING,
   restoreQuestion,
-  writeSnapshotBack,
   type SnapshotEntry,
 } from './snapshots';
 import { installUndoKey } from './undo';
 
-/** What the snapshot restore must silence: the page's own working-copy writes. */
+/** The working copy's pending writes, flushed before a capture reads the store. */
 export interface WorkingCopyWriter {
-  stop(): void;
-  workingCopy: { debouncer: { flush(): void; drop(): void }; idle(): Promise<void> };
+  workingCopy: { debouncer: { flush(): void } };
 }
+
+/**
+ * Puts another project in place of the open one the way the file commands do
+ * (the unsaved-changes question first, then the working copy rewritten whole),
+ * keeping the open file. False when the writer cancelled.
+ */
+export type ReplaceKeepingFile = (next: Project) => Promise<boolean>;
 
 export interface HistoryOptions {
   ports: HistoryPorts;
   /** The working copy session of the page, when one runs. */
   session?: WorkingCopyWriter;
-  /** Lives for the run of the application (the window's session storage). */
-  run?: Pick<Storage, 'setItem'>;
+  /** How a restore puts the snapshot's project in place; without it nothing can be restored. */
+  replace?: ReplaceKeepingFile;
   confirm?: (message: string) => Promise<boolean>;
-  reload?: () => void;
   now?: () => number;
 }
 
@@ -47,11 +53,15 @@ export interface HistoryServices {
 export function installHistory(store: PlannerStore, commands: PlannerCommandRegistry, options: HistoryOptions): HistoryServices {
   const { ports, session } = options;
   const confirm = options.confirm ?? ((message: string) => confirmAsync(message, { title: 'Arc Snapshots', okLabel: 'Restore' }));
-  const reload = options.reload ?? (() => window.location.reload());
   const now = options.now ?? Date.now;
   let restoring = false;
 
-  const listSnapshots = (): void => store.update((s) => snapshotsListed(s, readSnapshotList(ports.store)));
+  /** Only the open project's snapshots are offered: restoring another project's arc would replace this one. */
+  const listSnapshots = (): void => {
+    const project = store.getState().project;
+    store.update((s) => snapshotsListed(s, project ? projectSnapshotList(ports.store, project.projectId) : []));
+  };
+  let listedFor: string | null = store.getState().project?.projectId ?? null;
   const stops = [
     commands.register('host-history', () => store.update((s) => togglePanel(s, 'history'))),
     commands.register('host-snapshots', () => {
@@ -67,9 +77,18 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
   const convert = (): void => {
     if (converted || !store.getState().project) return;
     converted = true;
-    void convertInlineSnapshots(ports).then((list) => store.update((s) => snapshotsListed(s, list)));
+    void convertInlineSnapshots(ports).then(listSnapshots);
   };
   stops.push(store.subscribe(convert));
+  // Another project, or the same one under a new id: its own snapshots are listed.
+  stops.push(
+    store.subscribe(() => {
+      const id = store.getState().project?.projectId ?? null;
+      if (id === listedFor) return;
+      listedFor = id;
+      listSnapshots();
+    }),
+  );
   convert();
   listSnapshots();
 
@@ -80,7 +99,8 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
       // Values still waiting for their debounced write belong in the snapshot.
       session?.workingCopy.debouncer.flush();
       const result = await captureSnapshot(ports, project, name, now());
-      store.update((s) => setPanelMessage(result.ok ? snapshotsListed(s, result.list) : s, result.ok ? null : result.message));
+      if (result.ok) listSnapshots();
+      store.update((s) => setPanelMessage(s, result.ok ? null : result.message));
     },
 
     async restoreSnapshot(entry) {
@@ -88,33 +108,24 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
       restoring = true;
       try {
         if (!(await confirm(restoreQuestion(entry)))) return;
-        if (!(await readSnapshotData(ports, entry.id))) {
+        const data = await readSnapshotData(ports, entry.id);
+        const current = store.getState().project;
+        const next = data && current && current.projectId === entry.namespace ? projectFromSnapshot(data, current) : null;
+        if (!next || !options.replace) {
           store.update((s) => setPanelMessage(s, RESTORE_MISSING));
           return;
         }
-        // From here on the page must not write the arc being replaced: its
-        // pending and leave-time writes would land over the restored values.
-        if (session) {
-          session.stop();
-          session.workingCopy.debouncer.drop();
-          await session.workingCopy.idle();
-        }
-        const result = await writeSnapshotBack(ports, entry);
-        if (!result.ok) {
-          store.update((s) => setPanelMessage(s, result.message));
-          return;
-        }
-        // The reload opens the restored working copy, not the first-start screen.
-        options.run?.setItem(ENTERED_KEY, '1');
-        reload();
+        if (!(await options.replace(next))) return;
+        // The restored arc is not what any saved project file holds.
+        store.update((s) => closePanel(setUnsaved(s, true)));
       } finally {
         restoring = false;
       }
     },
 
     async deleteSnapshot(id) {
-      const list = await deleteSnapshot(ports, id);
-      store.update((s) => snapshotsListed(s, list));
+      await deleteSnapshot(ports, id);
+      listSnapshots();
     },
 
     stop() {

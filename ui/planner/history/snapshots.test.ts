@@ -3,17 +3,16 @@ import { normaliseBoard } from '../model/board';
 import { addBoard } from '../model/boards';
 import { newProject } from '../model/project';
 import { memoryAppData } from '../store/appData';
-import { PROJECT_CLOSED_KEY, PROJECT_LIST_KEY, SNAPSHOTS_KEY } from '../store/keys';
+import { PROJECT_LIST_KEY, SNAPSHOTS_KEY } from '../store/keys';
 import { memoryStore } from '../store/kv';
 import {
   captureSnapshot,
   convertInlineSnapshots,
   deleteSnapshot,
   readSnapshotList,
-  RESTORE_MISSING,
   restoreQuestion,
   snapshotMeta,
-  writeSnapshotBack,
+  projectFromSnapshot,
   type SnapshotEntry,
 } from './snapshots';
 
@@ -24,7 +23,7 @@ function ports(keys: Record<string, string> = {}, files: Record<string, string> 
 }
 
 describe('capturing a snapshot', () => {
-  it('writes the five values to the data file, then lists the entry first', async () => {
+  it('writes the five values and every board\'s scene texts to the data file, then lists the entry first', async () => {
     const p = ports({
       [PROJECT_LIST_KEY]: '{"planners":[],"activeId":"p1"}',
       'fw-story-questions-v1-p1': '[{"id":"sq-1"}]',
@@ -42,12 +41,13 @@ describe('capturing a snapshot', () => {
       charProfilesData: '{}',
       charNotesData: '{}',
       locProfilesData: '{}',
+      sceneTexts: Object.fromEntries(project.planners.map((b) => [b.id, { notes: b.notes, stackNotes: b.stackNotes }])),
     });
   });
 
   it('lists nothing when the data file could not be written', async () => {
     const p = ports();
-    p.files.write = async () => undefined; // the file service logs its failures and resolves
+    p.files.write = async () => false;
     const result = await captureSnapshot(p, project, 'Lost');
     expect(result.ok).toBe(false);
     expect(p.store.get(SNAPSHOTS_KEY)).toBeNull();
@@ -61,35 +61,21 @@ describe('capturing a snapshot', () => {
 });
 
 const entry: SnapshotEntry = { id: 'snap-5-abcd', name: 'Draft two', createdAt: 5, plannerNames: ['A'], totalScenes: 3, namespace: 'p9' };
-const stored = { plannersData: '{"planners":[{"id":"p9"}],"activeId":"p9"}', storyQuestionsData: '[1]', charProfilesData: '{"a":1}', charNotesData: '{"b":2}', locProfilesData: '{"c":3}' };
+const stored = { plannersData: '{"planners":[{"id":"p9"}],"activeId":"p9"}', storyQuestionsData: '[]', charProfilesData: '{"a":1}', charNotesData: '{"b":"2"}', locProfilesData: '{"c":3}' };
 
-describe('restoring a snapshot', () => {
-  it('writes every value back under the snapshot\'s project id and reopens the working copy', async () => {
-    const p = ports(
-      { [SNAPSHOTS_KEY]: JSON.stringify([entry]), [PROJECT_CLOSED_KEY]: '1' },
-      { 'fw-snapshot-snap-5-abcd.json': JSON.stringify(stored) },
-    );
-    expect(await writeSnapshotBack(p, entry)).toEqual({ ok: true });
-    expect(p.store.get(PROJECT_LIST_KEY)).toBe(stored.plannersData);
-    expect(p.store.get('fw-story-questions-v1-p9')).toBe('[1]');
-    expect(p.store.get('fw-char-profiles-v1-p9')).toBe('{"a":1}');
-    expect(p.store.get('fw-char-notes-v1-p9')).toBe('{"b":2}');
-    expect(p.store.get('fw-loc-profiles-v1-p9')).toBe('{"c":3}');
-    expect(p.files.data.get('fw-planners-v1.json')).toBe(stored.plannersData);
-    expect(p.store.get(PROJECT_CLOSED_KEY)).toBeNull();
+describe('the project a snapshot restores', () => {
+  const current = newProject(normaliseBoard({ id: 'p9', name: 'Now', slotIds: [5], titles: ['Later'] }));
+
+  it('takes the boards and the four records from the data and keeps the project\'s other records', () => {
+    const withPlants = { ...current, records: { ...current.records, plantPayoffs: [{ id: 'pp-1' }] } };
+    const restored = projectFromSnapshot(stored, withPlants);
+    expect(restored?.planners.map((b) => b.id)).toEqual(['p9']);
+    expect(restored?.records).toMatchObject({ storyQuestions: [], charProfiles: { a: 1 }, charNotes: { b: '2' }, locationProfiles: { c: 3 }, plantPayoffs: [{ id: 'pp-1' }] });
   });
 
-  it('refuses when the data file is missing and leaves the working copy alone', async () => {
-    const p = ports({ [SNAPSHOTS_KEY]: JSON.stringify([entry]), [PROJECT_LIST_KEY]: 'current' });
-    expect(await writeSnapshotBack(p, entry)).toEqual({ ok: false, message: RESTORE_MISSING });
-    expect(p.store.get(PROJECT_LIST_KEY)).toBe('current');
-    expect(p.files.data.size).toBe(0);
-  });
-
-  it('reads the data an older entry carries itself', async () => {
-    const p = ports({ [SNAPSHOTS_KEY]: JSON.stringify([{ ...entry, ...stored }]) });
-    expect((await writeSnapshotBack(p, entry)).ok).toBe(true);
-    expect(p.store.get('fw-char-notes-v1-p9')).toBe('{"b":2}');
+  it('refuses data that holds no board', () => {
+    expect(projectFromSnapshot({ ...stored, plannersData: '{}' }, current)).toBeNull();
+    expect(projectFromSnapshot({ ...stored, plannersData: 'not json' }, current)).toBeNull();
   });
 
   it('asks with the snapshot\'s name', () => {

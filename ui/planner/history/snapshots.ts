@@ -1,10 +1,14 @@
-// Arc snapshots: the stored project list and four project records, captured
-// under a name and written back on restore. The list lives in the store (every
-// project's snapshots together); each snapshot's data lives in its own file.
+// Arc snapshots: the stored project list, four project records and every
+// board's scene texts, captured under a name and put back on restore. The list
+// lives in the store (every project's snapshots together, each entry naming its
+// project); each snapshot's data lives in its own file.
+import { normaliseBoard } from '../model/board';
 import { newId, type Random } from '../model/ids';
-import type { Project } from '../model/types';
+import type { Board, Project, ProjectRecords } from '../model/types';
+import { assembleProject } from '../files/projectFile';
+import { boardsOf } from '../store/load';
 import type { AppDataFiles } from '../store/appData';
-import { files, PROJECT_CLOSED_KEY, PROJECT_LIST_FILE, PROJECT_LIST_KEY, SNAPSHOTS_KEY, UNSAVED_KEY } from '../store/keys';
+import { files, PROJECT_LIST_KEY, SNAPSHOTS_KEY } from '../store/keys';
 import { readJson, type KeyValueStore } from '../store/kv';
 import { projectListText } from '../store/projectList';
 
@@ -23,10 +27,22 @@ export interface SnapshotData {
   charProfilesData: string;
   charNotesData: string;
   locProfilesData: string;
+  /**
+   * Each board's scene and stack texts at capture, by board id. Older
+   * snapshots lack it; their texts are matched to the restored scenes instead.
+   */
+  sceneTexts?: Record<string, SceneTexts>;
+}
+
+export interface SceneTexts {
+  notes: Board['notes'];
+  stackNotes: Board['stackNotes'];
 }
 
 /** The store keys a snapshot holds, with the value a missing key stands for. */
-const DATA_KEYS: readonly [keyof SnapshotData, (projectId: string) => string, string][] = [
+type StoredValueField = Exclude<keyof SnapshotData, 'sceneTexts'>;
+
+const DATA_KEYS: readonly [StoredValueField, (projectId: string) => string, string][] = [
   ['plannersData', () => PROJECT_LIST_KEY, '{}'],
   ['storyQuestionsData', (id) => `fw-story-questions-v1-${id}`, '[]'],
   ['charProfilesData', (id) => `fw-char-profiles-v1-${id}`, '{}'],
@@ -62,6 +78,8 @@ export function inlineData(value: unknown): SnapshotData | null {
     const text = value[field];
     data[field] = typeof text === 'string' ? text : fallback;
   }
+  const texts = value['sceneTexts'];
+  if (isObject(texts)) data.sceneTexts = texts as Record<string, SceneTexts>;
   return data;
 }
 
@@ -73,6 +91,27 @@ export function readSnapshotList(store: KeyValueStore): SnapshotEntry[] {
   const value = readJson(store, SNAPSHOTS_KEY);
   if (!Array.isArray(value)) return [];
   return value.filter(isObject).map(entryOf).filter((e): e is SnapshotEntry => e !== null);
+}
+
+/** The snapshots of one project: the panel never offers another project's arc. */
+export function projectSnapshotList(store: KeyValueStore, projectId: string): SnapshotEntry[] {
+  return readSnapshotList(store).filter((e) => e.namespace === projectId);
+}
+
+/**
+ * The project's id changed (its first board was deleted or moved): its
+ * snapshots follow, as its keys and files do, so they stay listed and saved.
+ */
+export function moveSnapshotNamespace(store: KeyValueStore, from: string, to: string): void {
+  const value = readJson(store, SNAPSHOTS_KEY);
+  if (!Array.isArray(value) || from === to) return;
+  let moved = false;
+  const next = value.map((e: unknown) => {
+    if (!isObject(e) || e['namespace'] !== from) return e;
+    moved = true;
+    return { ...e, namespace: to };
+  });
+  if (moved) store.set(SNAPSHOTS_KEY, JSON.stringify(next));
 }
 
 function storeList(store: KeyValueStore, list: readonly SnapshotEntry[]): void {
@@ -87,8 +126,12 @@ function storeList(store: KeyValueStore, list: readonly SnapshotEntry[]): void {
 async function writeData(ports: SnapshotPorts, id: string, data: SnapshotData): Promise<boolean> {
   const name = files.snapshot(id);
   if (!name) return false;
-  await ports.files.write(name, JSON.stringify(data));
+  if (!(await ports.files.write(name, JSON.stringify(data)))) return false;
   return parseData(await ports.files.read(name)) !== null;
+}
+
+function sceneTextsOf(project: Project): Record<string, SceneTexts> {
+  return Object.fromEntries(project.planners.map((b) => [b.id, { notes: b.notes, stackNotes: b.stackNotes }]));
 }
 
 /** Number of slots holding a card, over every board (stacks not counted). */
@@ -114,6 +157,7 @@ export async function captureSnapshot(
   for (const [field, key, fallback] of DATA_KEYS) data[field] = ports.store.get(key(project.projectId)) ?? fallback;
   // A full store may have dropped the project list; the open project is the same data.
   if (ports.store.get(PROJECT_LIST_KEY) === null) data.plannersData = projectListText(project);
+  data.sceneTexts = sceneTextsOf(project);
   const entry: SnapshotEntry = {
     id: newId('snapshot', now, random),
     name: trimmed,
@@ -154,27 +198,67 @@ export function restoreQuestion(entry: SnapshotEntry): string {
   return `Restore "${entry.name}"? Your current arc will be replaced. This cannot be undone.`;
 }
 
-export type RestoreResult = { ok: true } | { ok: false; message: string };
+const parse = (text: string): unknown => {
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return undefined;
+  }
+};
+
+/** Identifies a scene across a restore when the snapshot has no texts of its own: card, title and stack. */
+const sceneKey = (b: Board, i: number): string => JSON.stringify([b.slotIds[i] ?? null, b.titles[i] ?? null, b.slotStacks[i] ?? null]);
 
 /**
- * Writes the snapshot's values back to their keys under its project id. The
- * caller must first stop the working copy from writing (the page's leave
- * writes would otherwise put the replaced project's records back) and reload
- * afterwards. Missing data refuses and touches nothing: restoring empty values
- * would wipe the working copy.
+ * The restored board with its texts and photos: the snapshot's own texts when
+ * it carries them; otherwise, and for photos always, those of the same scene
+ * on the current board (same card, title and stack), never by position.
  */
-export async function writeSnapshotBack(ports: SnapshotPorts, entry: SnapshotEntry): Promise<RestoreResult> {
-  const data = await readSnapshotData(ports, entry.id);
-  if (!data) return { ok: false, message: RESTORE_MISSING };
-  for (const [field, key] of DATA_KEYS) ports.store.set(key(entry.namespace), data[field]);
-  // The files agree with the store, so neither can bring back the replaced arc.
-  await ports.files.write(PROJECT_LIST_FILE, data.plannersData);
-  const locations = files.locProfiles(entry.namespace);
-  if (locations) await ports.files.write(locations, data.locProfilesData);
-  ports.store.remove(PROJECT_CLOSED_KEY);
-  // The restored arc is not what any saved project file holds.
-  ports.store.set(UNSAVED_KEY, '1');
-  return { ok: true };
+function withSceneContent(board: Board, current: Board | undefined, texts: SceneTexts | undefined): Board {
+  const n = board.slotIds.length;
+  const byScene = new Map<string, number[]>();
+  if (current) for (let i = 0; i < current.slotIds.length; i++) byScene.set(sceneKey(current, i), [...(byScene.get(sceneKey(current, i)) ?? []), i]);
+  const source = board.slotIds.map((_, i) => byScene.get(sceneKey(board, i))?.shift() ?? null);
+  const from = <T>(list: readonly T[] | null | undefined, i: number): T | null => {
+    const at = source[i];
+    return at === null || at === undefined || !list ? null : (list[at] ?? null);
+  };
+  const pick = <T>(own: readonly T[] | null | undefined, i: number, matched: readonly T[] | null | undefined): T | null =>
+    own ? (own[i] ?? null) : from(matched, i);
+  const restored = {
+    ...board,
+    notes: Array.from({ length: n }, (_, i) => pick(texts?.notes, i, current?.notes)),
+    stackNotes: Array.from({ length: n }, (_, i) => pick(texts?.stackNotes ?? undefined, i, current?.stackNotes)),
+    slotPhotos: Array.from({ length: n }, (_, i) => from(current?.slotPhotos, i)),
+    stackPhotos: Array.from({ length: n }, (_, i) => from(current?.stackPhotos, i)),
+  };
+  return normaliseBoard(restored, n);
+}
+
+const RESTORED_RECORDS = [
+  ['storyQuestionsData', 'storyQuestions'],
+  ['charProfilesData', 'charProfiles'],
+  ['charNotesData', 'charNotes'],
+  ['locProfilesData', 'locationProfiles'],
+] as const satisfies readonly [StoredValueField, keyof ProjectRecords][];
+
+/**
+ * The project a snapshot restores, built whole in memory from its data and
+ * the open project (whose other records it keeps). Null when the data holds
+ * no board: restoring that would empty the project.
+ */
+export function projectFromSnapshot(data: SnapshotData, current: Project): Project | null {
+  const found = boardsOf(parse(data.plannersData));
+  if (!found) return null;
+  const records = { ...current.records } as unknown as Record<string, unknown>;
+  for (const [field, record] of RESTORED_RECORDS) {
+    const value = parse(data[field]);
+    const fallback = records[record];
+    if (Array.isArray(fallback) ? Array.isArray(value) : isObject(value)) records[record] = value;
+  }
+  const before = new Map(current.planners.map((b) => [b.id, b]));
+  const planners = found.planners.map((b) => withSceneContent(b, before.get(b.id), data.sceneTexts?.[b.id]));
+  return assembleProject(planners, found.activeId, records as unknown as ProjectRecords);
 }
 
 /**
@@ -190,9 +274,13 @@ export async function storeSnapshotList(ports: SnapshotPorts, value: unknown): P
     const entry = entryOf(item);
     const data = inlineData(item);
     if (!entry) continue;
-    if (data && (await writeData(ports, entry.id, data))) {
+    if (data) {
+      // An entry whose file could not be written keeps its data, so nothing is lost.
+      stored.push((await writeData(ports, entry.id, data)) ? entry : { ...entry, ...data });
+    } else if (await readSnapshotData(ports, entry.id)) {
       stored.push(entry);
-    } else stored.push(data ? { ...entry, ...data } : entry);
+    }
+    // An entry with no data anywhere is not listed: it could restore nothing.
   }
   ports.store.set(SNAPSHOTS_KEY, JSON.stringify(stored));
   return readSnapshotList(ports.store);

@@ -1,9 +1,15 @@
 // JSON files in the application's data folder, through the platform's file service.
 import { fs } from '../../frame/platform';
 
+/** Window event (detail: the file name) sent when a file of the data folder could not be written. */
+export const WRITE_FAILED_EVENT = 'vorlith-appdata-write-failed';
+
 export interface AppDataFiles {
-  /** Writes the JSON text; a failure is logged, never thrown. */
-  write(name: string, text: string): Promise<void>;
+  /**
+   * Writes the JSON text; false when it could not be written. A failure is
+   * never thrown: it is announced with WRITE_FAILED_EVENT, so the writer learns of it.
+   */
+  write(name: string, text: string): Promise<boolean>;
   /** The parsed file, or undefined when it is missing or unreadable. */
   read(name: string): Promise<unknown>;
   remove(name: string): Promise<void>;
@@ -34,8 +40,11 @@ export function hostAppData(): AppDataFiles {
           await fs.createDir(await folder());
           await fs.writeText(path, text);
         }
+        return true;
       } catch (error) {
         console.error(`Could not write ${name}:`, error);
+        window.dispatchEvent(new CustomEvent(WRITE_FAILED_EVENT, { detail: name }));
+        return false;
       }
     },
     async read(name) {
@@ -70,6 +79,7 @@ export function memoryAppData(initial: Record<string, string> = {}): AppDataFile
     data,
     async write(name, text) {
       data.set(name, text);
+      return true;
     },
     async read(name) {
       const text = data.get(name);

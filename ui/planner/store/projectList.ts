@@ -50,7 +50,7 @@ export function persistProjectList(store: KeyValueStore, files: AppDataFiles, no
     store.remove(PROJECT_LIST_KEY);
     notify.now(QUOTA_EVENT);
   }
-  const written = files.write(PROJECT_LIST_FILE, text);
+  const written = files.write(PROJECT_LIST_FILE, text).then(() => undefined);
   notify.later(ARC_UPDATED_EVENT);
   return written;
 }

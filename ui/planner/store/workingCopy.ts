@@ -18,6 +18,7 @@ import {
 import type { KeyValueStore } from './kv';
 import type { WorkingCopyPorts } from './load';
 import { forgetPhotos, type PhotoCache } from './photoCache';
+import { moveSnapshotNamespace } from '../history/snapshots';
 import { persistProjectList, rememberActiveBoard, type Notify } from './projectList';
 
 const BOARD_FILE_LISTS = ['notes', 'stackNotes', 'slotPhotos', 'stackPhotos'] as const satisfies readonly BoardFileKind[];
@@ -178,6 +179,7 @@ export class WorkingCopy {
       if (from && to) this.track(this.files.rename(from, to));
     }
     this.photos.portraits.delete(prev.projectId);
+    moveSnapshotNamespace(this.store, prev.projectId, next.projectId);
   }
 
   /** The page is being left or the planner screen closes. */
