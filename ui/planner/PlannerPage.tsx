@@ -1,6 +1,6 @@
 import { shallowEqual, useStoreSelector } from '../frame/store';
-import { setStorageFull, type PlannerState, type PlannerStore } from './store/plannerStore';
-import { StorageFullNotice } from './store/StorageFullNotice';
+import { setStorageFull, setWriteFailure, type PlannerState, type PlannerStore } from './store/plannerStore';
+import { StorageFullNotice, WriteFailedNotice } from './store/StorageFullNotice';
 import { ShortcutsDialog, type ShortcutEditorStore } from './shortcuts/ShortcutsDialog';
 import { WelcomeScreen } from './WelcomeScreen';
 import { HistoryPanels } from './history/HistoryPanels';
@@ -26,7 +26,7 @@ export interface PlannerLayers {
 }
 
 // The page redraws only for what it shows itself; the board and panels read their own parts.
-const selectPage = (s: PlannerState) => ({ noProject: s.project === null, loading: s.loading, openedDocument: s.openedDocument, notice: s.notice, storageFull: s.storageFull });
+const selectPage = (s: PlannerState) => ({ noProject: s.project === null, loading: s.loading, openedDocument: s.openedDocument, notice: s.notice, storageFull: s.storageFull, writeFailure: s.writeFailure });
 
 export function PlannerPage({ store, shortcuts, files, history, board, imports, collab, exports }: { store: PlannerStore; shortcuts: ShortcutEditorStore } & PlannerLayers) {
   const state = useStoreSelector(store, selectPage, shallowEqual);
@@ -39,6 +39,7 @@ export function PlannerPage({ store, shortcuts, files, history, board, imports, 
       )}
       {state.noProject && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
       <StorageFullNotice shown={state.storageFull} onClose={() => store.update((s) => setStorageFull(s, false))} />
+      <WriteFailedNotice file={state.writeFailure} onClose={() => store.update((s) => setWriteFailure(s, null))} />
       <ShortcutsDialog store={shortcuts} />
       {history && <HistoryPanels store={store} services={history} />}
       {imports && <ScrivenerImportLayer commands={imports.commands} />}

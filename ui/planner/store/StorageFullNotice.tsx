@@ -14,3 +14,20 @@ export function StorageFullNotice({ shown, onClose }: { shown: boolean; onClose:
     </div>
   );
 }
+
+export function writeFailedMessage(file: string): string {
+  return `Vorlith could not write “${file}” in its data folder, so part of your latest work is kept only in this window. Save the project to a file now.`;
+}
+
+/** The same red notice when a file of the data folder could not be written. */
+export function WriteFailedNotice({ file, onClose }: { file: string | null; onClose: () => void }) {
+  if (file === null) return null;
+  return (
+    <div className="storage-full-notice" role="alert" data-testid="write-failed">
+      <span>{writeFailedMessage(file)}</span>
+      <button type="button" className="storage-full-close" aria-label="Close" onClick={onClose}>
+        ✕
+      </button>
+    </div>
+  );
+}

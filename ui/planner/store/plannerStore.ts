@@ -22,6 +22,8 @@ export interface PlannerState {
   loading: boolean;
   /** The store is full: the red notice is shown. */
   storageFull: boolean;
+  /** A file of the data folder that could not be written, until the writer closes the notice. */
+  writeFailure: string | null;
   /** Bumped when card descriptors arrive, so cards showing ids render again. */
   descriptorsVersion: number;
   /** Changes not yet written to the project file. */
@@ -43,6 +45,7 @@ export const initialPlannerState: PlannerState = {
   selected: null,
   loading: false,
   storageFull: false,
+  writeFailure: null,
   descriptorsVersion: 0,
   unsaved: false,
   notice: null,
@@ -141,6 +144,10 @@ export function setLoading(state: PlannerState, loading: boolean): PlannerState 
 
 export function setStorageFull(state: PlannerState, storageFull: boolean): PlannerState {
   return state.storageFull === storageFull ? state : { ...state, storageFull };
+}
+
+export function setWriteFailure(state: PlannerState, file: string | null): PlannerState {
+  return state.writeFailure === file ? state : { ...state, writeFailure: file };
 }
 
 export function descriptorsArrived(state: PlannerState): PlannerState {

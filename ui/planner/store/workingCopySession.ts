@@ -8,8 +8,9 @@ import { recordWordHistory, totalWords } from '../model/words';
 import { boardKeys, files, QUOTA_EVENT, UNSAVED_KEY } from './keys';
 import { readJson } from './kv';
 import { applyProjectFiles, loadWorkingCopy, readProjectFiles, type WorkingCopyPorts } from './load';
-import { descriptorsArrived, projectLoaded, setLoading, setStorageFull, type PlannerState, type PlannerStore } from './plannerStore';
+import { descriptorsArrived, projectLoaded, setLoading, setStorageFull, setWriteFailure, type PlannerState, type PlannerStore } from './plannerStore';
 import { windowNotify, type Notify } from './projectList';
+import { WRITE_FAILED_EVENT } from './appData';
 import { WorkingCopy } from './workingCopy';
 
 /** Marks that the planner screen has opened in this run of the application. */
@@ -163,6 +164,11 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
     quotaTimer = later(QUOTA_NOTICE_MS, () => store.update((state) => setStorageFull(state, false)));
   };
   window.addEventListener(QUOTA_EVENT, onQuota);
+  const onWriteFailed = (event: Event): void => {
+    const file = event instanceof CustomEvent && typeof event.detail === 'string' ? event.detail : 'a file';
+    store.update((state) => setWriteFailure(state, file));
+  };
+  window.addEventListener(WRITE_FAILED_EVENT, onWriteFailed);
 
   const onLeave = (): void => {
     const project = store.getState().project;
@@ -227,6 +233,7 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
       workingCopy.debouncer.cancel(PERSIST_KEY);
       unsubscribe();
       window.removeEventListener(QUOTA_EVENT, onQuota);
+      window.removeEventListener(WRITE_FAILED_EVENT, onWriteFailed);
       window.removeEventListener('pagehide', onLeave);
       for (const timer of timers) clearTimeout(timer);
       timers.clear();
