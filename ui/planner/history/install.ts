@@ -20,6 +20,7 @@ import {
   type SnapshotEntry,
 } from './snapshots';
 import { installUndoKey } from './undo';
+import { migrateLegacyVersions } from './sceneVersions';
 
 /** The working copy's pending writes, flushed before a capture reads the store. */
 export interface WorkingCopyWriter {
@@ -71,6 +72,9 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
     installUndoKey(store),
     startRevisionRecorder(store, ports, { now }),
   ];
+
+  // Scene versions under the old per-beat keys move into their files once.
+  void migrateLegacyVersions(ports).catch((error: unknown) => console.error('Scene versions:', error));
 
   // Older lists carry each snapshot's data inline; they move into files once a project is loaded.
   let converted = false;

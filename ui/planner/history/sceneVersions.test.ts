@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { memoryAppData } from '../store/appData';
 import { memoryStore } from '../store/kv';
-import { addAutoVersion, addManualVersion, beatIdOf, beatMarker, SceneVersions, withBeatMarker, type SceneVersion } from './sceneVersions';
+import { addAutoVersion, addManualVersion, beatIdOf, beatMarker, migrateLegacyVersions, SceneVersions, withBeatMarker, type SceneVersion } from './sceneVersions';
 
 const BEAT = '0b6a4c55-2f2e-4a55-9a55-8d1f5d3c1e10';
 const file = `fw-beat-snaps-v1-${BEAT}.json`;
@@ -35,12 +35,13 @@ describe('opening and closing a scene', () => {
     expect(withBeatMarker(beatMarker(BEAT) + '<p>Hi</p>', BEAT)).toBe(beatMarker(BEAT) + '<p>Hi</p>');
   });
 
-  it('moves a position-keyed list into the beat\'s file; else reads the older beat key', async () => {
+  it('moves a position-keyed list into the beat\'s file beside the versions it had; else reads the older beat key', async () => {
     const listed = [{ ts: 3, label: 'Imported', html: '<p>old</p>' }];
     const p = ports({ 'vl:snap:2:x': JSON.stringify(listed), [`vl:snapv2:${BEAT}`]: '[{"ts":1,"label":"v2","html":"h"}]' });
     const scene = await SceneVersions.open(p, beatMarker(BEAT), 2, null);
-    expect(scene.versions).toEqual(listed);
-    expect(JSON.parse(p.files.data.get(file) ?? '[]')).toEqual(listed);
+    const both = [...listed, { ts: 1, label: 'v2', html: 'h' }];
+    expect(scene.versions).toEqual(both);
+    expect(JSON.parse(p.files.data.get(file) ?? '[]')).toEqual(both);
     expect(p.store.get('vl:snap:2:x')).toBeNull();
     const again = await SceneVersions.open(ports({ [`vl:snapv2:${BEAT}`]: '[{"ts":1,"label":"v2","html":"h"}]' }), beatMarker(BEAT), 2, null);
     expect(again.versions.map((v) => v.label)).toEqual(['v2']);
@@ -80,5 +81,25 @@ describe('version limits', () => {
   it('adds no automatic version for a text already kept as a version', () => {
     const list = [{ ts: 1, label: 'x', html: '<p>before</p>' }];
     expect(addAutoVersion(list, '<p>before</p>', '<p>after</p>', 2)).toBe(list);
+  });
+});
+
+describe('versions under the old per-beat keys', () => {
+  const older = [{ ts: 5, label: 'Old', html: '<p>old</p>' }];
+  const inFile = [{ ts: 9, label: 'New', html: '<p>new</p>' }];
+
+  it('move into the scene file beside what it holds, and the key goes; a second start finds nothing to move', async () => {
+    const ports = { store: memoryStore({ 'vl:snapv2:beat-1': JSON.stringify(older), 'fw-other': '1' }), files: memoryAppData({ 'fw-beat-snaps-v1-beat-1.json': JSON.stringify(inFile) }) };
+    expect(await migrateLegacyVersions(ports)).toBe(1);
+    expect(JSON.parse(ports.files.data.get('fw-beat-snaps-v1-beat-1.json') ?? '[]')).toEqual([...inFile, ...older]);
+    expect(ports.store.keys()).toEqual(['fw-other']);
+    expect(await migrateLegacyVersions(ports)).toBe(0);
+  });
+
+  it('stay under their key when the file cannot be written', async () => {
+    const ports = { store: memoryStore({ 'vl:snapv2:beat-1': JSON.stringify(older) }), files: memoryAppData() };
+    ports.files.write = async () => false;
+    expect(await migrateLegacyVersions(ports)).toBe(0);
+    expect(ports.store.get('vl:snapv2:beat-1')).toBe(JSON.stringify(older));
   });
 });

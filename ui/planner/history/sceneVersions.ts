@@ -118,7 +118,38 @@ function uniqueTs(list: readonly SceneVersion[], now: number): number {
 }
 
 export const positionKey = (slot: number | null, stack: number | null): string => `vl:snap:${slot ?? 'x'}:${stack ?? 'x'}`;
-export const legacyBeatKey = (beatId: string): string => `vl:snapv2:${beatId}`;
+export const legacyBeatKey = (beatId: string): string => `${LEGACY_BEAT_PREFIX}${beatId}`;
+
+export const LEGACY_BEAT_PREFIX = 'vl:snapv2:';
+
+/** Two lists of one scene as one, newest first; a version in both (same ts) is kept once. */
+function mergeVersions(a: readonly SceneVersion[], b: readonly SceneVersion[]): SceneVersion[] {
+  const seen = new Set(a.map((v) => v.ts));
+  return [...a, ...b.filter((v) => !seen.has(v.ts))].sort((x, y) => y.ts - x.ts);
+}
+
+/**
+ * Moves every scene's versions kept under the old per-beat keys into the
+ * scene's file, merged with what the file holds. A key goes only once its
+ * versions are read back from the file, so a failed write loses nothing and
+ * is tried again at the next start. Returns the number of keys moved.
+ */
+export async function migrateLegacyVersions(ports: VersionPorts): Promise<number> {
+  let moved = 0;
+  for (const key of ports.store.keys()) {
+    if (!key.startsWith(LEGACY_BEAT_PREFIX)) continue;
+    const name = files.beatSnaps(key.slice(LEGACY_BEAT_PREFIX.length));
+    if (!name) continue;
+    const legacy = parseVersions(readJson(ports.store, key));
+    const merged = mergeVersions(parseVersions(await ports.files.read(name)), legacy);
+    if (!(await ports.files.write(name, JSON.stringify(merged)))) continue;
+    const back = parseVersions(await ports.files.read(name));
+    if (!legacy.every((v) => back.some((w) => w.ts === v.ts))) continue;
+    ports.store.remove(key);
+    moved++;
+  }
+  return moved;
+}
 
 export const VERSIONS_FOOTNOTE = 'Auto-saves a version when you close after edits · up to 10 manual + 5 auto per beat · saved locally.';
 export const NO_VERSIONS = 'No snapshots yet.';
@@ -148,9 +179,9 @@ export class SceneVersions {
     let list = fromFile !== undefined ? parseVersions(fromFile) : parseVersions(readJson(ports.store, legacyBeatKey(beatId)));
     const byPosition = parseVersions(readJson(ports.store, positionKey(slot, stack)));
     if (byPosition.length > 0) {
-      if (name) await ports.files.write(name, JSON.stringify(byPosition));
-      ports.store.remove(positionKey(slot, stack));
-      list = byPosition;
+      // Merged, not swapped: the file may already hold versions of this scene.
+      list = mergeVersions(byPosition, list);
+      if (name && (await ports.files.write(name, JSON.stringify(list)))) ports.store.remove(positionKey(slot, stack));
     }
     return new SceneVersions(ports, beatId, stripBeatMarker(html), list);
   }
