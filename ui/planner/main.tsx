@@ -44,7 +44,7 @@ const history = installHistory(store, plannerCommands, {
   session,
   replace: (next) => files.commands.replaceWith(next, { deleteOld: false, keepFile: true }),
 });
-const board = installBoard(store, plannerCommands);
+const board = installBoard(store, plannerCommands, { startedFresh: files.commands.forgetFile });
 const exports = installExports(store, plannerCommands, appData);
 const imports = installImports({ registry: plannerCommands, files: files.commands, kv });
 const collab = installCollaboration({ planner: store, session, files, kv, appData, registry: plannerCommands });

@@ -19,7 +19,7 @@ let container: HTMLElement;
 let view: TestRoot;
 let store: PlannerStore;
 
-const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, newProject: () => undefined, stop: () => undefined };
+const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, clearTrack: async () => undefined, newProject: () => undefined, stop: () => undefined };
 
 function navigation(extra: Partial<NavigationServices> = {}): NavigationServices {
   return { openRoute: vi.fn(), openWebsite: vi.fn(), toggleTheme: vi.fn(), user: null, signOut: vi.fn(async () => undefined), favourites: () => 0, ...extra };
@@ -116,6 +116,35 @@ describe('the track title', () => {
     });
     act(() => again.blur());
     expect(board().chapterTitles?.[0]).toBe('New Track');
+  });
+});
+
+describe('a refused track name', () => {
+  const twoTracks = (): Board => ({
+    ...newBoard({ id: 'b1', name: 'Main', slots: 4 }),
+    slotIds: [-1, -1, -1, -1],
+    titles: ['One', 'Two', 'Three', 'Four'],
+    chapterTitles: ['Act One', null, 'Act Two', null],
+  });
+
+  it.each([
+    ['Orphan Scenes', '“Orphan Scenes” is kept for the lane of scenes without a track. Choose another name.'],
+    ['orphan scenes', '“Orphan Scenes” is kept for the lane of scenes without a track. Choose another name.'],
+    ['act two', 'This board already has a track called “act two”. Choose another name.'],
+  ])('"%s" keeps the field open with the reason; Escape keeps the old name and the cards stay on their track', (name, reason) => {
+    show([twoTracks()]);
+    act(() => byText('.bd-track-title', 'ACT ONE').dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+    const field = container.querySelector<HTMLInputElement>('input[aria-label="Track name"]')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, name);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    key(field, { key: 'Enter' });
+    expect(container.querySelector('[role="alert"]')?.textContent).toBe(reason);
+    expect(container.querySelector('input[aria-label="Track name"]')).toBe(field);
+    key(field, { key: 'Escape' });
+    expect(board().chapterTitles?.filter((l) => l !== null)).toEqual(['Act One', 'Act Two']);
+    expect(container.querySelectorAll('[data-track="Act One"] .bd-slot').length).toBeGreaterThan(0);
   });
 });
 

@@ -43,7 +43,11 @@ function useTrackCommands(store: PlannerStore, services: BoardServices): TrackCo
     () => ({
       activate: (key) => store.update((s) => cmd.setActiveTrack(s, key)),
       toggle: (key) => store.update((s) => cmd.toggleCollapsed(s, key)),
-      rename: (labelSlot, name) => store.update((s) => cmd.renameTrackCommand(s, labelSlot, name)),
+      rename: (labelSlot, name) => {
+        const problem = cmd.renameTrackProblem(store.getState(), labelSlot, name);
+        if (problem === null) store.update((s) => cmd.renameTrackCommand(s, labelSlot, name));
+        return problem;
+      },
       remove: (labelSlot, title) => void services.removeTrack(labelSlot, title),
       addAtEnd: (labelSlot, card) => store.update((s) => cmd.addAtTrackEnd(s, labelSlot, card)),
     }),

@@ -15,7 +15,8 @@ import type { Density, RevealRequest, TrackKey } from './viewState';
 export interface TrackCommands {
   activate(key: TrackKey): void;
   toggle(key: TrackKey): void;
-  rename(labelSlot: number, name: string): void;
+  /** Renames the track; returns why the name was refused, or null. */
+  rename(labelSlot: number, name: string): string | null;
   remove(labelSlot: number, title: string): void;
   addAtEnd(labelSlot: number, card: CardId | null): void;
 }
@@ -182,7 +183,7 @@ export const TrackSection = memo(function TrackSection({ row, collapsed, active,
   );
 });
 
-function TrackHeader(props: { title: string; count: number; collapsed: boolean; onActivate(): void; onToggle(): void; onRename(name: string): void; onRemove(): void }) {
+function TrackHeader(props: { title: string; count: number; collapsed: boolean; onActivate(): void; onToggle(): void; onRename(name: string): string | null; onRemove(): void }) {
   return (
     <div className="bd-track-head" title="Click to make this the active track" onClick={props.onActivate}>
       <button type="button" className="bd-toggle" aria-expanded={!props.collapsed} title={props.collapsed ? 'Expand track' : 'Collapse track'} onClick={(e) => (e.stopPropagation(), props.onToggle())}>

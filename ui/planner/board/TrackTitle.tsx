@@ -4,10 +4,13 @@ import { useEffect, useRef, useState } from 'react';
  * A track's title, in capitals. Double-click (or F2) opens a field with the
  * title as written; Enter, Escape or leaving the field commits it (an empty
  * name becomes "New Track" where the rename is applied), and the focus goes
- * back to the title so the keyboard stays on the track.
+ * back to the title so the keyboard stays on the track. A refused name keeps
+ * the field open with the reason after Enter; Escape or leaving the field then
+ * keeps the old name, and the reason stays beside the title.
  */
-export function TrackTitle({ title, onRename, onActivate }: { title: string; onRename(name: string): void; onActivate(): void }) {
+export function TrackTitle({ title, onRename, onActivate }: { title: string; onRename(name: string): string | null; onActivate(): void }) {
   const [editing, setEditing] = useState<string | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
   const button = useRef<HTMLButtonElement>(null);
   const input = useRef<HTMLInputElement>(null);
   // Enter commits, then the field goes away and blurs: the blur must not commit again.
@@ -26,51 +29,78 @@ export function TrackTitle({ title, onRename, onActivate }: { title: string; onR
     }
   }, [editing]);
 
-  const commit = (keepFocus: boolean): void => {
-    if (!open.current || editing === null) return;
+  const close = (keepFocus: boolean): void => {
     open.current = false;
     refocus.current = keepFocus;
-    const name = editing;
     setEditing(null);
-    onRename(name);
   };
+  const commit = (keepFocus: boolean, retry: boolean): void => {
+    if (!open.current || editing === null) return;
+    const problem = onRename(editing);
+    setRefusal(problem);
+    if (problem !== null && retry) {
+      input.current?.select();
+      return;
+    }
+    close(keepFocus);
+  };
+  const startEditing = (): void => {
+    setRefusal(null);
+    setEditing(title);
+  };
+  const reason = refusal && (
+    <span className="bd-track-refusal" role="alert">
+      {refusal}
+    </span>
+  );
 
   if (editing !== null) {
     return (
-      <input
-        ref={input}
-        className="bd-track-input"
-        aria-label="Track name"
-        value={editing}
-        onClick={(e) => e.stopPropagation()}
-        onDoubleClick={(e) => e.stopPropagation()}
-        onChange={(e) => setEditing(e.target.value)}
-        onBlur={() => commit(false)}
-        onKeyDown={(e) => {
-          e.stopPropagation();
-          if (e.key === 'Enter' || e.key === 'Escape') {
-            e.preventDefault();
-            commit(true);
-          }
-        }}
-      />
+      <>
+        <input
+          ref={input}
+          className="bd-track-input"
+          aria-label="Track name"
+          aria-invalid={refusal !== null}
+          value={editing}
+          onClick={(e) => e.stopPropagation()}
+          onDoubleClick={(e) => e.stopPropagation()}
+          onChange={(e) => setEditing(e.target.value)}
+          onBlur={() => commit(false, false)}
+          onKeyDown={(e) => {
+            e.stopPropagation();
+            if (e.key === 'Enter') {
+              e.preventDefault();
+              commit(true, true);
+            } else if (e.key === 'Escape') {
+              e.preventDefault();
+              if (refusal !== null) close(true);
+              else commit(true, false);
+            }
+          }}
+        />
+        {reason}
+      </>
     );
   }
   return (
+    <>
     <button
       ref={button}
       type="button"
       className="bd-track-title"
       onClick={(e) => (e.stopPropagation(), onActivate())}
-      onDoubleClick={(e) => (e.stopPropagation(), setEditing(title))}
+      onDoubleClick={(e) => (e.stopPropagation(), startEditing())}
       onKeyDown={(e) => {
         if (e.key === 'F2') {
           e.preventDefault();
-          setEditing(title);
+          startEditing();
         }
       }}
     >
       {title.toUpperCase()}
     </button>
+    {reason}
+    </>
   );
 }

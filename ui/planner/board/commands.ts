@@ -25,12 +25,13 @@ import {
   removeTrackLabel,
   renameTrack,
   trackEnd,
+  trackNameProblem,
   withSlotValues,
 } from './operations';
 import { moveWithinSlot } from './stackOrder';
 import { recaseBoard, type TitleRule } from './titleCase';
 import { keyOfLabel, labelOfKey } from './trackKeys';
-import { groupOf, layoutTracks, reorderTracks, syncTrackOrder, trackGroups } from './tracks';
+import { groupOf, isOccupied, layoutTracks, reorderTracks, syncTrackOrder, trackGroups } from './tracks';
 import type { BoardViewState, Density, PlannerMode, TrackKey } from './viewState';
 
 export function setView(state: PlannerState, patch: Partial<BoardViewState>): PlannerState {
@@ -158,6 +159,22 @@ export function removeTrack(state: PlannerState, labelSlot: number): PlannerStat
   const key = keyOfLabel(board, labelSlot);
   const next = edit(state, (project) => removeTrackLabel(project, board.id, labelSlot), 'none');
   return key !== null && state.board.activeTrack === key ? setView(next, { activeTrack: null }) : next;
+}
+
+/** Why the rename would be refused (shown to the writer), or null. */
+export function renameTrackProblem(state: PlannerState, labelSlot: number, name: string): string | null {
+  return state.project ? trackNameProblem(activeBoard(state.project), labelSlot, name) : null;
+}
+
+/**
+ * What Clear Track would clear: the active track, or, with no track active,
+ * every scene of the board (which is asked about first); nothing on an empty board.
+ */
+export function clearTrackScope(state: PlannerState): 'track' | 'board' | 'nothing' {
+  if (!state.project) return 'nothing';
+  const board = activeBoard(state.project);
+  if (activeLabel(state, board) !== null) return 'track';
+  return board.slotIds.some((_, i) => isOccupied(board, i) || (board.slotStacks[i]?.length ?? 0) > 0) ? 'board' : 'nothing';
 }
 
 export function renameTrackCommand(state: PlannerState, labelSlot: number, name: string): PlannerState {

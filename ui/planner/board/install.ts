@@ -7,13 +7,15 @@ import type { PlannerCommandRegistry } from '../hostEvents';
 import { CHAPTER_VIEW_KEY } from '../store/keys';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
-import { BOARD_TEXT, deleteBoardQuestion, removeTrackQuestion, START_FRESH_MESSAGE } from './texts';
+import { BOARD_TEXT, CLEAR_BOARD_QUESTION, deleteBoardQuestion, removeTrackQuestion, START_FRESH_MESSAGE } from './texts';
 
 export interface BoardServices {
   /** Asks before a track label goes; resolves when answered. */
   removeTrack(labelSlot: number, title: string): Promise<void>;
   deleteBoard(id: string, name: string): Promise<void>;
   startFresh(): Promise<void>;
+  /** Clear Track: the active track at once; with none active, the whole board after asking. */
+  clearTrack(): Promise<void>;
   /** Starts a new project (the board and Track buttons with no project open). */
   newProject(): void;
   stop(): void;
@@ -22,6 +24,8 @@ export interface BoardServices {
 export interface BoardOptions {
   confirm?: (message: string, options: { title: string; okLabel: string; cancelLabel?: string }) => Promise<boolean>;
   storage?: Pick<Storage, 'getItem' | 'setItem'>;
+  /** After Start fresh: the blank project belongs to no file, so Save asks where. */
+  startedFresh?: () => void;
 }
 
 export function installBoard(store: PlannerStore, commands: PlannerCommandRegistry, options: BoardOptions = {}): BoardServices {
@@ -45,10 +49,29 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
       asking = true;
       try {
         const yes = await confirm(START_FRESH_MESSAGE, { title: BOARD_TEXT.startFreshTitle, okLabel: BOARD_TEXT.startFreshOk, cancelLabel: 'Cancel' });
-        if (yes) store.update(cmd.startFresh);
+        if (yes) {
+          store.update(cmd.startFresh);
+          options.startedFresh?.();
+        }
       } finally {
         asking = false;
       }
+    },
+    async clearTrack() {
+      const scope = cmd.clearTrackScope(store.getState());
+      if (scope === 'nothing' || asking) return;
+      if (scope === 'board') {
+        asking = true;
+        try {
+          const q = CLEAR_BOARD_QUESTION;
+          if (!(await confirm(q.message, { title: q.title, okLabel: q.ok, cancelLabel: 'Cancel' }))) return;
+          // A track chosen meanwhile, or a board emptied, changes what the answer was about.
+          if (cmd.clearTrackScope(store.getState()) !== 'board') return;
+        } finally {
+          asking = false;
+        }
+      }
+      store.update(cmd.clearTrackCommand);
     },
     newProject() {
       commands.run('host-file-new');
@@ -66,7 +89,7 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
     commands.register('host-add-beat-before', () => store.update((s) => cmd.addBeat(s, 'before'))),
     commands.register('host-add-beat-after', () => store.update((s) => cmd.addBeat(s, 'after'))),
     commands.register('host-add-beat-to-stack', () => store.update(cmd.addBeatToStack)),
-    commands.register('host-clear-track', () => store.update(cmd.clearTrackCommand)),
+    commands.register('host-clear-track', () => void services.clearTrack()),
     commands.register('host-clear-all', () => void services.startFresh()),
     commands.register('host-titles-strip', () => store.update((s) => cmd.recaseTitles(s, 'strip'))),
     commands.register('host-titles-sentence', () => store.update((s) => cmd.recaseTitles(s, 'sentence'))),

@@ -223,11 +223,29 @@ export function removeTrackLabel(project: Project, boardId: string, labelSlot: n
 }
 
 /** Renames a track; an empty name becomes "New Track". The saved order follows the name. */
+/** The name a rename gives: trimmed, "New Track" for an empty one. */
+export const trackNameOf = (name: string): string => (name.trim() === '' ? 'New Track' : name.trim());
+
+/**
+ * Why a track of the board may not take this name, or null when it may. The
+ * orphan lane's name would turn the track into the lane (its cards hidden with
+ * it), and two tracks of one name cannot be told apart: titles show in capitals,
+ * so the comparison ignores case.
+ */
+export function trackNameProblem(board: Board, labelSlot: number, name: string): string | null {
+  const title = trackNameOf(name);
+  const folded = title.toLocaleUpperCase();
+  if (folded === ORPHAN_TRACK.toLocaleUpperCase()) return `“${ORPHAN_TRACK}” is kept for the lane of scenes without a track. Choose another name.`;
+  const labels = board.chapterTitles ?? [];
+  const taken = labels.some((label, i) => i !== labelSlot && label !== null && label.toLocaleUpperCase() === folded);
+  return taken ? `This board already has a track called “${title}”. Choose another name.` : null;
+}
+
 export function renameTrack(project: Project, boardId: string, labelSlot: number, name: string): Project {
   const board = boardById(project, boardId);
   const old = board?.chapterTitles?.[labelSlot];
-  if (!board || old == null || old === ORPHAN_TRACK) return project;
-  const title = name.trim() === '' ? 'New Track' : name.trim();
+  if (!board || old == null || old === ORPHAN_TRACK || trackNameProblem(board, labelSlot, name) !== null) return project;
+  const title = trackNameOf(name);
   if (title === old) return project;
   const next = replaceBoard(project, withSlotValues(board, labelSlot, { chapterTitles: title }));
   const order = project.records.trackOrder;

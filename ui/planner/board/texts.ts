@@ -22,6 +22,13 @@ export function removeTrackQuestion(title: string): { title: string; message: st
   };
 }
 
+/** Clear Track with no track active would clear the whole board: asked first. */
+export const CLEAR_BOARD_QUESTION = {
+  title: 'Clear the whole board?',
+  message: 'No track is selected, so Clear Track would remove every scene on this board. Select a track to clear only that track.',
+  ok: 'Clear board',
+} as const;
+
 export function deleteBoardQuestion(name: string): { title: string; message: string; ok: string } {
   return {
     title: `Delete “${name}”?`,

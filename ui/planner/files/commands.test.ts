@@ -245,6 +245,21 @@ describe('the unsaved-changes question', () => {
     expect(files.getState().path).toBe('/d.vlpf');
   });
 
+  it('a file handed over while another file command waits on its dialog opens once that command is done', async () => {
+    host.files.set('/d.vlpf', { planners: [newBoard({ id: 'd1', name: 'D' })], activeId: 'd1' });
+    const dialog = deferred<string | null>();
+    host.chooseOpenPath = () => dialog.promise;
+    planner.update((s) => ({ ...s, unsaved: false }));
+    const opening = commands.open();
+    const delivered = commands.openDelivered('/d.vlpf');
+    await Promise.resolve();
+    expect(project()?.planners[0]?.name).toBe('Work in progress');
+    dialog.resolve(null);
+    await Promise.all([opening, delivered]);
+    expect(project()?.planners[0]?.name).toBe('D');
+    expect(files.getState().path).toBe('/d.vlpf');
+  });
+
   it('the window close asks again while the project is still unsaved after "Save & Close"', async () => {
     host.answers = ['save', 'save', 'cancel'];
     host.savePaths = [null, null];
@@ -268,6 +283,24 @@ describe('the unsaved-changes question', () => {
     host.asked = [];
     expect(await commands.mayCloseWindow()).toBe(true);
     expect(host.asked).toEqual([]);
+  });
+});
+
+describe('collaboration files', () => {
+  it('Save keeps the collaborator and base of a project opened from a collaboration file; other projects get none', async () => {
+    const collaborator = { name: 'Bea', createdAt: '2026-01-01T00:00:00Z' };
+    const baseSnapshot = { projectName: 'Novel', slotCount: 1 };
+    host.files.set('/home/ann/A.vlpf', { planners: [newBoard({ id: 'c1', name: 'Novel' })], activeId: 'c1', collaborator, baseSnapshot });
+    planner.update((s) => ({ ...s, unsaved: false }));
+    await commands.open();
+    rename('Novel, revised');
+    await commands.save();
+    expect(host.written.at(-1)).toMatchObject({ path: '/home/ann/A.vlpf', project: { collaborator, baseSnapshot } });
+
+    await commands.newBlank();
+    host.savePaths = ['/home/ann/B.vlpf'];
+    await commands.save();
+    expect(host.written.at(-1)?.project).not.toHaveProperty('collaborator');
   });
 });
 

@@ -46,8 +46,13 @@ export interface FileCommands {
   newFromStarter(): Promise<void>;
   newBlank(): Promise<void>;
   open(): Promise<void>;
-  /** A file the system handed over (command line, second launch, desktop). */
+  /**
+   * A file the system handed over (command line, second launch, desktop). It
+   * waits for a file command in progress instead of being dropped.
+   */
   openDelivered(path: string): Promise<void>;
+  /** The project on screen no longer belongs to its file (Start fresh): Save asks where. */
+  forgetFile(): void;
   /** True when the file was written. */
   save(): Promise<boolean>;
   saveAs(): Promise<boolean>;
@@ -66,6 +71,13 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
   const log = deps.log ?? ((message, error) => console.error(message, error));
   const ports = deps.replacePorts ?? plannerReplacePorts({ planner, session, files, kv });
   let busy = false;
+  let waiting: (() => void)[] = [];
+  const release = (): void => {
+    busy = false;
+    const next = waiting;
+    waiting = [];
+    for (const wake of next) wake();
+  };
 
   /** One file command at a time: a second one while a dialog is open is ignored. */
   const exclusive =
@@ -76,7 +88,20 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
       try {
         return await command(...args);
       } finally {
-        busy = false;
+        release();
+      }
+    };
+
+  /** Like `exclusive`, but waits its turn: what the system hands over is no click to be ignored. */
+  const queued =
+    <A extends unknown[]>(command: (...args: A) => Promise<void>) =>
+    async (...args: A): Promise<void> => {
+      while (busy) await new Promise<void>((wake) => waiting.push(wake));
+      busy = true;
+      try {
+        await command(...args);
+      } finally {
+        release();
       }
     };
 
@@ -87,7 +112,11 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
     const project = planner.getState().project;
     if (!project) return false;
     try {
-      await host.writeProject(path, await projectForFile(project, kv, appData));
+      const document = await projectForFile(project, kv, appData);
+      // A project opened from a collaboration file stays one: Merge Story needs its collaborator and base.
+      const { collaborator, baseSnapshot } = files.getState();
+      if (collaborator && baseSnapshot) Object.assign(document, { collaborator, baseSnapshot });
+      await host.writeProject(path, document);
     } catch (error) {
       log('Save failed:', error);
       return false;
@@ -181,10 +210,11 @@ export function createFileCommands(deps: FileCommandsDeps): FileCommands {
       }
       if (path) await openPath(path);
     }),
-    openDelivered: exclusive(undefined, async (path: string) => {
+    openDelivered: queued(async (path: string) => {
       if (!(await mayDiscard('replace'))) return;
       await openPath(path);
     }),
+    forgetFile: () => files.update(() => noFile),
     save: exclusive(false, save),
     saveAs: exclusive(false, saveAs),
     closeProject: exclusive(undefined, async () => {
