@@ -143,6 +143,46 @@ describe('Compile Manuscript dialog', () => {
   });
 });
 
+describe('the compile settings the dialog shows', () => {
+  const typeInto = (label: string, value: string) => {
+    const field = [...container.querySelectorAll('label')].find((l) => l.textContent === label)?.htmlFor;
+    const input = document.getElementById(field ?? '') as HTMLInputElement;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, value);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+  };
+  const valueOf = (label: string) => {
+    const field = [...container.querySelectorAll('label')].find((l) => l.textContent === label)?.htmlFor;
+    return (document.getElementById(field ?? '') as HTMLInputElement | null)?.value;
+  };
+
+  it('are kept with the board: the Title and Author typed come back at the next opening, and the project is unsaved', async () => {
+    mount([newBoard({ name: 'Draft' })]);
+    act(() => services.openCompile());
+    await act(settle);
+    act(() => button('Front & Back Matter').click());
+    typeInto('Title', 'The Salt Road');
+    typeInto('Author', 'Ann Lee');
+    act(() => services.close());
+    act(() => services.openCompile());
+    await act(settle);
+    act(() => button('Front & Back Matter').click());
+    expect([valueOf('Title'), valueOf('Author')]).toEqual(['The Salt Road', 'Ann Lee']);
+    expect(services.planner.getState().unsaved).toBe(true);
+  });
+
+  it('browsing the dialog changes nothing', async () => {
+    mount([newBoard({ name: 'Draft' })]);
+    act(() => services.openCompile());
+    await act(settle);
+    act(() => button('Front & Back Matter').click());
+    act(() => button('Formatting').click());
+    expect(services.planner.getState().unsaved).toBe(false);
+    expect(services.planner.getState().project!.planners[0]!.compileMeta).toBeNull();
+  });
+});
+
 describe('Story Bible dialog', () => {
   it('counts the sections on its button and disables it with none chosen', () => {
     const board: Board = { ...newBoard({ name: 'Salt Road', slots: 2 }), sceneChars: [['Mae', 'Ada'], null] };

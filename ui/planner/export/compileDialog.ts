@@ -7,6 +7,7 @@ import type { Board, Project } from '../model/types';
 import { anythingCompiles, untickedRefs } from './contents';
 import { projectForEngine, type CompileContents, type ExportHost, type ManuscriptFormat } from './engine';
 import type { RunOutcome } from './exportDialog';
+import { readCompileMeta, type CompileMeta } from './compileMeta';
 
 export type CompileTab = 'contents' | 'matter' | 'formatting';
 export type Structure = 'chapters' | 'board';
@@ -50,17 +51,37 @@ export interface CompileDialogState {
   error: string | null;
 }
 
+type KeptChoices = Pick<CompileMeta, 'title' | 'format' | 'structure' | 'readerName' | 'readerEmail'>;
+
+/** The dialog's choices the board keeps in its compile settings; a title that is the board's name is kept as none. */
+export function keptChoices(state: CompileDialogState, boardName: string): KeptChoices {
+  const title = state.title.trim() === boardName.trim() ? '' : state.title;
+  return { title, format: state.format, structure: state.structure, readerName: state.watermark.readerName, readerEmail: state.watermark.readerEmail };
+}
+
+/**
+ * The kept choices the writer changed between two states of the dialog, so the
+ * next compile starts from them. Empty when only passing state changed (a tab,
+ * the listing arriving): opening and browsing the dialog is no edit.
+ */
+export function changedChoices(before: CompileDialogState, after: CompileDialogState, boardName: string): Partial<KeptChoices> {
+  const was = keptChoices(before, boardName);
+  const now = keptChoices(after, boardName);
+  return Object.fromEntries((Object.keys(now) as (keyof KeptChoices)[]).filter((k) => was[k] !== now[k]).map((k) => [k, now[k]]));
+}
+
 export function openCompileDialog(board: Board): CompileDialogState {
+  const kept = readCompileMeta(board.compileMeta);
   return {
     boardId: board.id,
     tab: 'contents',
-    format: 'docx',
-    title: board.name,
-    structure: null,
+    format: kept.format,
+    title: kept.title === '' ? board.name : kept.title,
+    structure: kept.structure,
     unticked: new Set(),
     contents: null,
     contentsError: null,
-    watermark: { on: false, readerName: '', readerEmail: '' },
+    watermark: { on: false, readerName: kept.readerName, readerEmail: kept.readerEmail },
     selectedPage: null,
     cover: '',
     coverError: null,

@@ -9,7 +9,7 @@ const fixed = () => 0.123456789;
 
 describe('compile settings', () => {
   it('reads defaults for missing settings and builds pages from the older texts', () => {
-    expect(readCompileMeta(null)).toEqual({ author: '', contact: '', pages: [], headingStyle: 'number', separator: 'hash', font: 'times', includeToc: false });
+    expect(readCompileMeta(null)).toEqual({ title: '', format: 'docx', structure: null, readerName: '', readerEmail: '', author: '', contact: '', pages: [], headingStyle: 'number', separator: 'hash', font: 'times', includeToc: false });
     const meta = readCompileMeta({ author: 'Ada Vale', dedication: 'For Tom\n\nand Mae', aboutAuthor: 'Lives by the sea.', alsoBy: ' ', headingStyle: 'odd' });
     expect(meta.headingStyle).toBe('number');
     expect(meta.pages).toEqual([

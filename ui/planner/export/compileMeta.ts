@@ -3,6 +3,8 @@
 // Every function is pure; the dialog saves each result to the board at once.
 import type { Random } from '../model/ids';
 import { editBoardRecord, type PlannerState } from '../store/plannerStore';
+import type { Structure } from './compileDialog';
+import type { ManuscriptFormat } from './engine';
 
 export type HeadingStyle = 'number' | 'name' | 'both';
 export type SceneSeparator = 'hash' | 'blank';
@@ -23,6 +25,14 @@ export interface MatterPage {
 }
 
 export interface CompileMeta {
+  /** The title the writer typed; empty compiles under the board's name. */
+  title: string;
+  format: ManuscriptFormat;
+  /** Null until chosen: the engine picks the board's default. */
+  structure: Structure | null;
+  /** The reader a watermarked copy is for; the watermark itself starts off at every opening. */
+  readerName: string;
+  readerEmail: string;
   author: string;
   contact: string;
   pages: MatterPage[];
@@ -96,6 +106,11 @@ export function readCompileMeta(raw: Json | null): CompileMeta {
     ? stored.map(pageOf).filter((p): p is MatterPage => p !== null)
     : pagesFromOlderTexts(meta);
   return {
+    title: text(meta, 'title'),
+    format: oneOf(meta['format'], ['docx', 'epub', 'txt'] as const, 'docx'),
+    structure: meta['structure'] === 'chapters' || meta['structure'] === 'board' ? meta['structure'] : null,
+    readerName: text(meta, 'readerName'),
+    readerEmail: text(meta, 'readerEmail'),
     author: text(meta, 'author'),
     contact: text(meta, 'contact'),
     pages,

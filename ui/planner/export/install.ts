@@ -14,6 +14,7 @@ import {
   canCompile,
   contentsArrived,
   contentsOptions,
+  changedChoices,
   openCompileDialog,
   patchDialog,
   runCompile,
@@ -154,7 +155,12 @@ export function installExports(planner: PlannerStore, registry: PlannerCommandRe
       const before = compileDialog();
       updateCompile(change);
       const after = compileDialog();
-      if (before && after && (before.structure !== after.structure || before.unticked !== after.unticked)) refreshContents();
+      if (!before || !after) return;
+      // The choices the dialog shows stay with the board, as its other compile settings do.
+      const board = project()?.planners.find((b) => b.id === after.boardId);
+      const changed = board && after.boardId === before.boardId ? changedChoices(before, after, board.name) : {};
+      if (Object.keys(changed).length > 0) planner.update((s) => editCompileMeta(s, after.boardId, changed));
+      if (before.structure !== after.structure || before.unticked !== after.unticked) refreshContents();
     },
     editMeta(patch) {
       const dialog = compileDialog();
