@@ -6,6 +6,7 @@ import {
   BIBLE_GROUPS,
   BIBLE_OUTPUTS,
   boardHasChapters,
+  emptySectionsNote,
   generateLabel,
   NO_CHARACTERS_PICKED,
   NO_LOCATIONS_PICKED,
@@ -63,7 +64,9 @@ export function BibleDialog({ services, dialog }: { services: ExportServices; di
   const offered = offeredSections(hasChapters);
   const cast = characterList(project);
   const places = locationList(project);
-  const count = selectedSections(dialog, hasChapters).length;
+  const sections = selectedSections(dialog, hasChapters);
+  const count = sections.length;
+  const emptyNote = emptySectionsNote(sections, cast.length, places.length);
   const update = services.updateBible;
   const custom = dialog.mode === 'custom';
   return (
@@ -140,6 +143,11 @@ export function BibleDialog({ services, dialog }: { services: ExportServices; di
       ) : (
         <p className="ex-summary" data-testid="bible-summary">
           {allSummary(offered.length, cast.length, places.length)}
+        </p>
+      )}
+      {emptyNote && (
+        <p className="ex-muted" role="status" data-testid="bible-empty">
+          {emptyNote}
         </p>
       )}
       <div className="ex-field">

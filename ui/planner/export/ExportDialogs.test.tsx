@@ -199,4 +199,14 @@ describe('Story Bible dialog', () => {
     expect(text('[data-testid="bible-summary"]')).toBe('All 9 sections · all 2 characters');
     expect(button('Generate (9)').disabled).toBe(false);
   });
+
+  it('says which chosen sections the project has nothing for', () => {
+    mount([newBoard({ name: 'Salt Road', slots: 2 })]);
+    act(() => services.openBible());
+    expect(text('[data-testid="bible-empty"]')).toBe('Empty in this project: Character Sheets (no characters yet), Location Profiles (no locations yet).');
+    act(() => services.planner.update((s) => ({ ...s, project: { ...s.project!, planners: [{ ...s.project!.planners[0]!, sceneChars: [['Mae'], null] }] } })));
+    expect(text('[data-testid="bible-empty"]')).toBe('Empty in this project: Location Profiles (no locations yet).');
+    act(() => ([...container.querySelectorAll('.ex-section')].find((s) => s.textContent?.includes('Location Profiles'))!.querySelector('input') as HTMLInputElement).click());
+    expect(container.querySelector('[data-testid="bible-empty"]')).toBeNull();
+  });
 });

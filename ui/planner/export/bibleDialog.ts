@@ -121,6 +121,18 @@ export function allSummary(sections: number, characters: number, locations: numb
   return line;
 }
 
+/**
+ * The chosen sections this project has nothing for, said before Generate:
+ * a sheet per character or place gives no sheet at all when there are none,
+ * and the writer must not find a section missing from the bible unexplained.
+ */
+export function emptySectionsNote(sections: readonly BibleSectionKey[], characters: number, locations: number): string | null {
+  const empty: string[] = [];
+  if (sections.includes('characters') && characters === 0) empty.push('Character Sheets (no characters yet)');
+  if (sections.includes('locations') && locations === 0) empty.push('Location Profiles (no locations yet)');
+  return empty.length === 0 ? null : `Empty in this project: ${empty.join(', ')}.`;
+}
+
 export function pickerCount(picked: number): string {
   return `(${picked} selected)`;
 }
