@@ -11,19 +11,6 @@ import type { WorkingCopySession } from '../store/workingCopySession';
 import { fileChosen, noFile, type FileState, type FileStateStore } from './fileState';
 import { assembleProject } from './projectFile';
 
-/** The replacing steps, in their order. */
-export const REPLACE_STEPS = [
-  'deleteOldData',
-  'cleanFor',
-  'removeClosedFlag',
-  'show',
-  'forgetFile',
-  'persist',
-  'storeSideRecords',
-  'loadActiveBoard',
-  'markLoaded',
-] as const;
-
 export interface ReplacePorts {
   /** Deletes the old project's keys and files. */
   deleteOldData(previous: Project): Promise<void>;

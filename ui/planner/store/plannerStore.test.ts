@@ -5,10 +5,17 @@ import {
   documentOpened,
   fileNameOf,
   initialPlannerState,
-  mayCloseWithoutAsking,
   setUnsaved,
+  projectLoaded,
+  editProject,
+  editBoardRecord,
+  structuralEdit,
+  activateBoard,
   showNotice,
 } from './plannerStore';
+import { normaliseBoard } from '../model/board';
+import { addBoard } from '../model/boards';
+import { newProject } from '../model/project';
 
 describe('planner state updates', () => {
   it.each([
@@ -38,11 +45,38 @@ describe('planner state updates', () => {
     expect(clearNotice(noticed).notice).toBeNull();
   });
 
-  it('lets the window close without asking only when nothing is unsaved', () => {
-    expect(mayCloseWithoutAsking(initialPlannerState)).toBe(true);
-    const dirty = setUnsaved(initialPlannerState, true);
-    expect(mayCloseWithoutAsking(dirty)).toBe(false);
-    expect(mayCloseWithoutAsking(setUnsaved(dirty, false))).toBe(true);
+});
+
+describe('the edit entry point', () => {
+  const board = () => normaliseBoard({ id: 'b1', name: 'Main', slotIds: [1, 2, 3], titles: ['A', 'B', 'C'] });
+  const loaded = () => projectLoaded({ ...initialPlannerState, unsaved: true }, newProject(board()));
+
+  it('a loaded project starts saved with nothing selected and no undo steps of the one before', () => {
+    const before = { ...initialPlannerState, selected: 2, history: { ...initialPlannerState.history, undo: [{ kind: 'board', boardId: 'x', lists: {} }] as never } };
+    const state = projectLoaded(before, newProject(board()));
+    expect([state.selected, state.history.undo]).toEqual([null, []]);
+  });
+
+  it('an edit that changes the project marks it unsaved; one that changes nothing is no edit', () => {
+    const state = { ...loaded(), unsaved: false };
+    expect(editProject(state, (p) => p)).toBe(state);
+    const edited = editBoardRecord(state, 'b1', (b) => ({ ...b, name: 'Renamed' }));
+    expect([edited.unsaved, edited.project?.planners[0]?.name]).toEqual([true, 'Renamed']);
+    expect(editBoardRecord(state, 'no-such-board', (b) => ({ ...b, name: 'x' }))).toBe(state);
+  });
+
+  it('a structural edit moves the selection with the scene and marks the project unsaved', () => {
+    const state = { ...loaded(), unsaved: false, selected: 2 };
+    const edited = structuralEdit(state, { kind: 'remove', at: 0 });
+    expect([edited.selected, edited.unsaved, edited.project?.planners[0]?.titles]).toEqual([1, true, ['B', 'C']]);
+  });
+
+  it('switching boards is no edit of the writer\'s, and an unknown board changes nothing', () => {
+    const two = { ...loaded(), unsaved: false, project: addBoard(newProject(board())) };
+    const second = two.project.planners[1]!.id;
+    const switched = activateBoard(two, second);
+    expect([switched.project?.activeId, switched.unsaved]).toEqual([second, false]);
+    expect(activateBoard(two, 'nope')).toBe(two);
   });
 });
 
