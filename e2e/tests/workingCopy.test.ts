@@ -1,62 +1,87 @@
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { eventually, launchVorlith, TempHome } from '../support/vorlith';
+import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
+import { eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
-const BOARD_ID = 'e2e-board-1';
-const projectList = {
+/** A project with something in every record a file carries, on two boards with scene texts. */
+const rich = {
+  version: 1,
+  activeId: 'wc-main',
   planners: [
     {
-      id: BOARD_ID,
+      id: 'wc-main',
       name: 'The Salt Road',
-      slotIds: [-1, 12, null],
-      titles: ['Harbour at dawn', 'The letter', null],
-      chapterTitles: ['Track 1', null, null],
-      notes: [null, null, null],
+      slotIds: [-1, 12, -1, null],
+      titles: ['Harbour at dawn', 'The letter', 'Storm', null],
+      notes: ['<p>The gulls were already up.</p>', '<p>Dear Anna,</p>', '<p>Rain.</p>', null],
+      chapterTitles: ['Arrival', null, 'Departure', null],
+      slotChapterTags: ['Chapter 1', 'Chapter 1', 'Chapter 2', null],
+      chapterOrder: ['Chapter 1', 'Chapter 2'],
+      sceneChars: [['Anna'], ['Anna', 'Tom'], null, null],
+      slotLocations: ['Harbour', null, 'Cliffs', null],
+      slotDates: ['zone-1', null, null, null],
     },
+    { id: 'wc-side', name: 'Subplot', slotIds: [-1], titles: ['Tom waits'], notes: ['<p>He counts boats.</p>'], chapterTitles: ['Tom'] },
   ],
-  activeId: BOARD_ID,
+  charColors: { Anna: '#b5616a', Tom: '#4a70a8' },
+  chapterActMap: { 'Chapter 1': 'Act 1', 'Chapter 2': 'Act 2' },
+  storyDateZones: [{ id: 'zone-1', name: 'Spring', color: '#508060', sortKey: 1 }],
+  storyQuestions: [{ id: 'sq-1', text: 'Will Anna leave?', category: 'central' }],
+  plantPayoffs: [{ id: 'pp-1', name: 'The letter' }],
+  knowledgeItems: [{ id: 'kn-1', name: 'The will' }],
+  charProfiles: { Anna: { role: 'Protagonist' } },
+  charNotes: { Anna: 'Sharp.' },
+  charBios: { Anna: { age: '34' } },
+  locationProfiles: { Harbour: { notes: 'Grey stone.' } },
+  extraChars: ['Mae'],
+  extraLocations: ['Lighthouse'],
+  trackOrder: ['Departure', 'Arrival'],
 };
+
+/** The saved file without what a save stamps on it. */
+function projectIn(path: string): Record<string, unknown> {
+  const { savedAt: _savedAt, ...project } = JSON.parse(readFileSync(path, 'utf8')) as Record<string, unknown>;
+  return project;
+}
+
+async function savedAfter(app: RunningApp, path: string, keys: () => void): Promise<Record<string, unknown>> {
+  const before = readFileSync(path, 'utf8');
+  keys();
+  await eventually(async () => readFileSync(path, 'utf8'), (text) => text !== before, 15_000);
+  return projectIn(path);
+}
 
 describe('the working copy', () => {
   const home = new TempHome();
   afterAll(() => home.dispose());
 
-  it('brings an edited project back intact when the writer leaves the planner and returns', async () => {
+  it('brings the whole project back, edits included, when the writer leaves the planner and returns', async () => {
+    const opened = join(home.path, 'Salt Road.vlpf');
+    const copy = join(home.path, 'Before leaving.vlpf');
+    writeFileSync(opened, JSON.stringify(rich));
     const app = await launchVorlith(home);
     try {
       await app.find('[data-testid="no-project"]');
-      // The project as the planner leaves it after editing: the list in the
-      // store and the scene texts in the app-data folder.
-      const dirs = await app.invoke('fs_app_dirs');
-      expect(dirs.ok).toBe(true);
-      const data = (dirs as { value: { data: string } }).value.data;
-      const notesFile = `${data}/fw-slotnotes-v1-${BOARD_ID}.json`;
-      const notes = JSON.stringify(['<p>The gulls were already up.</p>', '<p>Dear Anna,</p>', null]);
-      await app.invoke('fs_create_dir', { path: data });
-      expect((await app.invoke('fs_write_text', { path: notesFile, contents: notes })).ok).toBe(true);
-      await app.driver.executeScript(
-        `localStorage.setItem('fw-planners-v1', arguments[0]);
-         localStorage.setItem('kn_v1_${BOARD_ID}', '[{"id":"kn-1","name":"The will","raisedAt":1}]');
-         localStorage.setItem('vl-planner-unsaved', '1');`,
-        JSON.stringify(projectList),
-      );
+      pressInMain('ctrl+o');
+      chooseInFileDialog('Open Project', opened, true);
+      await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 15_000);
+      // An edit through the menu's command: every title in capitals.
+      await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-titles-upper"))');
+      await app.waitForText('[data-testid="project"]', 'HARBOUR AT DAWN');
+
+      pressInMain('ctrl+shift+s');
+      chooseInFileDialog('Save Project', copy, false);
+      await eventually(() => pageTitle(app), (t) => t === 'Before leaving.vlpf — Vorlith', 15_000);
+      await eventually(async () => (existsSync(copy) ? readFileSync(copy, 'utf8') : ''), (text) => text.endsWith('}') || text.endsWith('}\n'), 15_000);
+      const before = projectIn(copy);
+      expect(Object.values(before['chapterActMap'] as object)).toEqual(['Act 1', 'Act 2']);
 
       // Another page, then back: the start page sends the writer to the planner.
       await app.driver.executeScript('location.href = "/elsewhere"');
-      await app.waitForText('[data-testid="project"]', 'The Salt Road');
-
-      const stored = await eventually(
-        () => app.driver.executeScript<string | null>('return localStorage.getItem("fw-planners-v1")'),
-        (value) => value !== null,
-      );
-      const board = JSON.parse(stored ?? '{}').planners[0];
-      expect(board.id).toBe(BOARD_ID);
-      expect(board.titles.slice(0, 3)).toEqual(['Harbour at dawn', 'The letter', null]);
-      expect(await app.driver.executeScript('return localStorage.getItem("kn_v1_' + BOARD_ID + '")')).toContain('The will');
-      const file = await app.invoke('fs_read_text', { path: notesFile });
-      expect(file).toEqual({ ok: true, value: notes });
-      // Settling after the load must not forget that the project was unsaved.
-      await new Promise((r) => setTimeout(r, 900));
-      expect(await app.driver.executeScript('return localStorage.getItem("vl-planner-unsaved")')).toBe('1');
+      await app.waitForText('[data-testid="project"]', 'HARBOUR AT DAWN');
+      const after = await savedAfter(app, copy, () => pressInMain('ctrl+s'));
+      expect(after).toEqual(before);
     } finally {
       await app.stop();
     }
