@@ -4,7 +4,6 @@ import { installFakeHost } from '../../../frame/testing/fakeHost';
 import { memoryStore } from '../../store/kv';
 import {
   createSpellChecker,
-  normaliseWord,
   readCustomWords,
   readSpellLanguage,
   writeSpellLanguage,
@@ -12,18 +11,22 @@ import {
 
 afterEach(() => setHostTransport(null));
 
-/** A shell that keeps the personal list like spell_commands.cpp does. */
+/**
+ * A shell that records what it is asked and answers with fixed values: what the
+ * real checker accepts is tested against the real dictionaries end to end
+ * (e2e/tests/spell.test.ts); here only what this side decides is checked.
+ */
+const SHELL_REJECTS = ['wrold'];
 function fakeShell(fileWords: string[] = []) {
   const words = [...fileWords];
   const host = installFakeHost({
     spell_add_word: ({ word }) => {
-      const w = String(word).trim().toLowerCase();
-      if (w && !words.includes(w)) words.push(w);
+      if (!words.includes(String(word))) words.push(String(word));
       return null;
     },
-    spell_custom_words: () => [...words],
-    spell_check_words: (args) => (args.words as string[]).filter((w) => w !== 'hello' && !words.includes(w.toLowerCase())),
-    spell_suggest: () => ['hello', 'help', 'halo', 'held', 'hell', 'helm', 'helot', 'hero'],
+    spell_custom_words: () => [...words].sort(),
+    spell_check_words: () => SHELL_REJECTS,
+    spell_suggest: ({ limit }) => ['hello', 'help', 'halo', 'held', 'hell', 'helm', 'helot', 'hero'].slice(0, Number(limit)),
   });
   return { host, words };
 }
@@ -44,18 +47,16 @@ describe('stored settings', () => {
     expect(readCustomWords(memoryStore({ sc_custom_words: 'not json' }))).toEqual([]);
     expect(readCustomWords(memoryStore({ sc_custom_words: '["zorblax", 3, null, "frob"]' }))).toEqual(['zorblax', 'frob']);
   });
-
-  it('stores personal words trimmed and in lower case', () => {
-    expect(normaliseWord('  Zorblax ')).toBe('zorblax');
-  });
 });
 
 describe('the checker', () => {
-  it('checks in the stored language', async () => {
+  it('asks the checker of the stored language and gives its answer; nothing to check asks nothing', async () => {
     const { host } = fakeShell();
     const store = memoryStore({ sc_lang: 'en_US' });
     const checker = createSpellChecker(store);
-    expect(await checker.rejected(['hello', 'wrold'])).toEqual(['wrold']);
+    expect(await checker.rejected([])).toEqual([]);
+    expect(host.commands()).toEqual([]);
+    expect(await checker.rejected(['hello', 'wrold'])).toEqual(SHELL_REJECTS);
     expect(host.argsOf('spell_check_words')).toEqual([{ lang: 'en_US', words: ['hello', 'wrold'] }]);
     store.set('sc_lang', 'nonsense');
     await checker.rejected(['x']);
@@ -70,7 +71,7 @@ describe('the checker', () => {
     await checker.rejected(['a3']);
     expect(host.argsOf('spell_add_word')).toEqual([{ word: 'Quibbleton' }]);
     expect(host.commands().filter((c) => c === 'spell_custom_words')).toHaveLength(1);
-    expect(JSON.parse(store.data.get('sc_custom_words')!)).toEqual(['fromfile', 'quibbleton']);
+    expect(JSON.parse(store.data.get('sc_custom_words')!)).toEqual(['Quibbleton', 'fromfile']);
   });
 
   it('adds a word in lower case to the shell and the store, ignoring empty ones', async () => {
@@ -82,14 +83,13 @@ describe('the checker', () => {
     await checker.addWord('   ');
     expect(host.argsOf('spell_add_word')).toEqual([{ word: 'zorblax' }, { word: 'zorblax' }]);
     expect(JSON.parse(store.data.get('sc_custom_words')!)).toEqual(['zorblax']);
-    expect(await checker.rejected(['Zorblax', 'ZORBLAX'])).toEqual([]);
   });
 
   it('asks for 8 suggestions unless told otherwise', async () => {
     const { host } = fakeShell();
     const checker = createSpellChecker(memoryStore());
     expect(await checker.suggest('helo')).toHaveLength(8);
-    await checker.suggest('helo', 6);
+    expect(await checker.suggest('helo', 6)).toHaveLength(6);
     expect(host.argsOf('spell_suggest')).toEqual([
       { lang: 'en_GB', word: 'helo', limit: 8 },
       { lang: 'en_GB', word: 'helo', limit: 6 },
