@@ -2,6 +2,7 @@ import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { pressInMain, xdotool } from '../support/fileDialogs';
 import { eventually, launchVorlith, TempHome, vorlithBinary, type RunningApp } from '../support/vorlith';
 
 describe('documents handed over by the system', () => {
@@ -33,5 +34,18 @@ describe('documents handed over by the system', () => {
     expect(launch.status).toBe(0);
     expect(await eventually(title, (t) => t === 'Café Noir.vlpf — Vorlith')).toBe('Café Noir.vlpf — Vorlith');
     expect((await app.invoke('fs_read_text', { path: second })).ok).toBe(true);
+  });
+
+  it('keeps a file handed over while the Open dialog is up, and opens it once the dialog is cancelled', async () => {
+    const third = join(home.path, 'Third.vlpf');
+    writeFileSync(third, '{"version":1}');
+    pressInMain('ctrl+o');
+    xdotool('^Open Project$', 'key', 'Tab');
+    const launch = spawnSync(vorlithBinary, [third], { env: { ...process.env, ...home.env }, timeout: 20_000 });
+    expect(launch.status).toBe(0);
+    await new Promise((r) => setTimeout(r, 1000));
+    expect(await title()).toBe('Café Noir.vlpf — Vorlith');
+    xdotool('^Open Project$', 'key', 'Escape');
+    expect(await eventually(title, (t) => t === 'Third.vlpf — Vorlith')).toBe('Third.vlpf — Vorlith');
   });
 });

@@ -12,7 +12,7 @@ export interface HistoryState {
   undo: readonly UndoStep[];
   /** The revision history of one board, oldest first; null until it has been read. */
   revisions: { projectId: string; boardId: string; entries: readonly HistoryEntry[] } | null;
-  /** The arc snapshots of every project, newest first. */
+  /** The open project's arc snapshots, newest first. */
   snapshots: readonly SnapshotEntry[];
   panel: HistoryPanel | null;
   /** A message the open panel shows (a refused restore, a failed capture). */
