@@ -29,6 +29,7 @@ describe("the pages' policy", () => {
       expect(pageProblems(html, policy), page.route).toEqual([]);
       expect(html).toContain(`src="/${page.folder}/main.tsx"`);
       expect(html).not.toContain('frame-ancestors');
+      expect(pageHtml(page, policy, '2.0.1')).toContain('<meta name="vorlith-version" content="2.0.1" />');
     }
   });
 

@@ -34,14 +34,15 @@ export function metaPolicy(policy: string): string {
 const escapeAttribute = (text: string): string =>
   text.replaceAll('&', '&amp;').replaceAll('"', '&quot;').replaceAll('<', '&lt;');
 
-/** The HTML of one page: the policy, the title and the page's script, nothing inline. */
-export function pageHtml(page: PageRoute, policy: string): string {
+/** The HTML of one page: the policy, the version, the title and the page's script, nothing inline. */
+export function pageHtml(page: PageRoute, policy: string, version = process.env.VITE_VORLITH_VERSION ?? 'development'): string {
   return `<!doctype html>
 <html lang="en">
   <head>
     <meta charset="utf-8" />
     <meta http-equiv="Content-Security-Policy" content="${escapeAttribute(metaPolicy(policy))}" />
     <meta name="viewport" content="width=device-width, initial-scale=1" />
+    <meta name="vorlith-version" content="${escapeAttribute(version)}" />
     <title>${escapeAttribute(page.title)}</title>
     <script type="module" src="/${page.folder}/main.tsx"></script>
   </head>

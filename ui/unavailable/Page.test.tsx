@@ -28,14 +28,9 @@ describe('the "not available yet" page', () => {
     expect(goBack).toHaveBeenCalledOnce();
   });
 
-  it.each([
-    ['came from the planner', 3, 'app://main/planner', 'back'],
-    ['was opened directly', 1, '', '/planner'],
-    ['came from another page', 3, 'app://main/unavailable?route=%2Fclinic', '/planner'],
-  ])('going back when the writer %s', (_case, length, referrer, expected) => {
-    const back = vi.fn();
+  it('leads back to the planner', () => {
     const assign = vi.fn();
-    backToPlanner({ length, back }, referrer, assign);
-    expect(back.mock.calls.length > 0 ? 'back' : assign.mock.calls[0]?.[0]).toBe(expected);
+    backToPlanner(assign);
+    expect(assign).toHaveBeenCalledWith('/planner');
   });
 });

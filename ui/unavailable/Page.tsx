@@ -9,7 +9,7 @@ export function askedRoute(location: { pathname: string; search: string }): stri
 
 export interface UnavailablePageProps {
   route: string;
-  /** Returns to the page the writer came from, or to the planner when there is none. */
+  /** Returns to the planner. */
   goBack(): void;
 }
 
@@ -28,8 +28,7 @@ export function UnavailablePage({ route, goBack }: UnavailablePageProps) {
   );
 }
 
-/** Back where the writer came from when that was the planner, else straight to it. */
-export function backToPlanner(history: { length: number; back(): void }, referrer: string, assign: (url: string) => void): void {
-  if (history.length > 1 && referrer !== '' && new URL(referrer).pathname === START_ROUTE) history.back();
-  else assign(START_ROUTE);
+/** The way back: the planner, loaded afresh from the working copy. */
+export function backToPlanner(assign: (url: string) => void): void {
+  assign(START_ROUTE);
 }

@@ -8,6 +8,6 @@ if (!container) throw new Error('The page has no #root element.');
 
 mountPage(
   container,
-  <UnavailablePage route={askedRoute(window.location)} goBack={() => backToPlanner(window.history, document.referrer, (url) => window.location.assign(url))} />,
+  <UnavailablePage route={askedRoute(window.location)} goBack={() => backToPlanner((url) => window.location.assign(url))} />,
   { onFirstPaint: () => ignoreFailure(app.firstPaint()) },
 );
