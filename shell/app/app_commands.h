@@ -8,6 +8,7 @@
 
 #include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
+#include "shell/platform/credential_store.h"
 #include "shell/platform/dialogs.h"
 #include "shell/platform/link_opener.h"
 #include "shell/platform/window_host.h"
@@ -23,6 +24,8 @@ struct Platform {
   std::function<platform::WindowHost*()> window;
   platform::Dialogs& dialogs;
   platform::LinkOpener& links;
+  // For the sign-in token: the service's commands keep it here and nowhere else.
+  platform::CredentialStore& credentials;
 };
 
 // What the shell keeps between commands: start-up timing, what the page said

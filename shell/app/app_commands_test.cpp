@@ -28,7 +28,9 @@ class AppCommands : public testing::CommandTest {
   testing::FakeWindow window_;
   testing::FakeDialogs dialogs_;
   testing::FakeLinks links_;
-  Platform platform_{[this]() -> platform::WindowHost* { return window_open_ ? &window_ : nullptr; }, dialogs_, links_};
+  testing::FakeCredentials credentials_;
+  Platform platform_{[this]() -> platform::WindowHost* { return window_open_ ? &window_ : nullptr; }, dialogs_, links_,
+                     credentials_};
   AppState state_;
   std::ostringstream log_;
 };
@@ -109,7 +111,7 @@ TEST_F(AppCommands, ClosingAsksThePageOrTheUserBeforeUnsavedWorkIsLost) {
     AppState state;
     testing::FakeWindow window;
     testing::FakeDialogs dialogs;
-    Platform platform{[&window]() -> platform::WindowHost* { return &window; }, dialogs, links_};
+    Platform platform{[&window]() -> platform::WindowHost* { return &window; }, dialogs, links_, credentials_};
     bridge::CommandRegistry registry;
     std::ostringstream log;
     register_app_commands(registry, state, platform, log);

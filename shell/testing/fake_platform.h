@@ -1,10 +1,12 @@
 #pragma once
 
-#include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "shell/platform/credential_store.h"
 #include "shell/platform/dialogs.h"
 #include "shell/platform/link_opener.h"
 #include "shell/platform/window_host.h"
@@ -69,6 +71,17 @@ class FakeLinks final : public platform::LinkOpener {
   void open_file(const std::filesystem::path& path) override { files.push_back(path); }
   std::vector<std::string> links;
   std::vector<std::filesystem::path> files;
+};
+
+class FakeCredentials final : public platform::CredentialStore {
+ public:
+  void store(const std::string& key, const std::string& secret) override { kept[key] = secret; }
+  std::optional<std::string> lookup(const std::string& key) override {
+    const auto it = kept.find(key);
+    return it == kept.end() ? std::nullopt : std::optional(it->second);
+  }
+  void erase(const std::string& key) override { kept.erase(key); }
+  std::map<std::string, std::string> kept;
 };
 
 }  // namespace vorlith::testing

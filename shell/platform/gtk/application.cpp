@@ -23,7 +23,7 @@ constexpr const char* kOpenedDocumentsScript = "window.dispatchEvent(new CustomE
 
 Application::Application(std::chrono::steady_clock::time_point process_start)
     : dialogs_([this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; }),
-      platform_{[this]() -> platform::WindowHost* { return window_.get(); }, dialogs_, links_} {
+      platform_{[this]() -> platform::WindowHost* { return window_.get(); }, dialogs_, links_, credentials_} {
   state_.process_start = process_start;
   state_.planner_menu = &planner_menu_;
 }

@@ -13,6 +13,7 @@
 #include "shell/files/file_scope.h"
 #include "shell/files/io_queue.h"
 #include "shell/menu/menu_table.h"
+#include "shell/platform/gtk/credential_store.h"
 #include "shell/platform/gtk/dialogs.h"
 #include "shell/platform/gtk/link_opener.h"
 #include "shell/platform/gtk/main_window.h"
@@ -51,6 +52,7 @@ class Application {
   app::AppState state_;
   GtkDialogs dialogs_;
   GtkLinkOpener links_;
+  SecretServiceStore credentials_;
   app::Platform platform_;
   files::FileScope scope_;
   // Before the registry whose commands use it: it finishes its queued writes last.
