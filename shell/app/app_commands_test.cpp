@@ -45,8 +45,9 @@ TEST_F(AppCommands, FirstPaintIsReportedOnceAndEndsABenchmarkRun) {
   state_.exit_after_first_paint = true;
   call("app_first_paint", Json::object());
   call("app_first_paint", Json::object());
-  EXPECT_EQ(log_.str().find("vorlith: first paint after "), 0u);
-  EXPECT_EQ(log_.str().find("first paint", 1), std::string::npos);
+  const std::string line = "vorlith: first paint after ";
+  EXPECT_EQ(log_.str().find(line), 0u);
+  EXPECT_EQ(log_.str().find(line, 1), std::string::npos);  // reported once
   EXPECT_EQ(window_.calls, Calls{"destroy"});
 }
 
