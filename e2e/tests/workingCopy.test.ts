@@ -2,7 +2,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
-import { eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
+import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
 /** A project with something in every record a file carries, on two boards with scene texts. */
 const rich = {
@@ -77,8 +77,10 @@ describe('the working copy', () => {
       const before = projectIn(copy);
       expect(Object.values(before['chapterActMap'] as object)).toEqual(['Act 1', 'Act 2']);
 
-      // Another page, then back: the start page sends the writer to the planner.
+      // Another page, then back to the planner through that page's own button.
       await app.driver.executeScript('location.href = "/elsewhere"');
+      await app.waitForText('main.unavailable', 'Not available yet');
+      await clickButton(app, 'Back to the planner');
       await app.waitForText('[data-testid="project"]', 'HARBOUR AT DAWN');
       const after = await savedAfter(app, copy, () => pressInMain('ctrl+s'));
       expect(after).toEqual(before);
