@@ -14,6 +14,22 @@ const board = {
 };
 const project = { version: 1, activeId: 'ds-main', planners: [board] };
 
+/**
+ * Answers the system's message box titled `title` with a key. The box may be
+ * mapped and remapped while it comes up: a search that meets it half-built is retried.
+ */
+async function answer(title: string, key: string): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      xdotool(title, 'key', key);
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+      await new Promise((r) => setTimeout(r, 500));
+    }
+  }
+}
+
 const menu = (app: RunningApp, event: string) => app.driver.executeScript(`window.dispatchEvent(new CustomEvent("${event}"))`);
 const titles = (app: RunningApp) =>
   app.driver.executeScript<string[]>(
@@ -50,6 +66,7 @@ describe('paths that used to lose a writer\'s work', () => {
   it('Clear Track with no track chosen asks first; a snapshot restore brings every scene back with its own text', async () => {
     await app.find('[data-testid="no-project"]');
     await open(file, 'Salt Road.vlpf');
+    await app.waitForText('[data-testid="project"]', 'Harbour');
     await menu(app, 'host-snapshots');
     const name = await app.find('#snapshot-name');
     await name.sendKeys('Three scenes');
@@ -58,15 +75,15 @@ describe('paths that used to lose a writer\'s work', () => {
 
     // The questions are the system's own message boxes, found by their titles.
     await menu(app, 'host-clear-track');
-    xdotool('^Clear the whole board\\?$', 'key', 'Escape');
+    await answer('^Clear the whole board\\?$', 'Escape');
     await new Promise((r) => setTimeout(r, 500));
     expect(await titles(app)).toEqual(['Harbour', 'Letter', 'Storm']);
     await menu(app, 'host-clear-track');
-    xdotool('^Clear the whole board\\?$', 'key', 'Return');
+    await answer('^Clear the whole board\\?$', 'Return');
     await eventually(() => titles(app), (t) => t.length === 0);
 
     await clickButton(app, 'Restore');
-    xdotool('^Arc Snapshots$', 'key', 'Return');
+    await answer('^Arc Snapshots$', 'Return');
     await app.waitForText('[data-testid="unsaved-dialog"]', 'Your project has unsaved changes.');
     await clickButton(app, 'Open without Saving');
     await eventually(() => titles(app), (t) => t.length === 3);
@@ -80,7 +97,7 @@ describe('paths that used to lose a writer\'s work', () => {
   it('Start fresh leaves an untitled project: Save asks where instead of writing over the file', async () => {
     const before = readFileSync(file, 'utf8');
     await menu(app, 'host-clear-all');
-    xdotool('^Start fresh\\?$', 'key', 'Return');
+    await answer('^Start fresh\\?$', 'Return');
     await eventually(() => pageTitle(app), (t) => t === 'Vorlith');
     pressInMain('ctrl+s');
     // The save dialog comes up; cancelling it writes nothing.

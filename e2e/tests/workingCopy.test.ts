@@ -67,6 +67,7 @@ describe('the working copy', () => {
       chooseInFileDialog('Open Project', opened, true);
       await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 15_000);
       // An edit through the menu's command: every title in capitals.
+      await app.waitForText('[data-testid="project"]', 'Harbour at dawn');
       await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-titles-upper"))');
       await app.waitForText('[data-testid="project"]', 'HARBOUR AT DAWN');
 
