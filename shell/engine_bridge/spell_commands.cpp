@@ -117,7 +117,7 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
     return *checker;
   };
 
-  registry.add_sync("spell_check_words", {{"lang", ArgType::String, false}, {"words", ArgType::StringArray}},
+  registry.add_work("spell_check_words", {{"lang", ArgType::String, false}, {"words", ArgType::StringArray}},
                     [require](const Json& args) -> Json {
                       const spell::Checker& checker = require(args);
                       Json rejected = Json::array();
@@ -130,7 +130,7 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
                       return rejected;
                     });
 
-  registry.add_sync("spell_suggest",
+  registry.add_work("spell_suggest",
                     {{"lang", ArgType::String, false}, {"word", ArgType::String}, {"limit", ArgType::UInt32, false}},
                     [require](const Json& args) -> Json {
                       const spell::Checker& checker = require(args);
@@ -142,7 +142,7 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
                       return suggestions;
                     });
 
-  registry.add_sync("spell_add_word", {{"word", ArgType::String}}, [service](const Json& args) -> Json {
+  registry.add_work("spell_add_word", {{"word", ArgType::String}}, [service](const Json& args) -> Json {
     try {
       service->add_word(args["word"].get<std::string>());
     } catch (const std::exception& error) {
@@ -151,7 +151,7 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
     return nullptr;
   });
 
-  registry.add_sync("spell_custom_words", {}, [service](const Json&) -> Json { return service->personal_words(); });
+  registry.add_work("spell_custom_words", {}, [service](const Json&) -> Json { return service->personal_words(); });
 }
 
 void register_spell_commands(bridge::CommandRegistry& registry, const files::AppDirs& dirs) {

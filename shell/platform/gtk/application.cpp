@@ -90,7 +90,8 @@ void Application::install_platform_services() {
     scope_.add_root(folder);
   }
   io_ = std::make_unique<files::ThreadIoQueue>(post_to_main_loop);
-  files::register_file_commands(commands_, scope_, dirs_, *io_);
+  commands_.set_worker(*io_);
+  files::register_file_commands(commands_, scope_, dirs_);
   engine_bridge::register_engine_commands(commands_, scope_, dirs_);
   register_dialog_commands(commands_, scope_,
                            [this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; });
@@ -103,10 +104,9 @@ void Application::register_shell_commands() {
   });
 
   commands_.add_sync("open_file_with_default_app", {{"path", ArgType::String}}, [this](const Json& args) -> Json {
-    // Only the application's own files (the print export lives there): any other
-    // path could make the system open or run whatever the page names.
-    const files::FileScope own_folders({dirs_.config, dirs_.data, dirs_.local_data});
-    const auto path = own_folders.require(args["path"]);
+    // Only the printable page the exports write: any other path, even in the
+    // application's own folders, could make the system open or run what the page wrote.
+    const auto path = files::require_printable_page(dirs_, args["path"]);
     spawn_detached("xdg-open", path.string());
     return nullptr;
   });

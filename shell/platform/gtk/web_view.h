@@ -61,6 +61,7 @@ class MainWebView {
 
   const assets::AssetTable& assets_;
   const bridge::CommandRegistry& commands_;
+  const bool automation_;
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::optional<PointerPress> last_press_;
