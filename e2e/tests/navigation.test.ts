@@ -78,22 +78,21 @@ describe('where the window may go, and who may use the bridge', () => {
   });
 
   it('answers the bridge only from the main frame of its own page', async () => {
+    // A frame without an address holds an empty page of the application's own
+    // origin, which the page's scripts (and anything injected into it) can reach.
     const fromFrame = await app.driver.executeAsyncScript<string>(
       `const done = arguments[0];
        const frame = document.createElement('iframe');
-       frame.srcdoc = '<p>inside</p>';
-       frame.onload = () => {
-         let answer;
-         try {
-           answer = frame.contentWindow.webkit.messageHandlers.host
-             .postMessage({ cmd: 'app_info', args: {} })
-             .then(() => 'answered', (e) => 'refused: ' + e.message);
-         } catch (e) {
-           answer = Promise.resolve('no bridge');
-         }
-         answer.then((text) => { frame.remove(); done(text); });
-       };
-       document.body.append(frame);`,
+       document.body.append(frame);
+       let answer;
+       try {
+         answer = frame.contentWindow.webkit.messageHandlers.host
+           .postMessage({ cmd: 'app_info', args: {} })
+           .then(() => 'answered', (e) => 'refused: ' + e.message);
+       } catch (e) {
+         answer = Promise.resolve('no bridge');
+       }
+       answer.then((text) => { frame.remove(); done(text); });`,
     );
     expect(fromFrame).not.toBe('answered');
     expect(await app.invoke('app_info')).toMatchObject({ ok: true });

@@ -151,7 +151,8 @@ std::optional<std::string> validate_arguments(const Command& command, const Json
       continue;
     }
     if (!matches(declared.type, *it)) {
-      return "Argument '" + declared.name + "' of command '" + command.name + "' must be " + describe(declared.type) + ".";
+      return "Argument '" + declared.name + "' of command '" + command.name + "' must be " + describe(declared.type) +
+             ".";
     }
   }
   return std::nullopt;
@@ -163,26 +164,28 @@ void CommandRegistry::add(Command command) {
 }
 
 void CommandRegistry::add_sync(std::string name, std::vector<ArgSpec> args, SyncBody body) {
-  add(Command{std::move(name), std::move(args),
+  add(Command{std::move(name),
+              std::move(args),
               [body = std::move(body)](Json& call_args, const ReplyPtr& reply) { reply->resolve(body(call_args)); },
               {}});
 }
 
 void CommandRegistry::add_checked_work(std::string name, std::vector<ArgSpec> args, PrepareWork prepare) {
   const std::string command = name;
-  add(Command{std::move(name), std::move(args),
+  add(Command{std::move(name),
+              std::move(args),
               [this, command, prepare = std::move(prepare)](Json& call, ReplyPtr reply) {
                 Work work = prepare(call);
                 if (worker_ == nullptr) {
                   reply->resolve(work());
                   return;
                 }
-                worker_->submit(
-                    [command, work = std::move(work), reply = std::move(reply)]() mutable -> files::IoQueue::MainLoopPart {
-                      Outcome outcome = run_work(command, work);
-                      work = nullptr;  // the call's data is released here, not on the main loop
-                      return answer_on_main_loop(std::move(reply), std::move(outcome));
-                    });
+                worker_->submit([command, work = std::move(work),
+                                 reply = std::move(reply)]() mutable -> files::IoQueue::MainLoopPart {
+                  Outcome outcome = run_work(command, work);
+                  work = nullptr;  // the call's data is released here, not on the main loop
+                  return answer_on_main_loop(std::move(reply), std::move(outcome));
+                });
               },
               {}});
 }
@@ -203,24 +206,24 @@ void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& re
     const auto name = leading_command_name(message_json);
     const auto it = name ? commands_.find(*name) : commands_.end();
     if (it != commands_.end() && it->second.worker_work) {
-      worker_->submit([command = it->second, text = std::string(message_json),
-                       reply]() mutable -> files::IoQueue::MainLoopPart {
-        const Work work = [&]() -> Json {
-          Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-          text = std::string();
-          if (message.is_discarded()) throw CommandError("Malformed bridge message: not JSON.");
-          // A repeated "cmd" later in the text would name another command.
-          if (!message.is_object() || message["cmd"] != command.name) {
-            throw CommandError("Malformed bridge message: expected an object with a string 'cmd'.");
-          }
-          Json args = message.contains("args") && !message["args"].is_null() ? std::move(message["args"])
-                                                                                : Json::object();
-          if (auto problem = validate_arguments(command, args)) throw CommandError(*problem);
-          return command.worker_work(args)();
-        };
-        Outcome outcome = run_work(command.name, work);
-        return answer_on_main_loop(std::move(reply), std::move(outcome));
-      });
+      worker_->submit(
+          [command = it->second, text = std::string(message_json), reply]() mutable -> files::IoQueue::MainLoopPart {
+            const Work work = [&]() -> Json {
+              Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+              text = std::string();
+              if (message.is_discarded()) throw CommandError("Malformed bridge message: not JSON.");
+              // A repeated "cmd" later in the text would name another command.
+              if (!message.is_object() || message["cmd"] != command.name) {
+                throw CommandError("Malformed bridge message: expected an object with a string 'cmd'.");
+              }
+              Json args =
+                  message.contains("args") && !message["args"].is_null() ? std::move(message["args"]) : Json::object();
+              if (auto problem = validate_arguments(command, args)) throw CommandError(*problem);
+              return command.worker_work(args)();
+            };
+            Outcome outcome = run_work(command.name, work);
+            return answer_on_main_loop(std::move(reply), std::move(outcome));
+          });
       return;
     }
   }

@@ -177,8 +177,8 @@ TEST_F(WorkOnAWorker, WorkAnswersFromTheMainLoopOnlyAfterTheWorkerRanIt) {
 // proper call of the command its first bytes named.
 TEST_F(WorkOnAWorker, LargeMessagesAreCheckedWhereTheyAreParsed) {
   const auto renamed = call(large_write(R"({"cmd":"project_write","cmd":"app_info",)"));
-  const auto untyped = call(R"({"cmd":"project_write","args":{"path":7,"project":")" + std::string(300 * 1024, 'x') +
-                            R"("}})");
+  const auto untyped =
+      call(R"({"cmd":"project_write","args":{"path":7,"project":")" + std::string(300 * 1024, 'x') + R"("}})");
   const auto cut_short = call(R"({"cmd":"project_write","args":{"path":")" + std::string(300 * 1024, 'x'));
   worker_.finish();
   EXPECT_EQ(renamed->error, "Malformed bridge message: expected an object with a string 'cmd'.");

@@ -39,9 +39,7 @@ DictionarySource embedded_dictionaries() {
 SpellService::SpellService(DictionarySource source, std::filesystem::path custom_words_file)
     : source_(std::move(source)), custom_words_file_(std::move(custom_words_file)) {}
 
-std::string SpellService::language(const std::string& requested) {
-  return requested == "en_US" ? "en_US" : "en_GB";
-}
+std::string SpellService::language(const std::string& requested) { return requested == "en_US" ? "en_US" : "en_GB"; }
 
 void SpellService::read_personal_words() {
   if (personal_) return;
@@ -130,17 +128,16 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
                       return rejected;
                     });
 
-  registry.add_work("spell_suggest",
-                    {{"lang", ArgType::String, false}, {"word", ArgType::String}, {"limit", ArgType::UInt32, false}},
-                    [require](const Json& args) -> Json {
-                      const spell::Checker& checker = require(args);
-                      auto suggestions = checker.suggest(args["word"].get_ref<const std::string&>());
-                      const std::size_t limit = args.contains("limit") && args["limit"].is_number()
-                                                    ? args["limit"].get<std::size_t>()
-                                                    : kDefaultSuggestions;
-                      if (suggestions.size() > limit) suggestions.resize(limit);
-                      return suggestions;
-                    });
+  registry.add_work(
+      "spell_suggest", {{"lang", ArgType::String, false}, {"word", ArgType::String}, {"limit", ArgType::UInt32, false}},
+      [require](const Json& args) -> Json {
+        const spell::Checker& checker = require(args);
+        auto suggestions = checker.suggest(args["word"].get_ref<const std::string&>());
+        const std::size_t limit = args.contains("limit") && args["limit"].is_number() ? args["limit"].get<std::size_t>()
+                                                                                      : kDefaultSuggestions;
+        if (suggestions.size() > limit) suggestions.resize(limit);
+        return suggestions;
+      });
 
   registry.add_work("spell_add_word", {{"word", ArgType::String}}, [service](const Json& args) -> Json {
     try {

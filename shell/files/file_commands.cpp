@@ -48,22 +48,25 @@ void register_file_commands(bridge::CommandRegistry& registry, FileScope& scope,
   });
 
   registry.add_checked_work("fs_write_text", {{"path", ArgType::String}, {"contents", ArgType::String}},
-             [&scope](Json& args) -> bridge::Work {
-               return [path = scope.require(args["path"]), contents = std::move(args["contents"].get_ref<std::string&>())]() -> Json {
-                 write_checked(path, contents);
-                 return nullptr;
-               };
-             });
+                            [&scope](Json& args) -> bridge::Work {
+                              return [path = scope.require(args["path"]),
+                                      contents = std::move(args["contents"].get_ref<std::string&>())]() -> Json {
+                                write_checked(path, contents);
+                                return nullptr;
+                              };
+                            });
 
   registry.add_checked_work("fs_write_binary", {{"path", ArgType::String}, {"base64", ArgType::String}},
-             [&scope](Json& args) -> bridge::Work {
-               return [path = scope.require(args["path"]), data = std::move(args["base64"].get_ref<std::string&>())]() -> Json {
-                 const auto bytes = base64_decode(data);
-                 if (!bytes) throw CommandError("The data for '" + path.string() + "' is not valid base64.");
-                 write_checked(path, *bytes);
-                 return nullptr;
-               };
-             });
+                            [&scope](Json& args) -> bridge::Work {
+                              return [path = scope.require(args["path"]),
+                                      data = std::move(args["base64"].get_ref<std::string&>())]() -> Json {
+                                const auto bytes = base64_decode(data);
+                                if (!bytes)
+                                  throw CommandError("The data for '" + path.string() + "' is not valid base64.");
+                                write_checked(path, *bytes);
+                                return nullptr;
+                              };
+                            });
 
   registry.add_checked_work("fs_exists", {{"path", ArgType::String}}, [&scope](Json& args) -> bridge::Work {
     return [path = scope.require(args["path"])]() -> Json {
@@ -95,30 +98,31 @@ void register_file_commands(bridge::CommandRegistry& registry, FileScope& scope,
   });
 
   registry.add_checked_work("fs_rename", {{"from", ArgType::String}, {"to", ArgType::String}},
-             [&scope](Json& args) -> bridge::Work {
-               return [from = scope.require(args["from"]), to = scope.require(args["to"])]() -> Json {
-                 std::error_code error;
-                 fs::rename(from, to, error);
-                 if (error) fail("Could not rename", from, error);
-                 return nullptr;
-               };
-             });
+                            [&scope](Json& args) -> bridge::Work {
+                              return [from = scope.require(args["from"]), to = scope.require(args["to"])]() -> Json {
+                                std::error_code error;
+                                fs::rename(from, to, error);
+                                if (error) fail("Could not rename", from, error);
+                                return nullptr;
+                              };
+                            });
 
   registry.add_checked_work("fs_remove", {{"path", ArgType::String}, {"recursive", ArgType::Boolean, false}},
-             [&scope](Json& args) -> bridge::Work {
-               const auto path = scope.require(args["path"]);
-               if (scope.is_anchor(path)) throw CommandError("The folder '" + path.string() + "' cannot be removed.");
-               return [path, recursive = args.value("recursive", false)]() -> Json {
-                 std::error_code error;
-                 if (recursive) {
-                   fs::remove_all(path, error);
-                 } else {
-                   fs::remove(path, error);
-                 }
-                 if (error) fail("Could not remove", path, error);
-                 return nullptr;
-               };
-             });
+                            [&scope](Json& args) -> bridge::Work {
+                              const auto path = scope.require(args["path"]);
+                              if (scope.is_anchor(path))
+                                throw CommandError("The folder '" + path.string() + "' cannot be removed.");
+                              return [path, recursive = args.value("recursive", false)]() -> Json {
+                                std::error_code error;
+                                if (recursive) {
+                                  fs::remove_all(path, error);
+                                } else {
+                                  fs::remove(path, error);
+                                }
+                                if (error) fail("Could not remove", path, error);
+                                return nullptr;
+                              };
+                            });
 
   registry.add_sync("fs_app_dirs", {}, [dirs](const Json&) -> Json {
     return {{"config", dirs.config.string()}, {"data", dirs.data.string()}, {"localData", dirs.local_data.string()}};

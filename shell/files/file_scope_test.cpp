@@ -57,8 +57,8 @@ TEST_F(FileScopeTest, PathsThatCannotBeResolvedToTheEndAreRefused) {
   while (too_long.size() <= PATH_MAX) too_long += "/x/..";
   too_long += "/secret.txt";
   const std::string cases[] = {
-      too_long,                                             // longer than the system resolves at once
-      (home_ / "data/new/../escape/secret.txt").string(),   // the link behind a part not there yet
+      too_long,                                            // longer than the system resolves at once
+      (home_ / "data/new/../escape/secret.txt").string(),  // the link behind a part not there yet
       (home_ / "data/new/../../outside/secret.txt").string(),
       (home_ / "data/escape/new/../../outside/secret.txt").string(),
   };
@@ -105,9 +105,9 @@ TEST(PrintablePage, IsTheOnlyFileTheSystemMayOpen) {
 
   EXPECT_EQ(require_printable_page(dirs, page.string()), fs::canonical(page));
   EXPECT_EQ(require_printable_page(dirs, (home / "local/sub/../print-export.html").string()), fs::canonical(page));
-  for (const auto& refused : {home / "local/run.desktop", home / "data/print-export.html",
-                              home / "local/sub/print-export.html", home / "local/link.html", home / "local",
-                              fs::path("/usr/bin/env"), fs::path("print-export.html")}) {
+  for (const auto& refused :
+       {home / "local/run.desktop", home / "data/print-export.html", home / "local/sub/print-export.html",
+        home / "local/link.html", home / "local", fs::path("/usr/bin/env"), fs::path("print-export.html")}) {
     EXPECT_THROW(require_printable_page(dirs, refused.string()), bridge::CommandError) << refused;
   }
 

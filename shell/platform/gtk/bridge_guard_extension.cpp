@@ -9,14 +9,27 @@
 
 namespace {
 
-// The handler object is reached through window.webkit alone; a fixed, empty value
-// in its place cannot be redefined by the frame's own scripts.
+// window.webkit itself cannot be replaced (the page may not redefine it either),
+// so what it leads to is taken away in this frame's own objects: the namespace's
+// messageHandlers and the handlers' postMessage. Nothing is left that could bring
+// them back; a frame of the page's own origin could only reach the main frame's
+// bridge through its parent, which it is trusted with anyway.
 constexpr const char* kWithdrawBridge = R"(
-  for (let o = window; o; o = Object.getPrototypeOf(o)) {
-    const d = Object.getOwnPropertyDescriptor(o, 'webkit');
-    if (d && d.configurable) delete o.webkit;
-  }
-  Object.defineProperty(window, 'webkit', { value: undefined, writable: false, configurable: false });
+  (() => {
+    const namespace = window.webkit;
+    if (!namespace) return true;
+    const handlers = namespace.messageHandlers;
+    const handler = handlers && handlers.host;
+    const strip = (object, name) => {
+      for (let o = object; o; o = Object.getPrototypeOf(o)) {
+        const d = Object.getOwnPropertyDescriptor(o, name);
+        if (d && d.configurable) delete o[name];
+      }
+    };
+    if (handler) strip(handler, 'postMessage');
+    strip(namespace, 'messageHandlers');
+    return !namespace.messageHandlers && !(handler && handler.postMessage);
+  })()
 )";
 
 bool may_use_bridge(WebKitFrame* frame) {
@@ -31,6 +44,8 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFr
   if (JSCException* exception = jsc_context_get_exception(context)) {
     g_warning("vorlith: could not withdraw the bridge from %s: %s", webkit_frame_get_uri(frame),
               jsc_exception_get_message(exception));
+  } else if (!jsc_value_to_boolean(result)) {
+    g_warning("vorlith: the bridge is still reachable in %s", webkit_frame_get_uri(frame));
   }
   g_object_unref(result);
   g_object_unref(context);

@@ -19,7 +19,8 @@ namespace {
 const std::string& content_security_policy() {
   static const std::string policy =
       "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
-      "font-src 'self' data:; connect-src 'self' " VORLITH_SERVICE_URL "; object-src 'none'; base-uri 'none'; "
+      "font-src 'self' data:; connect-src 'self' " VORLITH_SERVICE_URL
+      "; object-src 'none'; base-uri 'none'; "
       "form-action 'none'; frame-ancestors 'none'";
   return policy;
 }
@@ -204,8 +205,7 @@ gboolean MainWebView::decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const security::NavigationRequest request{uri != nullptr ? uri : "",
                                             type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
-                                            webkit_navigation_action_is_user_gesture(action) != FALSE,
-                                            me->automation_};
+                                            webkit_navigation_action_is_user_gesture(action) != FALSE, me->automation_};
   const auto verdict = security::judge_navigation(request);
   switch (verdict.verdict) {
     case security::NavigationVerdict::Load:
