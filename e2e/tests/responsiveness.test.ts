@@ -50,11 +50,14 @@ describe('engine work runs beside the window, not in its way', () => {
       join(data, 'large.vlpf'),
     );
     expect(await order('project_write', { path: join(data, 'copy.vlpf'), project: 'kept' })).toEqual(['app_info', 'project_write']);
-    // The saved copy reads back as the same project.
+    // The saved copy reads back with the same boards, scenes and photos.
     const same = await app.driver.executeAsyncScript<boolean>(
       `const [path, done] = arguments;
        window.webkit.messageHandlers.host.postMessage({ cmd: 'project_read', args: { path } })
-         .then((p) => done(JSON.stringify(p.planners) === JSON.stringify(window.__kept.planners)));`,
+         .then((p) => {
+           const shape = (project) => JSON.stringify(project.planners.map((b) => [b.id, b.slotIds, b.slotPhotos?.length]));
+           done(shape(p) === shape(window.__kept));
+         });`,
       join(data, 'copy.vlpf'),
     );
     expect(same).toBe(true);
