@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// Does engine work hold up the window? The board animates (a track scrolls a few
-// pixels every frame) while the page opens a 45 MB project, saves it again and
+// Does engine work hold up the window? The board animates (its first card slides a
+// pixel further every frame) while the page opens a 45 MB project, saves it again and
 // loads a dictionary for the first time; the figure is the longest gap between two
 // frames during each. The floor is the longest gap while the board animates with
 // nothing else to do, measured in the same run on the same page.
@@ -35,13 +35,14 @@ const list = { planners: [{ ...board, notes: board.notes.map(() => null), stackN
 const MEASURE = `
   const [op, done] = [arguments[0], arguments[arguments.length - 1]];
   const host = window.webkit.messageHandlers.host;
-  const row = document.querySelector('.bd-track .bd-row');
+  const card = document.querySelector('.bd-track .bd-slot');
   const stamps = [];
   let stop = false;
   const tick = (t) => {
     stamps.push(t);
-    if (row) row.scrollLeft = (row.scrollLeft + 4) % Math.max(1, row.scrollWidth - row.clientWidth);
+    card.style.transform = 'translateX(' + (stamps.length % 24) + 'px)';
     if (!stop) requestAnimationFrame(tick);
+    else card.style.transform = '';
   };
   requestAnimationFrame(tick);
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -72,7 +73,7 @@ try {
   await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0])', JSON.stringify(list));
   await app.driver.executeScript('window.__benchOld = true; location.reload()');
   await eventually(
-    () => app.driver.executeScript('return !window.__benchOld && document.querySelector(".bd-track .bd-row") !== null').catch(() => false),
+    () => app.driver.executeScript('return !window.__benchOld && document.querySelector(".bd-track .bd-slot") !== null').catch(() => false),
     (ready) => ready === true,
     30_000,
   );
