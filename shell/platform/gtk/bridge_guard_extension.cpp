@@ -5,6 +5,7 @@
 // page loses the bridge before any of its scripts runs.
 #include <webkit2/webkit-web-extension.h>
 
+#include "shell/platform/gtk/bridge_guard.h"
 #include "shell/security/navigation_policy.h"
 
 namespace {
@@ -51,9 +52,15 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFr
   g_object_unref(context);
 }
 
+void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  webkit_web_page_send_message_to_view(page, webkit_user_message_new(vorlith::gtk::kBridgeGuardMessage, nullptr),
+                                       nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension*) {
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
                    nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
 }

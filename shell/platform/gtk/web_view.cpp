@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app_identity.h"
+#include "shell/platform/gtk/bridge_guard.h"
 #include "shell/platform/gtk/glib_ptr.h"
 #include "shell/platform/gtk/link_opener.h"
 #include "shell/security/navigation_policy.h"
@@ -123,7 +124,15 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
                      auto* me = static_cast<MainWebView*>(self);
+                     me->bridge_guarded_ = false;  // the next page process reports its own guard
                      if (me->on_page_reset) me->on_page_reset();
+                   }),
+                   this);
+  g_signal_connect(view_, "user-message-received",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer self) -> gboolean {
+                     if (g_strcmp0(webkit_user_message_get_name(message), kBridgeGuardMessage) != 0) return FALSE;
+                     static_cast<MainWebView*>(self)->bridge_guarded_ = true;
+                     return TRUE;
                    }),
                    this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer self) {
@@ -231,9 +240,13 @@ gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* val
                                         gpointer self) {
   auto* me = static_cast<MainWebView*>(self);
   auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
-  // The sending frame was checked in the page process, which alone knows it: only
-  // the main frame of an application page keeps the bridge. The view's address is
-  // checked here as well, for a page process that came up without that guard.
+  // The sending frame is checked in the page process, which alone knows it: only
+  // the main frame of an application page keeps the bridge. Without that guard in
+  // place nothing is answered; the view's address is checked as well.
+  if (!me->bridge_guarded_) {
+    answer->reject("The bridge is not available: the page's guard is not in place.");
+    return TRUE;
+  }
   const char* page = webkit_web_view_get_uri(me->view_);
   if (page == nullptr || !security::is_app_origin(page)) {
     answer->reject("The bridge only answers the application's own pages.");
