@@ -1,7 +1,8 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { chooseInFileDialog, pressInMain, xdotool } from '../support/fileDialogs';
+import { spawnSync } from 'node:child_process';
+import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
 import { clickButton, eventually, launchVorlith, pageTitle, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const board = {
@@ -15,20 +16,34 @@ const board = {
 const project = { version: 1, activeId: 'ds-main', planners: [board] };
 
 /**
- * Answers the system's message box titled `title` with a key. The box may be
- * mapped and remapped while it comes up: a search that meets it half-built is retried.
+ * Answers the system's message box titled `title` with a key once it is shown.
+ * Its focus is not waited for: with no window manager the box may never report
+ * it, yet it takes the key.
  */
 async function answer(title: string, key: string): Promise<void> {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      xdotool(title, 'key', key);
-      return;
-    } catch (error) {
-      if (attempt === 3) throw error;
-      await new Promise((r) => setTimeout(r, 500));
-    }
-  }
+  const search = () => spawnSync('xdotool', ['search', '--onlyvisible', '--name', title], { encoding: 'utf8', timeout: 5_000 }).stdout.trim();
+  const shown = await eventually(async () => search(), (ids) => ids !== '', 20_000);
+  const id = shown.split('\n')[0] as string;
+  // The key is sent again until the box has gone: one sent while it is still being built can be lost.
+  await eventually(
+    async () => {
+      spawnSync('xdotool', ['windowfocus', id], { timeout: 5_000 });
+      spawnSync('xdotool', ['key', key], { timeout: 5_000 });
+      await new Promise((r) => setTimeout(r, 400));
+      return search();
+    },
+    (ids) => ids === '',
+    20_000,
+  );
 }
+
+/** Waits, longer than a plain look, for the board to show `text` (the machine may be busy). */
+const boardShows = (app: RunningApp, text: string) =>
+  eventually(
+    () => app.driver.executeScript<string>('return document.querySelector(\'[data-testid="project"]\')?.textContent ?? ""'),
+    (t) => t.includes(text),
+    30_000,
+  );
 
 const menu = (app: RunningApp, event: string) => app.driver.executeScript(`window.dispatchEvent(new CustomEvent("${event}"))`);
 const titles = (app: RunningApp) =>
@@ -66,7 +81,7 @@ describe('paths that used to lose a writer\'s work', () => {
   it('Clear Track with no track chosen asks first; a snapshot restore brings every scene back with its own text', async () => {
     await app.find('[data-testid="no-project"]');
     await open(file, 'Salt Road.vlpf');
-    await app.waitForText('[data-testid="project"]', 'Harbour');
+    await boardShows(app, 'Harbour');
     await menu(app, 'host-snapshots');
     const name = await app.find('#snapshot-name');
     await name.sendKeys('Three scenes');
@@ -101,7 +116,7 @@ describe('paths that used to lose a writer\'s work', () => {
     await eventually(() => pageTitle(app), (t) => t === 'Vorlith');
     pressInMain('ctrl+s');
     // The save dialog comes up; cancelling it writes nothing.
-    xdotool('^Save Project$', 'key', 'Escape');
+    await answer('^Save Project$', 'Escape');
     await new Promise((r) => setTimeout(r, 500));
     expect(readFileSync(file, 'utf8')).toBe(before);
   });

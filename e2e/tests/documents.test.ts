@@ -2,7 +2,7 @@ import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pressInMain, xdotool } from '../support/fileDialogs';
+import { pressInMain } from '../support/fileDialogs';
 import { eventually, launchVorlith, TempHome, vorlithBinary, type RunningApp } from '../support/vorlith';
 
 describe('documents handed over by the system', () => {
@@ -40,12 +40,17 @@ describe('documents handed over by the system', () => {
     const third = join(home.path, 'Third.vlpf');
     writeFileSync(third, '{"version":1}');
     pressInMain('ctrl+o');
-    xdotool('^Open Project$', 'key', 'Tab');
+    const dialogId = await eventually(
+      async () => spawnSync('xdotool', ['search', '--onlyvisible', '--name', '^Open Project$'], { encoding: 'utf8', timeout: 5_000 }).stdout.trim(),
+      (ids) => ids !== '',
+      20_000,
+    );
     const launch = spawnSync(vorlithBinary, [third], { env: { ...process.env, ...home.env }, timeout: 20_000 });
     expect(launch.status).toBe(0);
     await new Promise((r) => setTimeout(r, 1000));
     expect(await title()).toBe('Café Noir.vlpf — Vorlith');
-    xdotool('^Open Project$', 'key', 'Escape');
+    spawnSync('xdotool', ['windowfocus', dialogId.split('\n')[0] as string], { timeout: 5_000 });
+    spawnSync('xdotool', ['key', 'Escape'], { timeout: 5_000 });
     expect(await eventually(title, (t) => t === 'Third.vlpf — Vorlith')).toBe('Third.vlpf — Vorlith');
   });
 });
