@@ -12,7 +12,7 @@ namespace {
 TEST(Summary, CountsBoardsSlotsScenesWordsCharactersAndLocations) {
   const Json project = read_project(R"({"version": 1, "extraChars": ["Zed", " Ann "], "extraLocations": ["Moor"],
     "planners": [
-      {"id": "a", "slotIds": [1, 2, 3], "notes": ["one two", "<p>three</p>", "four five six"],
+      {"id": "a", "slotIds": [1, 2, 3], "notes": ["<p>one</p><p>two</p>", "<p>three</p>", "four five six"],
        "slotModes": ["writing", "writing", "research"], "sceneChars": [["Ann", "Bo"], null, ["Cy"]],
        "slotLocations": ["Moor", "Town", null],
        "slotStacks": [[-1, -1], null, [-1]], "stackNotes": [["seven", ""], null, ["eight"]],
