@@ -22,7 +22,7 @@ TEST(CountWords, FollowsTheSharedTable) {
 }
 
 TEST(CountWords, MalformedUtf8IsPartOfAWordNotASpace) {
-  EXPECT_EQ(count_words("ab\xC2 cd \xE2\x80"), 2u);
+  EXPECT_EQ(count_words("ab\xC2 cd \xE2\x80"), 3u);  // a cut sequence never swallows the space after it
   EXPECT_EQ(count_words("\xFF\xFE"), 1u);
 }
 
