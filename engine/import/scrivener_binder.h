@@ -15,12 +15,12 @@ struct BinderItem {
   std::string title;
   std::string icon;
   std::string html;
+  std::vector<BinderItem> children;
   std::string synopsis;
   std::string notes_html;
   std::string label_color;        // "#rrggbb" of its label, empty without one
   bool include_in_compile = true;
   bool text_unreadable = false;   // a text file is there but is not RTF
-  std::vector<BinderItem> children;
 
   bool is_folder() const { return !children.empty(); }
   // Prose, a synopsis or notes of its own: a folder with any becomes a scene.
