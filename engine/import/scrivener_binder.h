@@ -10,17 +10,17 @@ namespace vorlith::engine::import {
 // files: `html` is the converted prose, `notes_html` the converted notes,
 // `synopsis` plain text.
 struct BinderItem {
-  std::string uuid;  // the UUID attribute, or the ID attribute of format 1.x and 2.x packages
-  std::string type;
-  std::string title;
-  std::string icon;
-  std::string html;
-  std::vector<BinderItem> children;
-  std::string synopsis;
-  std::string notes_html;
-  std::string label_color;        // "#rrggbb" of its label, empty without one
+  std::string uuid{};  // the UUID attribute, or the ID attribute of format 1.x and 2.x packages
+  std::string type{};
+  std::string title{};
+  std::string icon{};
+  std::string html{};
+  std::vector<BinderItem> children{};
+  std::string synopsis{};
+  std::string notes_html{};
+  std::string label_color{};  // "#rrggbb" of its label, empty without one
   bool include_in_compile = true;
-  bool text_unreadable = false;   // a text file is there but is not RTF
+  bool text_unreadable = false;  // a text file is there but is not RTF
 
   bool is_folder() const { return !children.empty(); }
   // Prose, a synopsis or notes of its own: a folder with any becomes a scene.

@@ -97,7 +97,7 @@ std::string synopsis_text(std::string_view bytes) {
   return trim(text);
 }
 
-bool exists(const fs::path& path) {
+bool is_there(const fs::path& path) {
   std::error_code error;
   return fs::exists(fs::symlink_status(path, error));
 }
@@ -109,15 +109,15 @@ class ItemFileReader {
   // The current layout: Files/Data/<UUID>/content.rtf, notes.rtf, synopsis.txt.
   void read_data_folders() {
     const fs::path data = reader_.root() / "Files" / "Data";
-    if (!exists(data)) return;
+    if (!is_there(data)) return;
     const fs::path resolved = reader_.inside(data);
     if (!fs::is_directory(resolved)) return;
     for (const auto& entry : fs::directory_iterator(resolved)) {
       // The folder itself may be a link; reading judges where it really leads.
       const std::string key = entry.path().filename().string();
-      if (exists(entry.path() / "content.rtf")) set_text(key, reader_.read(entry.path() / "content.rtf"));
-      if (exists(entry.path() / "notes.rtf")) files_[key].notes_html = rtf_to_html(reader_.read(entry.path() / "notes.rtf"));
-      if (exists(entry.path() / "synopsis.txt")) files_[key].synopsis = synopsis_text(reader_.read(entry.path() / "synopsis.txt"));
+      if (is_there(entry.path() / "content.rtf")) set_text(key, reader_.read(entry.path() / "content.rtf"));
+      if (is_there(entry.path() / "notes.rtf")) files_[key].notes_html = rtf_to_html(reader_.read(entry.path() / "notes.rtf"));
+      if (is_there(entry.path() / "synopsis.txt")) files_[key].synopsis = synopsis_text(reader_.read(entry.path() / "synopsis.txt"));
     }
   }
 
@@ -126,7 +126,7 @@ class ItemFileReader {
   // already gave keeps what it gave.
   void read_docs_folder() {
     const fs::path docs = reader_.root() / "Files" / "Docs";
-    if (!exists(docs)) return;
+    if (!is_there(docs)) return;
     const fs::path resolved = reader_.inside(docs);
     if (!fs::is_directory(resolved)) return;
     ItemFileMap older;
@@ -140,7 +140,7 @@ class ItemFileReader {
         older[key("_synopsis.txt")].synopsis = synopsis_text(reader_.read(entry.path()));
       } else if (ends_with(lower, ".rtf")) {
         set_text(older, key(".rtf"), reader_.read(entry.path()));
-      } else if (ends_with(lower, ".rtfd") && exists(entry.path() / "TXT.rtf")) {
+      } else if (ends_with(lower, ".rtfd") && is_there(entry.path() / "TXT.rtf")) {
         set_text(older, key(".rtfd"), reader_.read(entry.path() / "TXT.rtf"));
       }
     }

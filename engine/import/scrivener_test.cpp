@@ -91,16 +91,16 @@ TEST(ScrivenerImport, RolesByTypeIconAndTitle) {
       {"Folder", "Subplots", "", true, GroupRole::Board},
   };
   for (const auto& c : cases) {
-    BinderItem item{"u", c.type, c.title, c.icon, "", {}};
-    if (c.has_children) item.children.push_back({"c", "Text", "child", "", "", {}});
+    BinderItem item{.uuid = "u", .type = c.type, .title = c.title, .icon = c.icon};
+    if (c.has_children) item.children.push_back({.uuid = "c", .type = "Text", .title = "child"});
     EXPECT_EQ(group_role(item), c.role) << c.title;
   }
 }
 
 TEST(ScrivenerImport, SuggestedDepthPrefersTheShallowerLevelOnATie) {
-  auto doc = [] { return BinderItem{"d", "Text", "d", "", "", {}}; };
+  auto doc = [] { return BinderItem{.uuid = "d", .type = "Text", .title = "d"}; };
   auto folder = [](std::vector<BinderItem> children) {
-    return BinderItem{"f", "Folder", "f", "", "", std::move(children)};
+    return BinderItem{.uuid = "f", .type = "Folder", .title = "f", .children = std::move(children)};
   };
   // Level 1: one folder holding a document; level 2: one folder holding a document.
   const BinderItem tie = folder({folder({doc(), folder({doc()})})});
@@ -131,10 +131,11 @@ TEST(ScrivenerImport, AutomaticRoutingFlattensGroupsIntoBoards) {
 }
 
 TEST(ScrivenerImport, TextOnAFolderAboveTheChaptersBecomesAScene) {
-  const BinderItem chapter{
-      "CH", "Folder", "Chapter", "", "<p>Chapter note.</p>", {{"S", "Text", "Scene", "", "<p>Prose.</p>", {}}}};
-  const BinderItem part{"PART", "Folder", "Part One", "", "<p>Part opening words.</p>", {chapter}};
-  const BinderItem draft{"DRAFT", "DraftFolder", "Draft", "", "", {part}};
+  const BinderItem chapter{.uuid = "CH", .type = "Folder", .title = "Chapter", .html = "<p>Chapter note.</p>",
+                           .children = {{.uuid = "S", .type = "Text", .title = "Scene", .html = "<p>Prose.</p>"}}};
+  const BinderItem part{
+      .uuid = "PART", .type = "Folder", .title = "Part One", .html = "<p>Part opening words.</p>", .children = {chapter}};
+  const BinderItem draft{.uuid = "DRAFT", .type = "DraftFolder", .title = "Draft", .children = {part}};
   Routing routing;
   routing.targets = {{"m", "Manuscript"}};
   routing.groups = {{0, "m", {"CH"}}};
