@@ -228,9 +228,13 @@ describe('imports and collaboration in the real window', () => {
       (v) => v !== '',
     );
     if (next === 'ask') await clickButton(app, 'Open without Saving');
-    const boards = await eventually(() => storedBoards(app), (list) => list[0]?.titles[0] === 'Harbour');
-    const board = boards[0] as StoredBoard & { notes: (string | null)[]; slotSynopses: (string | null)[] };
-    expect(board.notes[0]).toBe('<p>The boats came home.</p>');
-    expect(board.slotSynopses[0]).toBe('Boats return');
+    await eventually(() => storedBoards(app), (list) => list[0]?.titles[0] === 'Harbour');
+    // Saved to a file, the project holds the package's text and synopsis.
+    const file = join(home.path, 'Harbour.vlpf');
+    pressInMain('ctrl+shift+s');
+    chooseInFileDialog('Save Project', file, false);
+    const saved = JSON.parse(await eventually(async () => (existsSync(file) ? readFileSync(file, 'utf8') : ''), (text) => text !== '', 15_000));
+    expect(saved.planners[0].notes[0]).toBe('<p>The boats came home.</p>');
+    expect(saved.planners[0].slotSynopses[0]).toBe('Boats return');
   });
 });
