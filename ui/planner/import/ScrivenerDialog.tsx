@@ -279,7 +279,8 @@ export function ScrivenerRoutingDialog({ commands, routing, building }: { comman
       }
     >
       <div className="imp-columns">
-        <section className="imp-binder" aria-labelledby="imp-binder">
+        {/* Focusable, so a long binder can be scrolled from the keyboard too. */}
+        <section className="imp-binder" aria-labelledby="imp-binder" tabIndex={0}>
           <h3 id="imp-binder" className="imp-heading">
             Binder
           </h3>
