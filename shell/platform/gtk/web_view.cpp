@@ -10,19 +10,12 @@
 #include "shell/platform/gtk/glib_ptr.h"
 #include "shell/platform/gtk/link_opener.h"
 #include "shell/security/navigation_policy.h"
+#include "vorlith/content_security_policy.h"
+#include "vorlith/version.h"
 
 namespace vorlith::gtk {
 
 namespace {
-
-// Pages may connect only to themselves and to the configured service.
-const std::string& content_security_policy() {
-  static const std::string policy =
-      "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
-      "font-src 'self' data:; connect-src 'self' " VORLITH_SERVICE_URL "; object-src 'none'; base-uri 'none'; "
-      "form-action 'none'; frame-ancestors 'none'";
-  return policy;
-}
 
 // Answers one bridge call through WebKit's reply object.
 class ScriptReply final : public bridge::Reply {
@@ -176,7 +169,8 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy().c_str());
+  // Pages may connect only to themselves and to the configured service.
+  soup_message_headers_append(headers, "Content-Security-Policy", security::kContentSecurityPolicy);
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Content-Type", asset->content_type.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
@@ -236,7 +230,7 @@ gboolean MainWebView::on_button_press(GtkWidget*, GdkEventButton* event, gpointe
 void MainWebView::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
   auto* info = webkit_application_info_new();
   webkit_application_info_set_name(info, kProductName);
-  webkit_application_info_set_version(info, 1, 6, 4);
+  webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view",
