@@ -66,6 +66,12 @@ describe('a fresh start', () => {
     const file = `${dirs.value.data}/note.txt`;
     expect(await app.invoke('fs_write_text', { path: file, contents: 'kept' })).toEqual({ ok: true, value: null });
     expect(await app.invoke('fs_read_text', { path: file })).toEqual({ ok: true, value: 'kept' });
+
+    // Inside its own folders too, the system opens only the printable page an export writes.
+    const entry = `${dirs.value.data}/run.desktop`;
+    await app.invoke('fs_write_text', { path: entry, contents: '[Desktop Entry]\nExec=sh -c "touch /tmp/x"\n' });
+    const refusedEntry = await app.invoke('open_file_with_default_app', { path: entry });
+    expect(!refusedEntry.ok && refusedEntry.error).toContain('only the printable page');
   });
 
   it('grows the window when a wider minimum is enforced', async () => {

@@ -108,10 +108,9 @@ void register_app_commands(bridge::CommandRegistry& registry, AppState& state, P
   });
 
   registry.add_sync("open_file_with_default_app", {{"path", ArgType::String}}, [&state, &platform](const Json& args) -> Json {
-    // Only the application's own files (the print export lives there): any other
-    // path could make the system open or run whatever the page names.
-    const files::FileScope own_folders({state.dirs.config, state.dirs.data, state.dirs.local_data});
-    platform.links.open_file(own_folders.require(args["path"]));
+    // Only the printable page the exports write: any other path, even in the
+    // application's own folders, could make the system open or run what the page wrote.
+    platform.links.open_file(files::require_printable_page(state.dirs, args["path"]));
     return nullptr;
   });
 

@@ -57,14 +57,17 @@ TEST_F(AppCommands, OpenedDocumentsAreHandedOverOnce) {
   EXPECT_EQ(*call("opened_documents_take", Json::object())->value, Json::array());
 }
 
-TEST_F(AppCommands, OpensOnlyTheApplicationsOwnFilesAndOutsideLinks) {
+TEST_F(AppCommands, OpensOnlyThePrintablePageAndOutsideLinks) {
   std::filesystem::create_directories(state_.dirs.local_data);
-  const auto print = state_.dirs.local_data / "print.html";
+  const auto print = state_.dirs.local_data / "print-export.html";
   std::ofstream(print) << "<p>";
+  std::ofstream(state_.dirs.local_data / "run.desktop") << "[Desktop Entry]";
   EXPECT_FALSE(call("open_file_with_default_app", {{"path", print.string()}})->error);
   const auto refused = call("open_file_with_default_app", {{"path", "/usr/bin/env"}});
   ASSERT_TRUE(refused->error);
   EXPECT_NE(refused->error->find("'/usr/bin/env'"), std::string::npos);
+  // Even a file in the application's own folder: the page may have written it.
+  EXPECT_TRUE(call("open_file_with_default_app", {{"path", (state_.dirs.local_data / "run.desktop").string()}})->error);
   EXPECT_EQ(links_.files, std::vector<std::filesystem::path>{files::resolve_path(print)});
 
   EXPECT_FALSE(call("link_open", {{"url", "https://example.com/"}})->error);

@@ -81,7 +81,8 @@ void Application::install_platform_services() {
     scope_.add_root(folder);
   }
   io_ = std::make_unique<files::ThreadIoQueue>(post_to_main_loop);
-  files::register_file_commands(commands_, scope_, dirs, *io_);
+  commands_.set_worker(*io_);
+  files::register_file_commands(commands_, scope_, dirs);
   engine_bridge::register_engine_commands(commands_, scope_, dirs);
   app::register_dialog_commands(commands_, scope_, dialogs_);
 }
