@@ -11,7 +11,7 @@ const css = readFileSync(resolve(import.meta.dirname, 'frame.css'), 'utf8');
 function themeColours(selector: string): Map<string, string> {
   const start = css.indexOf(`${selector} {`);
   const block = css.slice(start, css.indexOf('}', start));
-  return new Map([...block.matchAll(/--(vl-[\w-]+):\s*(#[0-9a-f]{6});/gi)].map((m) => [m[1], m[2]]));
+  return new Map([...block.matchAll(/--(vl-[\w-]+):\s*(#[0-9a-f]{6});/gi)].map((m): [string, string] => [m[1] ?? '', m[2] ?? '']));
 }
 
 function luminance(hex: string): number {
@@ -23,8 +23,8 @@ function luminance(hex: string): number {
 }
 
 const contrast = (a: string, b: string) => {
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (hi + 0.05) / (lo + 0.05);
+  const [la, lb] = [luminance(a), luminance(b)];
+  return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
 };
 
 const TEXTS = ['vl-text', 'vl-text-muted', 'vl-text-faint', 'vl-accent'];
