@@ -52,6 +52,7 @@ describe('installed with cmake --install into a prefix', () => {
     const expected = [
       'bin/vorlith',
       'bin/vorlith-cli',
+      'lib/vorlith/web-extensions/libvorlith_bridge_guard.so',
       `share/applications/${APP_ID}.desktop`,
       `share/metainfo/${APP_ID}.metainfo.xml`,
       `share/mime/packages/${APP_ID}.xml`,
