@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { newBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
-import { createPlannerCommandRegistry } from '../hostEvents';
 import { undo } from '../history/undo';
 import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerState } from '../store/plannerStore';
 import * as cmd from './commands';
@@ -60,7 +59,7 @@ describe('start fresh', () => {
     const store = createPlannerStore(loaded());
     const before = store.getState().project!;
     const answers = [false, true];
-    const services = installBoard(store, createPlannerCommandRegistry(), {
+    const services = installBoard(store, {
       confirm: async () => answers.shift() ?? false,
       storage: { getItem: () => null, setItem: () => undefined },
     });

@@ -3,7 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { setHostTransport } from '../../frame/host';
 import { installFakeHost, settle, type FakeHost } from '../../frame/testing/fakeHost';
-import { createPlannerCommandRegistry } from '../hostEvents';
+import { registryWith } from '../testing/actions';
 import { installShortcutsEditor, ShortcutsDialog, type ShortcutEditorStore } from './ShortcutsDialog';
 
 let container: HTMLElement;
@@ -17,9 +17,9 @@ beforeEach(() => {
   host = installFakeHost({
     get_shortcuts: () => ({ version: 2, view_kn: 'CmdOrCtrl+Shift+K', view_sq: null }),
   });
-  const commands = createPlannerCommandRegistry();
-  stopListening = commands.listen();
-  store = installShortcutsEditor(commands);
+  const editor = installShortcutsEditor();
+  store = editor.store;
+  stopListening = registryWith(editor.actions).listen();
   container = document.createElement('div');
   document.body.append(container);
   root = createRoot(container);
@@ -59,7 +59,7 @@ describe('the Keyboard Shortcuts dialog', () => {
     });
     window.removeEventListener('keydown', pageListener);
     expect(reachedPage).toBe(false);
-    expect(row.textContent).toBe('⌃⌥J');
+    expect(row.textContent).toBe('Ctrl+Alt+J');
 
     expect(button('Save').disabled).toBe(false);
     await act(async () => {

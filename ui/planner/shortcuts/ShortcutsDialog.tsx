@@ -1,8 +1,8 @@
 import { useEffect } from 'react';
 import { invoke } from '../../frame/host';
 import { createStore, useStore, type Store } from '../../frame/store';
-import type { PlannerCommandRegistry } from '../hostEvents';
-import { combinationOf, symbolForm } from './accelerators';
+import { menuAction, type PlannerAction } from '../actions';
+import { combinationOf, shownKeys } from '../../frame/keys';
 import {
   canSave,
   closedEditor,
@@ -35,15 +35,15 @@ async function load(store: ShortcutEditorStore): Promise<void> {
   store.update((state) => (state.open ? configLoaded(state, config) : state));
 }
 
-/** Registers the editor for the menu's "Customize Keyboard Shortcuts…". */
-export function installShortcutsEditor(commands: PlannerCommandRegistry): ShortcutEditorStore {
+/** The editor's state and the action of the menu's "Customize Keyboard Shortcuts…". */
+export function installShortcutsEditor(): { store: ShortcutEditorStore; actions: readonly PlannerAction[] } {
   const store = createStore<ShortcutEditorState>(closedEditor);
-  commands.register('host-edit-shortcuts', () => {
+  const open = (): void => {
     if (store.getState().open) return;
     store.update(openEditor);
     void load(store);
-  });
-  return store;
+  };
+  return { store, actions: [menuAction('host-edit-shortcuts', open)] };
 }
 
 async function save(store: ShortcutEditorStore): Promise<void> {
@@ -128,7 +128,7 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
                         title={recording ? 'Press a key combo, or Escape to cancel' : 'Click to record shortcut'}
                         onClick={() => store.update((s) => toggleRecording(s, field.name))}
                       >
-                        {recording ? 'Press keys…' : value === null ? '—' : symbolForm(value)}
+                        {recording ? 'Press keys…' : value === null ? '—' : shownKeys(value)}
                       </button>
                       <button
                         type="button"

@@ -36,7 +36,17 @@ export interface PlannerState {
   board: BoardViewState;
 }
 
-export type PlannerStore = Store<PlannerState>;
+/**
+ * A rule the project keeps after every change (a load, an undo, any feature's
+ * edit), applied inside the change itself: listeners only ever see the project
+ * with its rules kept, and no rule edits a second time.
+ */
+export type Repair = (state: PlannerState) => PlannerState;
+
+export interface PlannerStore extends Store<PlannerState> {
+  /** Adds a rule; returns the function that removes it. */
+  addRepair(repair: Repair): () => void;
+}
 
 export const initialPlannerState: PlannerState = {
   project: null,
@@ -52,7 +62,25 @@ export const initialPlannerState: PlannerState = {
 };
 
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {
-  return createStore(initial);
+  const store = createStore(initial);
+  const repairs = new Set<Repair>();
+  return {
+    getState: store.getState,
+    subscribe: store.subscribe,
+    update(change) {
+      store.update((state) => {
+        const next = change(state);
+        if (next.project === state.project || next.project === null) return next;
+        let repaired = next;
+        for (const repair of repairs) repaired = repair(repaired);
+        return repaired;
+      });
+    },
+    addRepair(repair) {
+      repairs.add(repair);
+      return () => void repairs.delete(repair);
+    },
+  };
 }
 
 /** The last component of a path, ignoring a trailing separator. */
