@@ -6,6 +6,7 @@ import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerSta
 import * as cmd from './commands';
 import { installBoard } from './install';
 import { keyOfLabel } from './trackKeys';
+import { layoutTracks, trackGroups } from './tracks';
 
 function loaded(): PlannerState {
   const board = { ...newBoard({ id: 'b1', slots: 4 }), slotIds: [-1, 5, null, -1], chapterTitles: ['Track 1', null, null, 'Orphan Scenes'] };
@@ -39,6 +40,22 @@ describe('board commands', () => {
     const cleared = cmd.clearTrackCommand(active);
     expect(board(cleared).slotIds.filter((c) => c !== null)).toEqual([-1]);
     expect(board(undo(cleared)).slotIds).toEqual(board(start).slotIds);
+  });
+
+  it('undo after renaming a track brings back exactly the board before the step, the track order included', () => {
+    const shown = (s: PlannerState) => layoutTracks(trackGroups(board(s)), s.project!.records.trackOrder).tracks.map((g) => g.title);
+    let s = cmd.addTrackCommand(loaded());
+    s = cmd.addTrackCommand(s);
+    const before = shown(s);
+    expect(before).toEqual(['Track 1', 'Track 2', 'Track 3']);
+    const beforeStep = s.project;
+    s = cmd.addBeat(cmd.setActiveTrack(s, null), 'after');
+    s = cmd.renameTrackCommand(s, board(s).chapterTitles!.indexOf('Track 1'), 'Prologue');
+    expect(shown(s)).toEqual(['Prologue', 'Track 2', 'Track 3']);
+    // The page settles the board after every change, an undo included.
+    const undone = cmd.settleBoard(undo(s));
+    expect(shown(undone)).toEqual(before);
+    expect(undone.project?.records.trackOrder).toEqual(beforeStep?.records.trackOrder);
   });
 
   it('keeps the orphan lane with an empty slot after every edit', () => {

@@ -115,8 +115,10 @@ export function mayCloseWithoutAsking(state: PlannerState): boolean {
   return !state.unsaved;
 }
 
-// The project. Every edit goes through these, so an edit always marks the
-// project unsaved and the working copy sees each change as a new value.
+// The project. These are the parts the edit entry point (store/edit.ts) and undo
+// are made of: features edit through the entry point, which records the undo
+// step first. Each marks the project unsaved, and the working copy sees each
+// change as a new value.
 
 /** A project that was loaded, opened or created: nothing is unsaved about it yet. */
 export function projectLoaded(state: PlannerState, project: Project | null): PlannerState {
