@@ -123,6 +123,21 @@ describe('the track title', () => {
     act(() => again.blur());
     expect(board().chapterTitles?.[0]).toBe('New Track');
   });
+
+  it('Escape in the rename field cancels: the title stays as it was and the focus returns to it', () => {
+    show([longTrack(3)]);
+    act(() => byText('.bd-track-title', 'ACT ONE').dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+    const field = container.querySelector<HTMLInputElement>('input[aria-label="Track name"]')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, 'Typo');
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    key(field, { key: 'Escape' });
+    expect(container.querySelector('input[aria-label="Track name"]')).toBeNull();
+    expect(board().chapterTitles?.[0]).toBe('Act One');
+    expect(store.getState().unsaved).toBe(false);
+    expect(document.activeElement?.textContent).toBe('ACT ONE');
+  });
 });
 
 describe('the navigation menu', () => {

@@ -1,4 +1,5 @@
 // Every text the board shows, in one place.
+import { shownKeys } from '../../frame/keys';
 
 export const BOARD_TEXT = {
   startFreshTitle: 'Start fresh?',
@@ -11,8 +12,7 @@ export const BOARD_TEXT = {
   trackChapterMode: 'Switch to Stack Mode to add a track',
 } as const;
 
-export const START_FRESH_MESSAGE =
-  'This wipes everything — all threads, tracks, scene cards, and notes — and resets to a single blank planner. Use this before loading a new example. You can undo up to 10× with ⌘Z.';
+export const START_FRESH_MESSAGE = `This wipes everything — all threads, tracks, scene cards, and notes — and resets to a single blank planner. Use this before loading a new example. You can undo up to 10× with ${shownKeys('CmdOrCtrl+Z')}.`;
 
 export function removeTrackQuestion(title: string): { title: string; message: string; ok: string } {
   return {
