@@ -7,7 +7,7 @@ import { newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { memoryAppData } from '../store/appData';
 import { createPlannerStore, initialPlannerState } from '../store/plannerStore';
-import { manuscriptFileName } from './compileDialog';
+import { manuscriptFileName } from './compileState';
 import type { CompileContents, ExportHost } from './engine';
 import { installExports, type ExportLayer, type ExportServices } from './install';
 

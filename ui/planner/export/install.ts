@@ -8,7 +8,7 @@ import { activeBoard } from '../model/project';
 import type { Project } from '../model/types';
 import type { AppDataFiles } from '../store/appData';
 import { showNotice, type PlannerStore } from '../store/plannerStore';
-import { bibleOptions, boardHasChapters, openBibleDialog, runBible, type BibleDialogState } from './bibleDialog';
+import { bibleOptions, boardHasChapters, openBibleDialog, runBible, type BibleDialogState } from './bibleState';
 import { characterList, locationList } from './cast';
 import {
   canCompile,
@@ -18,11 +18,11 @@ import {
   patchDialog,
   runCompile,
   type CompileDialogState,
-} from './compileDialog';
+} from './compileState';
 import { editCompileMeta, type CompileMeta } from './compileMeta';
 import { CoverError, COVER_ERRORS, prepareCover, readCover, writeCover, type ImageCodec } from './cover';
 import { failureText, platformExportHost, projectForEngine, type ExportHost } from './engine';
-import { exportCancelled, exportFailed, exportStarted, openExportDialog, runPlanExport, setScope, type ExportDialogState } from './exportDialog';
+import { exportCancelled, exportFailed, exportStarted, openExportDialog, runPlanExport, setScope, type ExportDialogState } from './exportState';
 import type { ExportScope, PlanFormat } from './formats';
 
 export type ExportLayer =

@@ -1,4 +1,4 @@
-import './storageFullNotice.css';
+import './StorageFullNotice.css';
 
 export const STORAGE_FULL_MESSAGE = 'Storage is full. Use File → Close Project to free space, or delete unused projects.';
 
