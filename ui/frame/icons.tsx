@@ -92,3 +92,7 @@ export const SwapIcon = lineIcon('swap', 'M3 5.5h9.5M10 3l2.5 2.5L10 8M13 10.5H3
 export const ExternalLinkIcon = lineIcon('external', 'M9 3h4v4M13 3L7.5 8.5M11.5 9.5V13H3V4.5h3.5', { size: 12 });
 export const SunIcon = lineIcon('sun', 'M8 5.5a2.5 2.5 0 1 0 0 5 2.5 2.5 0 1 0 0-5zM8 1.5v1.5M8 13v1.5M1.5 8H3M13 8h1.5M3.4 3.4l1 1M11.6 11.6l1 1M3.4 12.6l1-1M11.6 4.4l1-1', { size: 12 });
 export const MoonIcon = lineIcon('moon', 'M13 9.5A5.5 5.5 0 0 1 6.5 3 5.5 5.5 0 1 0 13 9.5z', { size: 12 });
+export const CircleIcon = lineIcon('circle', 'M8 3.5a4.5 4.5 0 1 0 0 9 4.5 4.5 0 1 0 0-9z', { size: 10 });
+export const DashedCircleIcon = lineIcon('dashed-circle', 'M8 3.5a4.5 4.5 0 0 1 3.2 1.3M12.5 8a4.5 4.5 0 0 1-1.3 3.2M8 12.5a4.5 4.5 0 0 1-3.2-1.3M3.5 8a4.5 4.5 0 0 1 1.3-3.2', { size: 10 });
+export const DotIcon = lineIcon('dot', 'M8 3.5a4.5 4.5 0 1 0 0 9 4.5 4.5 0 1 0 0-9z', { size: 10, fill: true });
+export const CheckIcon = lineIcon('check', 'M3.5 8.5l3 3 6-7', { size: 10 });

@@ -1,7 +1,7 @@
 // One slot of the board. The scene card proper will replace CardBody; the tile
 // around it (number, actions, keyboard, hover) stays the board's.
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
-import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
+import { CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { descriptorCache } from '../model/cards';
 import { CARD_KEYS } from './cardKeys';
@@ -69,15 +69,28 @@ const CardBody = memo(function CardBody({ card, title, status, density, inStack 
       </div>
       {density === 'full' && title && card !== -1 && <div className="bd-card-name">{name}</div>}
       {inStack ? (
-        <span className={`bd-status bd-status--${status ?? 'none'}`}>{small ? chip.short : chip.full}</span>
+        <span className={`bd-status bd-status--${status ?? 'none'}`}>{small && status !== null ? chip.short : <StatusMark status={status} text={small ? '' : chip.full} />}</span>
       ) : (
-        <button type="button" className={`bd-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${chip.full}`} data-action="status">
-          {small ? chip.short : chip.full}
+        <button type="button" className={`bd-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${chip.label}`} data-action="status">
+          {small && status !== null ? chip.short : <StatusMark status={status} text={small ? '' : chip.full} />}
         </button>
       )}
     </div>
   );
 });
+
+const STATUS_MARKS = { none: CircleIcon, draft: DashedCircleIcon, progress: DotIcon, done: CheckIcon, revising: PencilIcon } as const;
+
+/** A status's drawn mark, then its words. */
+function StatusMark({ status, text }: { status: Status | null; text: string }) {
+  const Mark = STATUS_MARKS[status ?? 'none'];
+  return (
+    <>
+      <Mark />
+      {text && ` ${text}`}
+    </>
+  );
+}
 
 function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   const { view, actions } = p;

@@ -71,6 +71,21 @@ describe('the Keyboard Shortcuts dialog', () => {
     expect(button('Save').disabled).toBe(true);
   });
 
+  it('opened from the menu it takes the keyboard, and Escape closes it', async () => {
+    const before = document.body.appendChild(document.createElement('button'));
+    before.focus();
+    await act(async () => {
+      window.dispatchEvent(new CustomEvent('host-edit-shortcuts'));
+      await settle();
+    });
+    const dialog = container.querySelector('[role="dialog"]') as HTMLElement;
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    act(() => void document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    expect(container.querySelector('[role="dialog"]')).toBeNull();
+    expect(document.activeElement).toBe(before);
+    before.remove();
+  });
+
   it('keeps the dialog as it was when saving fails', async () => {
     host.on('save_shortcuts', () => {
       throw new Error('No space left on device');

@@ -1,4 +1,6 @@
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
+import { useDialogFocus } from '../../frame/dialogFocus';
+import { CloseIcon } from '../../frame/icons';
 import { invoke } from '../../frame/host';
 import { createStore, useStore, type Store } from '../../frame/store';
 import { menuAction, type PlannerAction } from '../actions';
@@ -91,18 +93,37 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
   const state = useStore(store);
   useKeyCapture(store, state.recording !== null);
   if (!state.open) return null;
+  return <OpenShortcutsDialog store={store} state={state} />;
+}
+
+function OpenShortcutsDialog({ store, state }: { store: ShortcutEditorStore; state: ShortcutEditorState }) {
+  const panel = useRef<HTMLElement>(null);
+  useDialogFocus(panel);
   const close = (): void => store.update(closeEditor);
 
   return (
     <div className="shortcuts-backdrop" onMouseDown={(event) => event.target === event.currentTarget && close()}>
-      <section className="shortcuts-dialog" role="dialog" aria-modal="true" aria-labelledby="shortcuts-title">
+      <section
+        ref={panel}
+        className="shortcuts-dialog"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="shortcuts-title"
+        tabIndex={-1}
+        onKeyDown={(event) => {
+          // While a row records, its own capture takes Escape first.
+          if (event.key !== 'Escape') return;
+          event.stopPropagation();
+          close();
+        }}
+      >
         <header className="shortcuts-header">
           <div>
             <h2 id="shortcuts-title">Keyboard Shortcuts</h2>
             <p>Click a shortcut to record a new one. Changes apply immediately.</p>
           </div>
           <button type="button" className="shortcuts-close" aria-label="Close" onClick={close}>
-            ×
+            <CloseIcon />
           </button>
         </header>
         <div className="shortcuts-body">
@@ -138,7 +159,7 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
                         disabled={value === null && !recording}
                         onClick={() => store.update((s) => shortcutCleared(s, field.name))}
                       >
-                        ×
+                        <CloseIcon />
                       </button>
                     </div>
                   );
