@@ -4,6 +4,7 @@ import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
 import { startTheme } from './theme';
 import './fonts.css';
 import './frame.css';
+import './controls.css';
 
 /** Marks the document as hosted by the desktop shell and installs the shared behaviour. */
 export function prepareDesktopDocument(): void {

@@ -169,15 +169,15 @@ function OpenShortcutsDialog({ store, state }: { store: ShortcutEditorStore; sta
           )}
         </div>
         <footer className="shortcuts-footer">
-          <button type="button" className="shortcuts-secondary" onClick={() => void reset(store)}>
+          <button type="button" className="vl-button" onClick={() => void reset(store)}>
             Reset to Defaults
           </button>
           <span className="shortcuts-footer-end">
             {state.savedNoticeVisible && <span className="shortcuts-saved">Saved</span>}
-            <button type="button" className="shortcuts-secondary" onClick={close}>
+            <button type="button" className="vl-button" onClick={close}>
               Close
             </button>
-            <button type="button" className="shortcuts-primary" disabled={!canSave(state)} onClick={() => void save(store)}>
+            <button type="button" className="vl-button vl-button--primary" disabled={!canSave(state)} onClick={() => void save(store)}>
               Save
             </button>
           </span>
