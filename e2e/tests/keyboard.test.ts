@@ -45,7 +45,10 @@ describe('commands from the keyboard and the page’s menus', () => {
   });
 
   it('the card’s duplicate key reaches the card, and Ctrl+Z undoes it', async () => {
-    const before = await eventually(() => slotIds(app), (ids) => ids.length > 0);
+    // The working copy is written after the frame that shows a change: let the new project's writes land first.
+    await eventually(() => slotIds(app), (ids) => ids.length > 0);
+    await new Promise((r) => setTimeout(r, 1500));
+    const before = await slotIds(app);
     await app.driver.executeScript('document.getElementById("scene-card-0").focus()');
     pressKeys('ctrl+shift+d');
     const duplicated = await eventually(() => slotIds(app), (ids) => ids.length > before.length);
