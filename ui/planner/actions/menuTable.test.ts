@@ -5,6 +5,8 @@ import { resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { canonicalCombination, shownKeys } from '../../frame/keys';
 import { CARD_KEYS } from '../board/cardKeys';
+import { FILE_MENU } from '../files/FileMenu';
+import { START_ACTIONS } from '../WelcomeScreen';
 import { installEveryFeature, type AllFeatures } from '../testing/features';
 
 const shell = resolve(import.meta.dirname, '../../../shell');
@@ -123,5 +125,15 @@ describe('the native menu and the page', () => {
   it('finds a clash where there is one (the card once duplicated on the dashboard’s key)', () => {
     expect(clashes([{ keys: 'Ctrl+D', owner: 'scene card duplicate' }])).toEqual(['Ctrl+D: scene card duplicate (page) and Dashboard (menu)']);
     expect(clashes([{ keys: 'CmdOrCtrl+Shift+S', owner: 'x' }])).toEqual(['Ctrl+Shift+S: x (page) and Save As… (menu)']);
+  });
+});
+
+describe('the page’s own menus', () => {
+  it('every item of the File menu and the welcome screen runs an action that exists', () => {
+    const ids = [
+      ...FILE_MENU.flatMap((item) => (typeof item === 'string' ? [] : [item.action])),
+      ...START_ACTIONS.flatMap((a) => [a.action, ...(a.choices ?? []).map((c) => c.action)]),
+    ];
+    expect(ids.filter((id) => !features.context.actions.has(id))).toEqual([]);
   });
 });
