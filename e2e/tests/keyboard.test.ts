@@ -9,6 +9,18 @@ const focusInDialog = (app: RunningApp) =>
 const slotIds = (app: RunningApp) =>
   app.driver.executeScript<(number | null)[]>('return JSON.parse(localStorage.getItem("fw-planners-v1") ?? "{}").planners?.[0]?.slotIds ?? []');
 
+/** The stored slots once the working copy has stopped changing (it is written after the frame that shows a change). */
+async function settledSlotIds(app: RunningApp): Promise<(number | null)[]> {
+  let last = JSON.stringify(await slotIds(app));
+  for (let tries = 0; tries < 20; tries++) {
+    await new Promise((r) => setTimeout(r, 750));
+    const now = JSON.stringify(await slotIds(app));
+    if (now === last && now !== '[]') break;
+    last = now;
+  }
+  return JSON.parse(last) as (number | null)[];
+}
+
 describe('commands from the keyboard and the page’s menus', () => {
   const home = new TempHome();
   let app: RunningApp;
@@ -45,16 +57,14 @@ describe('commands from the keyboard and the page’s menus', () => {
   });
 
   it('the card’s duplicate key reaches the card, and Ctrl+Z undoes it', async () => {
-    // The working copy is written after the frame that shows a change: let the new project's writes land first.
-    await eventually(() => slotIds(app), (ids) => ids.length > 0);
-    await new Promise((r) => setTimeout(r, 1500));
-    const before = await slotIds(app);
+    const before = await settledSlotIds(app);
     await app.driver.executeScript('document.getElementById("scene-card-0").focus()');
     pressKeys('ctrl+shift+d');
     const duplicated = await eventually(() => slotIds(app), (ids) => ids.length > before.length);
     expect(duplicated.length).toBeGreaterThan(before.length);
     await app.driver.executeScript('document.activeElement?.blur()');
     pressKeys('ctrl+z');
-    expect(await eventually(() => slotIds(app), (ids) => ids.length === before.length)).toEqual(before);
+    await eventually(() => slotIds(app), (ids) => ids.length === before.length);
+    expect(await settledSlotIds(app)).toEqual(before);
   });
 });

@@ -46,6 +46,13 @@ export type Repair = (state: PlannerState) => PlannerState;
 export interface PlannerStore extends Store<PlannerState> {
   /** Adds a rule; returns the function that removes it. */
   addRepair(repair: Repair): () => void;
+  /**
+   * Puts stored or opened data in place exactly as it was stored, rules not yet
+   * kept; `repairNow` then keeps them as a change of its own, so what they add
+   * is written back like any change.
+   */
+  putInPlace(change: (state: PlannerState) => PlannerState): void;
+  repairNow(): void;
 }
 
 export const initialPlannerState: PlannerState = {
@@ -64,17 +71,23 @@ export const initialPlannerState: PlannerState = {
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {
   const store = createStore(initial);
   const repairs = new Set<Repair>();
+  const repaired = (state: PlannerState): PlannerState => {
+    let next = state;
+    for (const repair of repairs) next = repair(next);
+    return next;
+  };
   return {
     getState: store.getState,
     subscribe: store.subscribe,
     update(change) {
       store.update((state) => {
         const next = change(state);
-        if (next.project === state.project || next.project === null) return next;
-        let repaired = next;
-        for (const repair of repairs) repaired = repair(repaired);
-        return repaired;
+        return next.project === state.project || next.project === null ? next : repaired(next);
       });
+    },
+    putInPlace: store.update,
+    repairNow() {
+      store.update((state) => (state.project ? repaired(state) : state));
     },
     addRepair(repair) {
       repairs.add(repair);
