@@ -6,20 +6,9 @@ import { clickButton, eventually, launchVorlith, pressKeys, TempHome, untilGone,
 
 const focusInDialog = (app: RunningApp) =>
   app.driver.executeScript<boolean>('const d = document.querySelector(\'[role="dialog"]\'); return !!d && d.contains(document.activeElement);');
-const slotIds = (app: RunningApp) =>
-  app.driver.executeScript<(number | null)[]>('return JSON.parse(localStorage.getItem("fw-planners-v1") ?? "{}").planners?.[0]?.slotIds ?? []');
-
-/** The stored slots once the working copy has stopped changing (it is written after the frame that shows a change). */
-async function settledSlotIds(app: RunningApp): Promise<(number | null)[]> {
-  let last = JSON.stringify(await slotIds(app));
-  for (let tries = 0; tries < 20; tries++) {
-    await new Promise((r) => setTimeout(r, 750));
-    const now = JSON.stringify(await slotIds(app));
-    if (now === last && now !== '[]') break;
-    last = now;
-  }
-  return JSON.parse(last) as (number | null)[];
-}
+/** The cards the board shows, by their labels ("1 Opening Image", …). */
+const cards = (app: RunningApp) =>
+  app.driver.executeScript<string[]>('return [...document.querySelectorAll(\'[id^="scene-card-"]\')].map((c) => c.getAttribute("aria-label") ?? c.id)');
 
 describe('commands from the keyboard and the page’s menus', () => {
   const home = new TempHome();
@@ -57,14 +46,14 @@ describe('commands from the keyboard and the page’s menus', () => {
   });
 
   it('the card’s duplicate key reaches the card, and Ctrl+Z undoes it', async () => {
-    const before = await settledSlotIds(app);
+    const before = await eventually(() => cards(app), (shown) => shown.length > 0);
     await app.driver.executeScript('document.getElementById("scene-card-0").focus()');
     pressKeys('ctrl+shift+d');
-    const duplicated = await eventually(() => slotIds(app), (ids) => ids.length > before.length);
-    expect(duplicated.length).toBeGreaterThan(before.length);
+    const same = (shown: string[]) => JSON.stringify(shown) === JSON.stringify(before);
+    const duplicated = await eventually(() => cards(app), (shown) => !same(shown));
+    expect(same(duplicated)).toBe(false);
     await app.driver.executeScript('document.activeElement?.blur()');
     pressKeys('ctrl+z');
-    await eventually(() => slotIds(app), (ids) => ids.length === before.length);
-    expect(await settledSlotIds(app)).toEqual(before);
+    expect(await eventually(() => cards(app), same)).toEqual(before);
   });
 });
