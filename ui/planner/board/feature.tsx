@@ -1,7 +1,6 @@
 // The board as a planner feature: the board itself, its part of the toolbar,
 // the navigation menu and the board's menu commands.
-import type { Feature } from '../feature';
-import { TOOLBAR_ORDER } from '../feature';
+import { TOOLBAR_ORDER, type Feature } from '../feature';
 import { BoardArea } from './BoardArea';
 import { installBoard } from './install';
 import { defaultNavigation, NavigationMenu, type NavigationServices } from './NavigationMenu';
