@@ -16,7 +16,8 @@ export function PlannerPage({ store, actions, contributions }: { store: PlannerS
   const features = useStore(contributions);
   const panels = features.flatMap((f) => f.panels ?? []);
   return (
-    <div id="planner-root" className="planner">
+    // `data-features` tells the end-to-end tests (and anyone looking) that every feature's actions are in.
+    <div id="planner-root" className="planner" data-features={features.length > 0 ? 'ready' : 'loading'}>
       <PlannerToolbar store={store} actions={actions} contributions={features} />
       {state.noProject && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} actions={actions} />}
       {features.map((f, k) => {
