@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "vorlith/version.h"
 
 namespace vorlith::cli {
 
@@ -44,7 +45,7 @@ int main_with(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kOk;
   }
   if (args[0] == "--version") {
-    out << "vorlith-cli 1.6.4\n";
+    out << "vorlith-cli " << vorlith::kVersion << "\n";
     return kOk;
   }
   const auto& commands = cli_commands();

@@ -66,9 +66,9 @@ async function waitForDriver(port: number, driverProcess: ChildProcess): Promise
 }
 
 /**
- * The window opens on the first page, which replaces itself with the planner: a
- * query sent before that replacement dies with the page it was sent to. Wait
- * until the planner has finished loading, retrying across the replacement.
+ * The window opens on the planner; a query sent while it is still loading can die
+ * with the document it was sent to. Wait until the planner has finished loading,
+ * retrying across that.
  */
 async function waitForFirstPage(driver: WebDriver): Promise<void> {
   const deadline = Date.now() + 15_000;

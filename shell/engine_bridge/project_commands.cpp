@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/project/project_file.h"
+#include "shell/files/file_scope.h"
 
 namespace vorlith::engine_bridge {
 
@@ -27,10 +28,10 @@ using bridge::CommandError;
 using bridge::Json;
 
 void register_project_commands(bridge::CommandRegistry& registry, files::FileScope& scope) {
-  registry.add_sync("project_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
+  registry.add_work("project_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
     const auto path = scope.require(args["path"]);
     try {
-      return project::read_project_file(path);
+      return project::read_project(files::read_resolved_file(path));
     } catch (const project::ProjectFileError& error) {
       throw CommandError(error.what());
     } catch (const std::exception&) {
@@ -38,7 +39,7 @@ void register_project_commands(bridge::CommandRegistry& registry, files::FileSco
     }
   });
 
-  registry.add_sync("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
+  registry.add_work("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
                     [&scope](const Json& args) -> Json {
                       const auto path = scope.require(args["path"]);
                       try {

@@ -50,6 +50,7 @@ startPlannerSession(store, {
     await features.context.files.commands.openDelivered(path);
   },
   mayCloseWindow: () => (installed ? installed.context.files.commands.mayCloseWindow() : mayCloseWithoutAsking(store.getState())),
+  ready: session.ready,
 });
 // The menu's commands and the page's keys reach the actions only while this page is shown.
 actions.listen();
