@@ -25,7 +25,8 @@ constexpr const char* kImportUsage =
     "  .opml, .xml       OPML outline\n"
     "  .scriv            Scrivener project package (a folder); the manuscript goes to\n"
     "                    the board \"Manuscript\", other groups to \"Other\", research,\n"
-    "                    trash and templates are skipped, chapters at the suggested depth\n";
+    "                    trash and templates are skipped, chapters at the suggested depth;\n"
+    "                    what is left out is listed (documents and words per group)\n";
 
 int run_import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string input;
@@ -48,9 +49,12 @@ int run_import(const std::vector<std::string>& args, std::ostream& out, std::ost
   const bool package = import::ends_with(import::lower_ascii(source.lexically_normal().string()), ".scriv") ||
                        import::ends_with(import::lower_ascii(input), ".scriv/");
   nlohmann::json project;
+  std::string left_out;
   try {
     if (package) {
-      project = import::import_scrivener_automatic(source);
+      import::ScrivenerImport imported = import::import_scrivener_with_automatic_routing(source);
+      project = std::move(imported.project);
+      left_out = import::left_out_message(imported.left_out);
     } else {
       if (!fs::exists(source)) {
         err << "vorlith-cli import: cannot read " << input << "\n";
@@ -70,6 +74,8 @@ int run_import(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (const auto& board : project["planners"]) slots += board["slotIds"].size();
   out << "Imported " << project["planners"].size() << (project["planners"].size() == 1 ? " board, " : " boards, ")
       << slots << (slots == 1 ? " scene" : " scenes") << " into " << output << "\n";
+  // Nothing a package holds is dropped without a word.
+  if (!left_out.empty()) out << left_out << "\n";
   return kOk;
 }
 

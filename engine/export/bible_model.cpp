@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/project/words.h"
+
 #include "engine/export/compile.h"
 #include "engine/export/manuscript.h"
 #include "engine/export/plan_exports.h"
@@ -38,7 +40,7 @@ std::vector<std::string> with_pov(std::vector<std::string> names, const std::str
   return names;
 }
 
-std::size_t text_words(const std::string& text) { return count_words(scene_paragraphs(text)); }
+std::size_t text_words(const std::string& text) { return project::count_words(text); }
 
 // Total words of the board: research scenes (with their stacks) and research
 // stack entries do not count.

@@ -16,5 +16,10 @@ bool starts_with(std::string_view text, std::string_view prefix);
 bool ends_with(std::string_view text, std::string_view suffix);
 // &, <, >, " and ' as character references.
 std::string escape_html(std::string_view text);
+// The reverse of escape_html, for text that came from it.
+std::string unescape_html(std::string_view text);
+// Well-formed UTF-8: no stray continuation byte, overlong form, surrogate or
+// value past U+10FFFF.
+bool is_valid_utf8(std::string_view text);
 
 }  // namespace vorlith::engine::import
