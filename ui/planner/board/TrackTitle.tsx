@@ -2,11 +2,11 @@ import { useEffect, useRef, useState } from 'react';
 
 /**
  * A track's title, in capitals. Double-click (or F2) opens a field with the
- * title as written; Enter, Escape or leaving the field commits it (an empty
- * name becomes "New Track" where the rename is applied), and the focus goes
- * back to the title so the keyboard stays on the track. A refused name keeps
- * the field open with the reason after Enter; Escape or leaving the field then
- * keeps the old name, and the reason stays beside the title.
+ * title as written; Enter or leaving the field commits it (an empty name
+ * becomes "New Track" where the rename is applied), Escape leaves the title as
+ * it was, and the focus goes back to the title so the keyboard stays on the
+ * track. A refused name keeps the field open with the reason after Enter;
+ * leaving the field then keeps the old name, and the reason stays beside the title.
  */
 export function TrackTitle({ title, onRename, onActivate }: { title: string; onRename(name: string): string | null; onActivate(): void }) {
   const [editing, setEditing] = useState<string | null>(null);
@@ -74,8 +74,7 @@ export function TrackTitle({ title, onRename, onActivate }: { title: string; onR
               commit(true, true);
             } else if (e.key === 'Escape') {
               e.preventDefault();
-              if (refusal !== null) close(true);
-              else commit(true, false);
+              close(true);
             }
           }}
         />

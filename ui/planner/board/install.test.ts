@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createPlannerCommandRegistry } from '../hostEvents';
+import { registryWith } from '../testing/actions';
 import { newBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
@@ -21,11 +21,11 @@ afterEach(() => stop());
 
 function setup(answer: boolean) {
   const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(twoTracks())));
-  const commands = createPlannerCommandRegistry();
   const confirm = vi.fn(async () => answer);
   const startedFresh = vi.fn();
   const storage = { getItem: () => null, setItem: () => undefined };
-  const services = installBoard(store, commands, { confirm, storage, startedFresh });
+  const services = installBoard(store, { confirm, storage, startedFresh });
+  const commands = registryWith(services.actions, store.getState);
   stop = services.stop;
   const titles = () => activeBoard(store.getState().project!).titles.filter((t) => t !== null);
   return { store, commands, confirm, startedFresh, titles };
@@ -34,7 +34,7 @@ function setup(answer: boolean) {
 describe('Clear Track from the menu', () => {
   it('with no track active asks before clearing the whole board, and "Cancel" keeps every scene', async () => {
     const t = setup(false);
-    t.commands.run('host-clear-track');
+    t.commands.runHostEvent('host-clear-track');
     await vi.waitFor(() => expect(t.confirm).toHaveBeenCalledOnce());
     expect(t.confirm.mock.calls[0]).toEqual([CLEAR_BOARD_QUESTION.message, { title: CLEAR_BOARD_QUESTION.title, okLabel: CLEAR_BOARD_QUESTION.ok, cancelLabel: 'Cancel' }]);
     await Promise.resolve();
@@ -43,14 +43,14 @@ describe('Clear Track from the menu', () => {
 
   it('with no track active clears the board once the writer agrees', async () => {
     const t = setup(true);
-    t.commands.run('host-clear-track');
+    t.commands.runHostEvent('host-clear-track');
     await vi.waitFor(() => expect(t.titles()).toEqual([]));
   });
 
   it('with a track active clears that track without a question', async () => {
     const t = setup(true);
     t.store.update((s) => cmd.setActiveTrack(s, keyOfLabel(activeBoard(s.project!), activeBoard(s.project!).chapterTitles!.indexOf('Act Two'))));
-    t.commands.run('host-clear-track');
+    t.commands.runHostEvent('host-clear-track');
     await vi.waitFor(() => expect(t.titles()).toEqual(['One', 'Two']));
     expect(t.confirm).not.toHaveBeenCalled();
   });
@@ -59,7 +59,7 @@ describe('Clear Track from the menu', () => {
 describe('Start fresh', () => {
   it('after the question, leaves a blank board that belongs to no file', async () => {
     const t = setup(true);
-    t.commands.run('host-clear-all');
+    t.commands.runHostEvent('host-clear-all');
     await vi.waitFor(() => expect(t.startedFresh).toHaveBeenCalledOnce());
     expect(t.titles()).toEqual([]);
   });

@@ -1,8 +1,8 @@
-// Wires the four ways back in time into the planner page: the menu's panel
+// The four ways back in time as the planner page has them: the menu's panel
 // commands, the undo key, the revision recorder, and the snapshot actions the
 // panels call.
 import { confirmAsync } from '../../frame/dialogs';
-import type { PlannerCommandRegistry } from '../hostEvents';
+import { menuAction, type PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
 import { closePanel, setPanelMessage, snapshotsListed, togglePanel } from './panelState';
 import { startRevisionRecorder, type HistoryPorts } from './revisionRecorder';
@@ -19,7 +19,7 @@ import {
   restoreQuestion,
   type SnapshotEntry,
 } from './snapshots';
-import { installUndoKey } from './undo';
+import { canUndo, undo } from './undo';
 import { migrateLegacyVersions } from './sceneVersions';
 
 /** The working copy's pending writes, flushed before a capture reads the store. */
@@ -48,10 +48,12 @@ export interface HistoryServices {
   capture(name: string): Promise<void>;
   restoreSnapshot(entry: SnapshotEntry): Promise<void>;
   deleteSnapshot(id: string): Promise<void>;
+  /** The panels' menu commands and the undo key, for the page's action registry. */
+  actions: readonly PlannerAction[];
   stop(): void;
 }
 
-export function installHistory(store: PlannerStore, commands: PlannerCommandRegistry, options: HistoryOptions): HistoryServices {
+export function installHistory(store: PlannerStore, options: HistoryOptions): HistoryServices {
   const { ports, session } = options;
   const confirm = options.confirm ?? ((message: string) => confirmAsync(message, { title: 'Arc Snapshots', okLabel: 'Restore' }));
   const now = options.now ?? Date.now;
@@ -63,15 +65,16 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
     store.update((s) => snapshotsListed(s, project ? projectSnapshotList(ports.store, project.projectId) : []));
   };
   let listedFor: string | null = store.getState().project?.projectId ?? null;
-  const stops = [
-    commands.register('host-history', () => store.update((s) => togglePanel(s, 'history'))),
-    commands.register('host-snapshots', () => {
+  const actions: PlannerAction[] = [
+    menuAction('host-history', () => store.update((s) => togglePanel(s, 'history'))),
+    menuAction('host-snapshots', () => {
       store.update((s) => togglePanel(s, 'snapshots'));
       listSnapshots();
     }),
-    installUndoKey(store),
-    startRevisionRecorder(store, ports, { now }),
+    // The key is the board's even when there is nothing left to undo (the registry keeps it from the page).
+    { id: 'undo', keys: ['CmdOrCtrl+Z'], enabled: canUndo, perform: () => store.update(undo) },
   ];
+  const stops = [startRevisionRecorder(store, ports, { now })];
 
   // Scene versions under the old per-beat keys move into their files once.
   void migrateLegacyVersions(ports).catch((error: unknown) => console.error('Scene versions:', error));
@@ -97,6 +100,7 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
   listSnapshots();
 
   return {
+    actions,
     async capture(name) {
       const project = store.getState().project;
       if (!project) return;
