@@ -51,6 +51,14 @@ const titles = (app: RunningApp) =>
     'const b = JSON.parse(localStorage.getItem("fw-planners-v1") || "{}").planners?.[0]; return b ? b.titles.filter((t) => t !== null) : [];',
   );
 
+/** The features load after the first frame: their keys work once the File menu button is drawn. */
+const featuresReady = (app: RunningApp) =>
+  eventually(
+    () => app.driver.executeScript<boolean>("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'File ▾')"),
+    (ready) => ready,
+    20_000,
+  );
+
 describe('paths that used to lose a writer\'s work', () => {
   const home = new TempHome();
   const file = join(home.path, 'Salt Road.vlpf');
@@ -80,6 +88,7 @@ describe('paths that used to lose a writer\'s work', () => {
 
   it('Clear Track with no track chosen asks first; a snapshot restore brings every scene back with its own text', async () => {
     await app.find('[data-testid="no-project"]');
+    await featuresReady(app);
     await open(file, 'Salt Road.vlpf');
     await boardShows(app, 'Harbour');
     await menu(app, 'host-snapshots');

@@ -52,6 +52,14 @@ async function savedAfter(app: RunningApp, path: string, keys: () => void): Prom
   return projectIn(path);
 }
 
+/** The features load after the first frame: their keys work once the File menu button is drawn. */
+const featuresReady = (app: RunningApp) =>
+  eventually(
+    () => app.driver.executeScript<boolean>("return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'File ▾')"),
+    (ready) => ready,
+    20_000,
+  );
+
 describe('the working copy', () => {
   const home = new TempHome();
   afterAll(() => home.dispose());
@@ -63,6 +71,7 @@ describe('the working copy', () => {
     const app = await launchVorlith(home);
     try {
       await app.find('[data-testid="no-project"]');
+      await featuresReady(app);
       pressInMain('ctrl+o');
       chooseInFileDialog('Open Project', opened, true);
       await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 15_000);
