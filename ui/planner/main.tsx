@@ -51,6 +51,7 @@ startPlannerSession(store, {
   },
   mayCloseWindow: () => (installed ? installed.context.files.commands.mayCloseWindow() : mayCloseWithoutAsking(store.getState())),
   ready: session.ready,
+  featuresReady: loaded,
 });
 // The menu's commands and the page's keys reach the actions only while this page is shown.
 actions.listen();
