@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/options.h"
+#include "engine/common/error.h"
 
 namespace vorlith::cli {
 
@@ -30,6 +32,28 @@ void print_overview(std::ostream& out) {
          "  1  the input is invalid, or the check found problems\n"
          "  2  wrong arguments\n"
          "  3  a file could not be read or written\n";
+}
+
+// The one mapping of engine failures to exit codes.
+int exit_code_for(engine::ErrorKind kind) {
+  switch (kind) {
+    case engine::ErrorKind::InvalidInput:
+      return kProblemFound;
+    case engine::ErrorKind::InvalidRequest:
+      return kUsage;
+    case engine::ErrorKind::FileAccess:
+      return kIoError;
+  }
+  return kIoError;
+}
+
+// "vorlith-cli check: story.vlpf: Invalid .vlpf file.", then the exact problem
+// indented on the next line. A file error's message names its file already.
+void report(std::ostream& err, const std::string& command, const engine::EngineError& error) {
+  err << "vorlith-cli " << command << ": ";
+  if (!error.file().empty() && error.kind() != engine::ErrorKind::FileAccess) err << error.file().string() << ": ";
+  err << error.what() << "\n";
+  if (!error.detail().empty()) err << "  " << error.detail() << "\n";
 }
 
 }  // namespace
@@ -60,7 +84,14 @@ int main_with(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   try {
     return it->run(rest, out, err);
+  } catch (const UsageError& error) {
+    err << "vorlith-cli " << it->name << ": " << error.what() << "\n" << it->usage;
+    return kUsage;
+  } catch (const engine::EngineError& error) {
+    report(err, it->name, error);
+    return exit_code_for(error.kind());
   } catch (const std::exception& error) {
+    // Not the engine's own failure (out of memory, a fault): nothing was written.
     err << "vorlith-cli " << it->name << ": " << error.what() << "\n";
     return kIoError;
   }

@@ -62,7 +62,7 @@ TEST_F(CliImport, FailuresSayWhyAndWriteNothing) {
   const Case cases[] = {
       {"import '" + (dir_ / "plain.md").string() + "' -o '" + out.string() + "'", 1, "No headings found."},
       {"import '" + (dir_ / "Empty.scriv").string() + "' -o '" + out.string() + "'", 1, "no .scrivx file found"},
-      {"import '" + (dir_ / "missing.md").string() + "' -o '" + out.string() + "'", 3, "cannot read"},
+      {"import '" + (dir_ / "missing.md").string() + "' -o '" + out.string() + "'", 3, "missing.md': No such file"},
       {"import '" + (dir_ / "plain.md").string() + "'", 2, "Usage"},
   };
   for (const auto& c : cases) {

@@ -1,20 +1,26 @@
 #pragma once
 
-#include <stdexcept>
+#include <string>
+
+#include "engine/common/error.h"
 
 namespace vorlith::engine::import {
 
-// An import that cannot go on. what() is the message the writer sees, word for
-// word; the open project stays as it was.
-class ImportError : public std::runtime_error {
+// An import that cannot go on (the engine's InvalidInput error). what() is the
+// message the writer sees, word for word; the open project stays as it was.
+class ImportError : public EngineError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ImportError(const std::string& message, std::string detail = {})
+      : EngineError(ErrorKind::InvalidInput, message, std::move(detail)) {}
 };
 
 inline constexpr const char* kNoHeadingsMessage =
     "No headings found. Compile with # for chapter folders and ## for scenes.";
 inline constexpr const char* kOpmlUnparsableMessage =
     "Could not parse the OPML file — it may be corrupted or not valid XML.";
+inline constexpr const char* kOpmlTooDeepMessage =
+    "The OPML outline is nested too deeply to import (more than 200 levels).";
+inline constexpr const char* kNotUtf8Message = "The file is not UTF-8 text. Save it as UTF-8 and import it again.";
 inline constexpr const char* kOpmlNoBodyMessage = "Invalid OPML: no <body> element found.";
 inline constexpr const char* kNoContentMessage = "No content found in the file.";
 inline constexpr const char* kNoScrivxMessage =

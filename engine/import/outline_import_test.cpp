@@ -81,7 +81,7 @@ TEST(OutlineImport, EmptyOutlinesAndOtherFilesAreRefused) {
   } catch (const ImportError& error) {
     EXPECT_STREQ(error.what(), kNoContentMessage);
   }
-  EXPECT_THROW(import_outline_text("x.txt", "# a", kNow), std::invalid_argument);
+  EXPECT_THROW(import_outline_text("x.txt", "# a", kNow), EngineError);
   EXPECT_THROW(import_outline_file("/nonexistent/x.md", kNow), std::runtime_error);
 }
 

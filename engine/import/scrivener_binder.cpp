@@ -1,7 +1,7 @@
 #include "engine/import/scrivener_binder.h"
 
 #include "engine/import/import_error.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 #include "engine/import/xml_tree.h"
 
 namespace vorlith::engine::import {

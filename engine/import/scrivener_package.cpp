@@ -8,7 +8,7 @@
 
 #include "engine/import/import_error.h"
 #include "engine/import/rtf_reader.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 
 namespace vorlith::engine::import {
 
@@ -68,7 +68,7 @@ fs::path find_scrivx(const fs::path& root) {
   fs::path found;
   for (const auto& entry : fs::directory_iterator(root)) {
     const std::string name = entry.path().filename().string();
-    if (!ends_with(lower_ascii(name), ".scrivx")) continue;
+    if (!lower_ascii(name).ends_with(".scrivx")) continue;
     if (found.empty() || name < found.filename().string()) found = entry.path();
   }
   if (found.empty()) throw ImportError(kNoScrivxMessage);
@@ -102,7 +102,7 @@ void attach_texts(std::vector<BinderItem>& items, const std::map<std::string, st
 std::string package_project_name(const fs::path& package) {
   std::string name = package.filename().string();
   if (name.empty()) name = package.parent_path().filename().string();
-  if (ends_with(lower_ascii(name), ".scriv")) name.erase(name.size() - 6);
+  if (lower_ascii(name).ends_with(".scriv")) name.erase(name.size() - 6);
   name = trim(name);
   return name.empty() ? "Imported Story" : name;
 }

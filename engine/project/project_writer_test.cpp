@@ -105,7 +105,7 @@ TEST(WriteProject, ProjectsThatCannotBeWrittenAreRefused) {
       Json::array(),
   };
   for (const auto& project : cases) {
-    EXPECT_THROW(project_file_text(project, "t"), std::invalid_argument)
+    EXPECT_THROW(project_file_text(project, "t"), EngineError)
         << project.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 }
@@ -135,7 +135,7 @@ TEST(WriteProject, ASaveFailingHalfwayLeavesThePreviousFileIntact) {
   Json project = fixture("minimal.vlpf");
   project["planners"][0]["notes"][0] = std::string(3 << 20, 'w');  // streamed out before the failure
   project["planners"].push_back({{"id", "broken"}, {"name", "\xFF"}});
-  EXPECT_THROW(write_project_file(file, project), std::invalid_argument);
+  EXPECT_THROW(write_project_file(file, project), EngineError);
   EXPECT_EQ(files::read_file(file), before);
   EXPECT_EQ(folder.entries(), 1u);  // the partial temporary file is gone
 }
