@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
@@ -48,10 +49,12 @@ int exit_code_for(engine::ErrorKind kind) {
 }
 
 // "vorlith-cli check: story.vlpf: Invalid .vlpf file.", then the exact problem
-// indented on the next line. A file error's message names its file already.
+// indented on the next line. The file is named once (a file error's own message
+// names it already).
 void report(std::ostream& err, const std::string& command, const engine::EngineError& error) {
   err << "vorlith-cli " << command << ": ";
-  if (!error.file().empty() && error.kind() != engine::ErrorKind::FileAccess) err << error.file().string() << ": ";
+  const std::string file = error.file().string();
+  if (!file.empty() && std::string_view(error.what()).find(file) == std::string_view::npos) err << file << ": ";
   err << error.what() << "\n";
   if (!error.detail().empty()) err << "  " << error.detail() << "\n";
 }

@@ -20,7 +20,6 @@ inline constexpr const char* kOpmlUnparsableMessage =
     "Could not parse the OPML file — it may be corrupted or not valid XML.";
 inline constexpr const char* kOpmlTooDeepMessage =
     "The OPML outline is nested too deeply to import (more than 200 levels).";
-inline constexpr const char* kNotUtf8Message = "The file is not UTF-8 text. Save it as UTF-8 and import it again.";
 inline constexpr const char* kOpmlNoBodyMessage = "Invalid OPML: no <body> element found.";
 inline constexpr const char* kNoContentMessage = "No content found in the file.";
 inline constexpr const char* kNoScrivxMessage =
@@ -28,5 +27,11 @@ inline constexpr const char* kNoScrivxMessage =
 inline constexpr const char* kScrivxUnparsableMessage = "Could not parse the Scrivener .scrivx file.";
 inline constexpr const char* kNoBinderMessage = "No <Binder> found in the .scrivx file.";
 inline constexpr const char* kScrivenerUnreadableMessage = "Could not read that Scrivener project.";
+
+// A file in another encoding than UTF-8, with where its first foreign byte is.
+inline std::string not_utf8_message(std::size_t line, std::size_t column) {
+  return "The file is not UTF-8 text (line " + std::to_string(line) + ", column " + std::to_string(column) +
+         "). Save it as UTF-8 and import it again.";
+}
 
 }  // namespace vorlith::engine::import

@@ -34,9 +34,8 @@ void require_utf8(std::string_view text) {
   const std::size_t bad = first_invalid_utf8(text);
   if (bad == std::string_view::npos) return;
   const TextPosition at = position_of(text, bad);
-  throw ImportError(kNotUtf8Message, "byte " + std::to_string(static_cast<unsigned char>(text[bad])) +
-                                         " at line " + std::to_string(at.line) + ", column " +
-                                         std::to_string(at.column) + " is not UTF-8");
+  throw ImportError(not_utf8_message(at.line, at.column),
+                    "byte " + std::to_string(static_cast<unsigned char>(text[bad])) + " is not UTF-8");
 }
 
 }  // namespace

@@ -179,6 +179,20 @@ Json parse_padded(simdjson::padded_string_view input) {
 
 }  // namespace
 
+bool nested_too_deeply(const Json& value) {
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    const auto [next, depth] = pending.back();
+    pending.pop_back();
+    if (!next->is_structured()) continue;
+    if (depth > kMaxJsonDepth) return true;
+    for (const auto& item : *next) {
+      if (item.is_structured()) pending.emplace_back(&item, depth + 1);
+    }
+  }
+  return false;
+}
+
 Json parse_json(std::string_view text) {
   const simdjson::padded_string copy(text);
   return parse_padded(copy);

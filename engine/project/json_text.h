@@ -34,6 +34,11 @@ class JsonSyntaxError : public std::runtime_error {
 };
 
 Json parse_json(std::string_view text);
+
+// Whether containers in `value` nest deeper than kMaxJsonDepth. Documents that
+// did not come through parse_json (the interface's project over the bridge) are
+// checked with this before any recursive walk; it walks without recursion.
+bool nested_too_deeply(const Json& value);
 // Reads the file into memory (files::read_file: regular files only, size capped);
 // throws engine::EngineError naming the file when it cannot be read.
 Json parse_json_file(const std::filesystem::path& path);

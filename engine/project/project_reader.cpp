@@ -117,6 +117,10 @@ bool is_beat_snapshot_key(std::string_view key) {
 }
 
 void normalise_project(Json& document) {
+  if (nested_too_deeply(document)) {
+    throw ProjectFileError(ProjectFileError::Problem::TooDeep,
+                           "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
   if (!document.is_object()) {
     throw ProjectFileError(ProjectFileError::Problem::Unreadable,
                            std::string("the file holds a JSON ") + type_name_of(document) + ", not an object");

@@ -10,6 +10,7 @@
 #include <regex>
 #include <thread>
 
+#include "engine/project/json_text.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::engine::project {

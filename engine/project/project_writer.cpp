@@ -54,6 +54,7 @@ Json beat_snapshots_for_file(const Json& stored) {
 
 void write_document(JsonWriter& writer, const Json& project, const std::string& saved_at) {
   if (!project.is_object()) throw unsavable("the project is not an object");
+  if (nested_too_deeply(project)) throw unsavable("it is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   Json fallback;
   const Json& boards = boards_for_file(project, fallback);
   const Json& active = boards[active_index(boards, member_or_null(project, "activeId"))];

@@ -110,6 +110,26 @@ TEST(WriteProject, ProjectsThatCannotBeWrittenAreRefused) {
   }
 }
 
+TEST(WriteProject, AProjectNestedTooDeeplyIsRefusedWithoutRecursion) {
+  // The interface's project reaches the engine already parsed; a deep one used to
+  // be walked recursively by the writer and the normaliser.
+  Json deep = 0;
+  for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep)});
+  Json project = {{"version", 1}, {"planners", Json::array({{{"id", "a"}, {"notes", deep}}})}};
+  try {
+    project_file_text(project, "t");
+    ADD_FAILURE();
+  } catch (const EngineError& error) {
+    EXPECT_NE(std::string(error.what()).find("nested deeper than"), std::string::npos) << error.what();
+  }
+  try {
+    normalise_project(project);
+    ADD_FAILURE();
+  } catch (const ProjectFileError& error) {
+    EXPECT_EQ(error.problem(), ProjectFileError::Problem::TooDeep);
+  }
+}
+
 TEST(WriteProject, SavedAtIsUtcWithMilliseconds) {
   using namespace std::chrono;
   const auto when = sys_days{year{2024} / 5 / 1} + hours{9} + minutes{30} + milliseconds{125};
