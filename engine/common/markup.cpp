@@ -83,8 +83,8 @@ std::string xml_escape_attribute_lines(std::string_view text) {
 }
 
 std::string markdown_escape(std::string_view text, bool html_only) {
-  constexpr std::string_view kMarkdown = "\\`*_[]<>#|~&";
-  constexpr std::string_view kHtml = "<>&";
+  constexpr std::string_view kMarkdown = "\\`*_[]<>#|~";
+  constexpr std::string_view kHtml = "<>";
   const std::string_view special = html_only ? kHtml : kMarkdown;
   std::string out;
   out.reserve(text.size());

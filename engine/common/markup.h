@@ -25,9 +25,10 @@ std::string xml_escape_attribute_lines(std::string_view text);
 std::string html_escape(std::string_view text);
 
 // Text placed into Markdown that must read as itself: a backslash before each
-// character Markdown or inline HTML give a meaning (\ ` * _ [ ] < > # | ~ &), so
-// no title or name can open a tag, a link or emphasis in a viewer. `html_only`
-// escapes just < > &, for prose whose own Markdown-looking characters are meant.
+// character Markdown or inline HTML give a meaning (\ ` * _ [ ] < > # | ~), so no
+// title or name can open a tag, a link or emphasis in a viewer. (An ampersand can
+// only spell a character reference, which a viewer shows as text.) `html_only`
+// escapes just < and >, for prose whose Markdown-looking characters are meant.
 std::string markdown_escape(std::string_view text, bool html_only = false);
 
 }  // namespace vorlith::engine

@@ -55,6 +55,9 @@ TEST(Markup, EscapingCleansWhatXmlCannotCarry) {
   EXPECT_EQ(html_escape("bad \xC3 byte"), "bad \xEF\xBF\xBD byte");
   EXPECT_EQ(xml_escape_attribute_lines("one\ntwo\r\tthree"), "one&#10;two&#13;&#9;three");
   EXPECT_EQ(xml_clean("keep \xEF\xBF\xBF\x07 this"), "keep  this");
+  EXPECT_EQ(markdown_escape("<b>*x*</b> [a](b) #1 | ~ _y_ `c` \\ & !"),
+            "\\<b\\>\\*x\\*\\</b\\> \\[a\\](b) \\#1 \\| \\~ \\_y\\_ \\`c\\` \\\\ & !");
+  EXPECT_EQ(markdown_escape("<i>*as written*</i> & co", true), "\\<i\\>*as written*\\</i\\> & co");
 }
 
 TEST(Text, TrimLowerJoin) {

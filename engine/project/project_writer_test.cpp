@@ -113,9 +113,10 @@ TEST(WriteProject, ProjectsThatCannotBeWrittenAreRefused) {
 TEST(WriteProject, AProjectNestedTooDeeplyIsRefusedWithoutRecursion) {
   // The interface's project reaches the engine already parsed; a deep one used to
   // be walked recursively by the writer and the normaliser.
-  Json deep = 0;
-  for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep)});
-  Json project = {{"version", 1}, {"planners", Json::array({{{"id", "a"}, {"notes", deep}}})}};
+  Json project = {{"version", 1}, {"planners", Json::array({{{"id", "a"}, {"notes", Json::array()}}})}};
+  // Built in place: copying a tree this deep would itself recurse.
+  Json* level = &project["planners"][0]["notes"];
+  for (int i = 0; i < 100000; ++i) level = &level->emplace_back(Json::array());
   try {
     project_file_text(project, "t");
     ADD_FAILURE();

@@ -217,14 +217,11 @@ bool is_space(char32_t c) {
 
 // The code point that starts at i, with its length; invalid bytes count as one.
 char32_t code_point_at(std::string_view s, std::size_t i, std::size_t& n) {
-  const int len = sequence_length(static_cast<unsigned char>(s[i]));
-  if (len <= 1 || i + len > s.size()) {
-    n = 1;
-    return static_cast<unsigned char>(s[i]);
-  }
-  const Text t = decode(s.substr(i, len));
-  n = t.size() == 1 ? static_cast<std::size_t>(len) : 1;
-  return t[0];
+  char32_t c = 0;
+  n = engine::utf8_sequence(s, i, c);
+  if (n > 0) return c;
+  n = 1;
+  return kRawByteBase + static_cast<unsigned char>(s[i]);
 }
 
 }  // namespace

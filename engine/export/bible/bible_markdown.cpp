@@ -27,9 +27,15 @@ std::string without_backticks(std::string text) {
   return text;
 }
 
+// A double-quoted YAML scalar; angle brackets as \u escapes, so a viewer that
+// shows the front matter as text finds no tag in it either.
 std::string yaml_text(std::string_view text) {
   std::string out = "\"";
   for (char c : plain_line(text)) {
+    if (c == '<' || c == '>') {
+      out += c == '<' ? "\\u003C" : "\\u003E";
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/common/atomic_file.h"
+#include "engine/export/manuscript/manuscript.h"
 #include "engine/export/testing/html_audit.h"
 #include "engine/export/testing/package_reader.h"
 #include "engine/project/project_file.h"
@@ -198,19 +199,20 @@ TEST(StoryBible, MarkdownBibleCarriesHostileTextAsText) {
   project["charNotes"]["Ann"] = "<style>x</style> _notes_";
   const auto files = markdown_files(normalised(project), Json{{"sections", kAllSections}});
   for (const auto& [name, content] : files) {
-    // Every angle bracket and ampersand reaches a Markdown viewer escaped, so no
-    // field can open a tag (they used to be copied verbatim).
+    // Every angle bracket reaches a Markdown viewer escaped, so no field can open
+    // a tag (they used to be copied verbatim).
     for (std::size_t i = 0; i < content.size(); ++i) {
-      if (content[i] == '<' || content[i] == '>' || content[i] == '&') {
+      if (content[i] == '<' || content[i] == '>') {
         EXPECT_TRUE(i > 0 && content[i - 1] == '\\') << name << ": " << content.substr(i > 20 ? i - 20 : 0, 60);
       }
     }
   }
-  EXPECT_TRUE(has(files["00-overview.md"], "# \\<script\\>alert(1)\\</script\\>"));
-  EXPECT_TRUE(has(files["02-scenes.md"], "\\<img src=x onerror=alert(2)\\> \\*loud\\* \\[go\\](javascript:alert(3))"));
-  EXPECT_TRUE(has(files["02-scenes.md"], "\\<i\\>syn\\</i\\> \\*x\\*"));
+  EXPECT_TRUE(has(files.at("00-overview.md"), "# \\<script\\>alert(1)\\</script\\>"));
+  EXPECT_TRUE(has(files.at("00-overview.md"), "title: \"\\u003Cscript\\u003Ealert(1)\\u003C/script\\u003E\""));
+  EXPECT_TRUE(has(files.at("02-scenes.md"), "\\<img src=x onerror=alert(2)\\> \\*loud\\* \\[go\\](javascript:alert(3))"));
+  EXPECT_TRUE(has(files.at("02-scenes.md"), "\\<i\\>syn\\</i\\> \\*x\\*"));
   // The writer's prose keeps its own characters, only HTML is defused.
-  EXPECT_TRUE(has(files["02-scenes.md"], "> Prose with *stars* and \\<tag\\>"));
+  EXPECT_TRUE(has(files.at("02-scenes.md"), "> Prose with *stars* and \\<tag\\>"));
 }
 
 TEST(StoryBible, OptionsFileNamesAndFailures) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/export/manuscript/manuscript.h"
 #include "engine/export/testing/package_reader.h"
 #include "engine/project/project_file.h"
 
