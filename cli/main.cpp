@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "engine/common/error.h"
+#include "vorlith/version.h"
 
 namespace vorlith::cli {
 
@@ -71,7 +72,7 @@ int main_with(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kOk;
   }
   if (args[0] == "--version") {
-    out << "vorlith-cli 1.6.4\n";
+    out << "vorlith-cli " << vorlith::kVersion << "\n";
     return kOk;
   }
   const auto& commands = cli_commands();

@@ -5,6 +5,8 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   test: {
     include: ['tests/**/*.test.ts'],
+    // Fails a test whose screens had a serious or critical accessibility violation.
+    setupFiles: ['support/accessibilityHooks.ts'],
     fileParallelism: false,
     testTimeout: 60_000,
     hookTimeout: 60_000,

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "vorlith/version.h"
+
 namespace vorlith {
 
 inline constexpr const char* kProductName = "Vorlith";
-inline constexpr const char* kVersion = "1.6.4";
 inline constexpr const char* kBundleId = "com.vorlith.app";
 inline constexpr const char* kMainWindowLabel = "main";
 inline constexpr const char* kAppOrigin = "app://main";
-inline constexpr const char* kFirstPage = "app://main/index.html";
+// The planner is the start page, loaded directly: no page in between to load,
+// run and replace.
+inline constexpr const char* kFirstPage = "app://main/planner";
 
 inline constexpr int kInitialWidth = 1280;
 inline constexpr int kInitialHeight = 800;

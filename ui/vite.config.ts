@@ -1,25 +1,24 @@
 import { resolve } from 'node:path';
 import { defineConfig } from 'vitest/config';
-import { devRoutes } from './build/devRoutes.ts';
 import { pageGuard } from './build/pageGuard.ts';
+import { pageInputs, templatePages } from './build/pages.ts';
+import { readPolicyFile } from './build/pageTemplate.ts';
 
 const here = import.meta.dirname;
 
 // The service the pages may talk to, fixed at build time (the CMake build passes
 // its setting). The pages' Content-Security-Policy names it, so it must be known
-// before the HTML is processed.
+// before the HTML is made.
 process.env.VITE_SERVICE_URL ??= 'https://vorlith.app';
+// The version is written once, in CMakeLists.txt; the CMake build passes it.
+process.env.VITE_VORLITH_VERSION ??= 'development';
 
-// Every route is its own HTML page: the shell serves app://main/<path> by trying
-// <path>, <path>.html and <path>/index.html, so the page files must keep that layout.
-const pages = {
-  index: resolve(here, 'index.html'),
-  planner: resolve(here, 'planner/index.html'),
-};
+// The shell's one policy, which every page carries.
+const policy = readPolicyFile(resolve(here, '../shell/security/content_security_policy.txt'), process.env.VITE_SERVICE_URL);
 
 export default defineConfig({
   base: '/',
-  plugins: [devRoutes(here), pageGuard()],
+  plugins: [templatePages(here, policy), pageGuard(policy)],
   oxc: {
     jsx: { runtime: 'automatic', importSource: 'react' },
   },
@@ -30,7 +29,7 @@ export default defineConfig({
     // The polyfill is an inline script, which the pages' Content-Security-Policy forbids.
     modulePreload: { polyfill: false },
     rolldownOptions: {
-      input: pages,
+      input: pageInputs(here),
     },
   },
   test: {

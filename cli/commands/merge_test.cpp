@@ -61,7 +61,7 @@ TEST_F(CliMerge, AnUnreadableTheirsNamesTheFileAndTheCause) {
       {"broken.vlpf", 1, "Failed to open file. It may be corrupted"},
   };
   for (const auto& c : cases) {
-    for (const std::string command : {"diff ", "merge --all -o " + path("out.vlpf") + " "}) {
+    for (const std::string& command : {std::string("diff "), "merge --all -o " + path("out.vlpf") + " "}) {
       const MergeRun run = run_cli(command + path("mine.vlpf") + " " + path(c.theirs));
       EXPECT_EQ(run.code, c.code) << command << c.theirs << ": " << run.err;
       EXPECT_NE(run.err.find(c.theirs), std::string::npos) << run.err;

@@ -4,6 +4,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Builder, By, until, type WebDriver, type WebElement } from 'selenium-webdriver';
+import { accessibilityFindings, recordFindings, watchAccessibility, type AccessibilityFinding } from './accessibility';
 
 export const vorlithBinary = resolve(process.env.VORLITH_BIN ?? join(import.meta.dirname, '../../build/shell/vorlith'));
 
@@ -65,9 +66,9 @@ async function waitForDriver(port: number, driverProcess: ChildProcess): Promise
 }
 
 /**
- * The window opens on the first page, which replaces itself with the planner: a
- * query sent before that replacement dies with the page it was sent to. Wait
- * until the planner has finished loading, retrying across the replacement.
+ * The window opens on the planner; a query sent while it is still loading can die
+ * with the document it was sent to. Wait until the planner has finished loading,
+ * retrying across that.
  */
 async function waitForFirstPage(driver: WebDriver): Promise<void> {
   const deadline = Date.now() + 15_000;
@@ -114,6 +115,7 @@ export async function launchVorlith(home: TempHome, args: string[] = []): Promis
       })
       .build();
     await waitForFirstPage(driver);
+    await watchAccessibility(driver);
     const app: RunningApp = {
       driver,
       async invoke(cmd, callArgs = {}) {
@@ -127,9 +129,11 @@ export async function launchVorlith(home: TempHome, args: string[] = []): Promis
         );
       },
       async find(css) {
+        await watchAccessibility(driver);
         return driver.wait(until.elementLocated(By.css(css)), 10_000);
       },
       async waitForText(css, text) {
+        await watchAccessibility(driver);
         // textContent rather than WebDriver's rendered text: an element that is
         // still fading in reads as empty to the latter.
         const content = () =>
@@ -138,12 +142,16 @@ export async function launchVorlith(home: TempHome, args: string[] = []): Promis
         if (!last.includes(text)) throw new Error(`${css} never contained "${text}"; it reads "${last}"`);
       },
       async stop() {
+        let findings: AccessibilityFinding[] = [];
         try {
+          findings = await accessibilityFindings(driver);
           await driver.quit();
         } finally {
           driverProcess.kill();
           await waitUntilGone();
         }
+        // Checked by the test run's own hooks, so a test that ignores stop()'s errors still fails.
+        recordFindings(findings);
       },
     };
     return app;
@@ -186,6 +194,7 @@ export async function eventually<T>(probe: () => Promise<T>, accept: (value: T) 
 
 /** Clicks the button whose visible text is `text`, waiting until the page shows one. */
 export async function clickButton(app: RunningApp, text: string): Promise<void> {
+  await watchAccessibility(app.driver);
   const button = await app.driver.wait(async () => {
     // A page that re-renders while we look can hand back a handle that is already stale: look again.
     const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)="${text}"]`)).catch(() => []);

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { By } from 'selenium-webdriver';
-import { eventually, launchVorlith, pressKeys, TempHome, type RunningApp } from '../support/vorlith';
+import { clickButton, eventually, launchVorlith, pressKeys, TempHome, type RunningApp } from '../support/vorlith';
 
 interface StoredBoard {
   id: string;
@@ -82,7 +82,7 @@ describe('the board in the real window', () => {
     expect(await app.driver.executeScript<string>('return document.querySelector("#scene-card-2").textContent')).toContain('Untitled scene');
   });
 
-  it('opens the Navigation menu and closes it by a click outside or a choice, staying on the planner', async () => {
+  it('opens the Navigation menu and closes it by a click outside or a choice; a page not built yet says so and leads back', async () => {
     const menu = await app.find('[aria-label="Open navigation menu"]');
     await menu.click();
     await app.waitForText('nav.bd-nav', 'Switch to Night Mode');
@@ -91,12 +91,15 @@ describe('the board in the real window', () => {
     await eventually(() => app.driver.executeScript<boolean>('return document.querySelector("nav.bd-nav") === null'), (gone) => gone);
     expect(await app.driver.executeScript<boolean>('return document.querySelector("nav.bd-nav") === null')).toBe(true);
 
-    // A page that is not built yet: the menu closes and the writer stays where they were.
+    // A page that is not built yet: the "not available yet" page names it, and its
+    // button brings the writer back to the planner with the board as it was.
     await menu.click();
     await (await app.find('.bd-nav-item[data-route="/clinic"]')).click();
-    await eventually(() => app.driver.executeScript<boolean>('return document.querySelector("nav.bd-nav") === null'), (gone) => gone);
+    await app.waitForText('main.unavailable', '/clinic');
+    expect(await app.driver.executeScript<string>('return location.pathname')).toBe('/unavailable');
+    await clickButton(app, 'Back to the planner');
+    await app.find('[data-testid="board"]');
     expect(await app.driver.executeScript<string>('return location.pathname')).toBe('/planner');
-    expect(await app.driver.executeScript<boolean>('return document.querySelector("[data-testid=board]") !== null')).toBe(true);
   });
 
   it('moves a card to another board, and the working copy holds it there', async () => {

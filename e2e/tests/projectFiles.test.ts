@@ -82,6 +82,8 @@ describe('project files in the real window', () => {
   it('closing the window with unsaved changes asks first', async () => {
     // The project left unsaved, then the planner entered again: it comes back unsaved.
     await app.driver.executeScript('localStorage.setItem("vl-planner-unsaved", "1"); location.href = "/elsewhere";');
+    await app.waitForText('main.unavailable', 'Not available yet');
+    await clickButton(app, 'Back to the planner');
     await app.find('[data-testid="project"]');
     await new Promise((r) => setTimeout(r, 900));
 

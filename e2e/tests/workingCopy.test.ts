@@ -1,5 +1,5 @@
 import { afterAll, describe, expect, it } from 'vitest';
-import { eventually, launchVorlith, TempHome } from '../support/vorlith';
+import { clickButton, eventually, launchVorlith, TempHome } from '../support/vorlith';
 
 const BOARD_ID = 'e2e-board-1';
 const projectList = {
@@ -40,8 +40,10 @@ describe('the working copy', () => {
         JSON.stringify(projectList),
       );
 
-      // Another page, then back: the start page sends the writer to the planner.
+      // Another page, then back to the planner through that page's own button.
       await app.driver.executeScript('location.href = "/elsewhere"');
+      await app.waitForText('main.unavailable', 'Not available yet');
+      await clickButton(app, 'Back to the planner');
       await app.waitForText('[data-testid="project"]', 'The Salt Road');
 
       const stored = await eventually(

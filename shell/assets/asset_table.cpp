@@ -26,7 +26,7 @@ const EmbeddedAsset* AssetTable::resolve(std::string_view request_path) const {
   if (const auto* hit = find_exact(path + ".html")) return hit;
   const std::string index = path.back() == '/' ? path + "index.html" : path + "/index.html";
   if (const auto* hit = find_exact(index)) return hit;
-  return find_exact("/index.html");
+  return find_exact(kFallbackPage);
 }
 
 std::string AssetTable::content(const EmbeddedAsset& entry) const {

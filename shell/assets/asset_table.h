@@ -8,6 +8,10 @@
 
 namespace vorlith::assets {
 
+// What the table answers a path with that has no page of its own: the interface's
+// "not available yet" page, which names the route and leads back.
+inline constexpr const char* kFallbackPage = "/unavailable/index.html";
+
 // One file of the web interface as the build embedded it: Brotli-compressed bytes
 // inside one shared blob.
 struct EmbeddedAsset {
@@ -30,7 +34,7 @@ class AssetTable {
   AssetTable(std::span<const EmbeddedAsset> entries, const unsigned char* blob);
 
   // The entry for a request path, tried as given, with ".html", with "/index.html",
-  // and finally the root "index.html"; nullptr only when even that is missing.
+  // and finally the fallback page; nullptr only when even that is missing.
   const EmbeddedAsset* resolve(std::string_view request_path) const;
   const EmbeddedAsset* find_exact(std::string_view path) const;
 

@@ -17,7 +17,8 @@ namespace {
 class LookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto* path : {"/help.html", "/index.html", "/planner/index.html", "/reports", "/reports.html"}) {
+    for (const auto* path : {"/help.html", "/index.html", "/planner/index.html", "/reports", "/reports.html",
+                             kFallbackPage}) {
       add(path, std::string("content of ") + path);
     }
     table_ = std::make_unique<AssetTable>(entries_, reinterpret_cast<const unsigned char*>(blob_.data()));
@@ -40,13 +41,14 @@ class LookupTest : public ::testing::Test {
   std::unique_ptr<AssetTable> table_;
 };
 
-TEST_F(LookupTest, TriesPathThenHtmlThenIndexThenRoot) {
+TEST_F(LookupTest, TriesPathThenHtmlThenIndexThenTheFallbackPage) {
   const std::vector<std::pair<const char*, const char*>> cases{
       {"/reports", "/reports"},              // exact entry wins over the .html one
       {"/help", "/help.html"},               // extensionless page
       {"/planner", "/planner/index.html"},   // folder page
       {"/planner/", "/planner/index.html"},  // trailing slash
-      {"/missing/page", "/index.html"},      // falls back to the root page
+      {"/missing/page", kFallbackPage},      // a route without a page: "not available yet"
+      {"/clinic", kFallbackPage},
       {"/", "/index.html"},
       {"planner", "/planner/index.html"},  // tolerated without the leading slash
   };
@@ -98,7 +100,7 @@ TEST(EmbeddedAssets, MatchTheBuiltInterface) {
     ASSERT_NE(entry, nullptr) << path;
     EXPECT_EQ(table.content(*entry), read_all(source)) << path << " is stale";
   }
-  ASSERT_NE(table.find_exact("/index.html"), nullptr);
+  ASSERT_NE(table.find_exact(kFallbackPage), nullptr);
   ASSERT_NE(table.find_exact("/planner/index.html"), nullptr);
   for (const auto* dictionary : {"/dictionaries/en_GB.aff", "/dictionaries/en_GB.dic", "/dictionaries/en_US.aff",
                                  "/dictionaries/en_US.dic"})

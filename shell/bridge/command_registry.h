@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/files/io_queue.h"
+
 namespace vorlith::bridge {
 
 using Json = nlohmann::json;
@@ -36,12 +38,17 @@ class Reply {
  public:
   virtual ~Reply() = default;
   void resolve(const Json& value);
+  // Resolves with a value already serialised as JSON text (off the main loop, so a
+  // large answer costs the window only its hand-over).
+  void resolve_serialized(const std::string& json_text);
   void reject(const std::string& message);
   bool answered() const { return answered_; }
 
  protected:
   virtual void send_value(const Json& value) = 0;
   virtual void send_error(const std::string& message) = 0;
+  // Parses and sends as a value unless the channel can take the text as it is.
+  virtual void send_serialized(const std::string& json_text);
   // Subclasses call this from their destructor.
   void reject_if_unanswered();
 
@@ -50,13 +57,20 @@ class Reply {
 };
 
 using ReplyPtr = std::shared_ptr<Reply>;
-using AsyncBody = std::function<void(const Json& args, ReplyPtr reply)>;
+// The arguments are the call's own: a body may move from them.
+using AsyncBody = std::function<void(Json& args, ReplyPtr reply)>;
 using SyncBody = std::function<Json(const Json& args)>;
+// Work for the worker, made on the main loop by a command's checks.
+using Work = std::function<Json()>;
+using PrepareWork = std::function<Work(Json& args)>;
 
 struct Command {
   std::string name;
   std::vector<ArgSpec> args;
   AsyncBody body;
+  // Set for commands that run wholly on the worker: makes their work from the
+  // call's arguments anywhere, so a large message can be parsed there too.
+  PrepareWork worker_work;
 };
 
 // Checks a call's arguments against the command's declaration; the message names
@@ -67,16 +81,31 @@ class CommandRegistry {
  public:
   void add(Command command);
   void add_sync(std::string name, std::vector<ArgSpec> args, SyncBody body);
+  // Engine and file work, which must never hold up the window: the body runs on
+  // the worker with the call's arguments, and the answer (serialised there) goes
+  // back to the page from the main loop. Without a worker it runs at once.
+  void add_work(std::string name, std::vector<ArgSpec> args, SyncBody body);
+  // The same, for work that needs checks on the main loop first (which reject at
+  // once): `prepare` runs there and returns the work.
+  void add_checked_work(std::string name, std::vector<ArgSpec> args, PrepareWork prepare);
+
+  // Where work runs; jobs run one at a time in the order called, so a read after a
+  // write sees what was written. Set before the first dispatch.
+  void set_worker(files::IoQueue& worker) { worker_ = &worker; }
 
   // Parses one raw message {"cmd": ..., "args": {...}} and runs the command. Every
-  // failure, including exceptions thrown by the body, becomes a rejection.
+  // failure, including exceptions thrown by the body, becomes a rejection. A large
+  // message for a command that runs on the worker is parsed there.
   void dispatch(std::string_view message_json, const ReplyPtr& reply) const;
-  void dispatch(const Json& message, const ReplyPtr& reply) const;
+  void dispatch(Json message, const ReplyPtr& reply) const;
 
   bool contains(std::string_view name) const;
 
  private:
+  void run(const Command& command, Json& args, const ReplyPtr& reply) const;
+
   std::map<std::string, Command, std::less<>> commands_;
+  files::IoQueue* worker_ = nullptr;
 };
 
 }  // namespace vorlith::bridge

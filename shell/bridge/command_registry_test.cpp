@@ -113,5 +113,79 @@ TEST(Reply, AnswersOnceAndNeverHangs) {
   EXPECT_TRUE(error);
 }
 
+// A worker that keeps its jobs until the test runs them, and a main loop the
+// test turns by hand.
+class HeldWorker final : public files::IoQueue {
+ public:
+  void submit(Job job) override { jobs.push_back(std::move(job)); }
+  // Runs every job, then the main-loop parts they handed back, in order.
+  void finish() {
+    std::vector<MainLoopPart> parts;
+    for (auto& job : jobs) parts.push_back(job());
+    jobs.clear();
+    for (auto& part : parts) part();
+  }
+  std::vector<Job> jobs;
+};
+
+class WorkOnAWorker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry_.set_worker(worker_);
+    registry_.add_work("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
+                       [this](const Json& args) -> Json {
+                         ++runs_;
+                         return {{"saved", args["project"].size()}};
+                       });
+    registry_.add_work("broken", {}, [](const Json&) -> Json { throw CommandError("It broke."); });
+    registry_.add_sync("app_info", {}, [](const Json&) -> Json { return "now"; });
+  }
+
+  std::shared_ptr<RecordingReply> call(const std::string& raw) {
+    auto reply = std::make_shared<RecordingReply>();
+    registry_.dispatch(std::string_view(raw), reply);
+    return reply;
+  }
+
+  static std::string large_write(const std::string& head) {
+    return head + R"("args":{"path":"/p","project":{"text":")" + std::string(300 * 1024, 'x') + R"("}}})";
+  }
+
+  HeldWorker worker_;
+  CommandRegistry registry_;
+  int runs_ = 0;
+};
+
+TEST_F(WorkOnAWorker, WorkAnswersFromTheMainLoopOnlyAfterTheWorkerRanIt) {
+  const auto small = call(R"({"cmd":"project_write","args":{"path":"/p","project":{"a":1,"b":2}}})");
+  const auto large = call(large_write(R"({"cmd":"project_write",)"));
+  const auto quick = call(R"({"cmd":"app_info"})");
+  const auto failing = call(R"({"cmd":"broken"})");
+  EXPECT_EQ(quick->value, Json("now"));  // not held up by the work queued before it
+  EXPECT_EQ(runs_, 0);
+  EXPECT_EQ(small->answers + large->answers + failing->answers, 0);
+  EXPECT_EQ(worker_.jobs.size(), 3u);
+
+  worker_.finish();
+  EXPECT_EQ(small->value, Json({{"saved", 2}}));
+  EXPECT_EQ(large->value, Json({{"saved", 1}}));
+  EXPECT_EQ(failing->error, "It broke.");
+  EXPECT_EQ(runs_, 2);
+}
+
+// A large message is parsed on the worker; what it says there must still be a
+// proper call of the command its first bytes named.
+TEST_F(WorkOnAWorker, LargeMessagesAreCheckedWhereTheyAreParsed) {
+  const auto renamed = call(large_write(R"({"cmd":"project_write","cmd":"app_info",)"));
+  const auto untyped =
+      call(R"({"cmd":"project_write","args":{"path":7,"project":")" + std::string(300 * 1024, 'x') + R"("}})");
+  const auto cut_short = call(R"({"cmd":"project_write","args":{"path":")" + std::string(300 * 1024, 'x'));
+  worker_.finish();
+  EXPECT_EQ(renamed->error, "Malformed bridge message: expected an object with a string 'cmd'.");
+  EXPECT_EQ(untyped->error, "Argument 'path' of command 'project_write' must be a string.");
+  EXPECT_EQ(cut_short->error, "Malformed bridge message: not JSON.");
+  EXPECT_EQ(runs_, 0);
+}
+
 }  // namespace
 }  // namespace vorlith::bridge

@@ -73,7 +73,7 @@ Json reporting_failures(const char* what, Body&& body) {
 }  // namespace
 
 void register_export_commands(bridge::CommandRegistry& registry, files::FileScope& scope) {
-  registry.add_sync("compile_manuscript",
+  registry.add_work("compile_manuscript",
                     {{"project", ArgType::Object},
                      {"path", ArgType::String},
                      {"format", ArgType::String},
@@ -94,7 +94,7 @@ void register_export_commands(bridge::CommandRegistry& registry, files::FileScop
                       });
                     });
 
-  registry.add_sync("export_plan",
+  registry.add_work("export_plan",
                     {{"project", ArgType::Object},
                      {"path", ArgType::String},
                      {"format", ArgType::String},
@@ -111,7 +111,7 @@ void register_export_commands(bridge::CommandRegistry& registry, files::FileScop
                       });
                     });
 
-  registry.add_sync("compile_contents", {{"project", ArgType::Object}, {"options", ArgType::Object, false}},
+  registry.add_work("compile_contents", {{"project", ArgType::Object}, {"options", ArgType::Object, false}},
                     [](const Json& args) -> Json {
                       return reporting_failures("Listing the contents", [&] {
                         const Json project = normalised(args["project"]);
@@ -120,7 +120,7 @@ void register_export_commands(bridge::CommandRegistry& registry, files::FileScop
                       });
                     });
 
-  registry.add_sync("bible_export",
+  registry.add_work("bible_export",
                     {{"project", ArgType::Object},
                      {"path", ArgType::String},
                      {"format", ArgType::String},

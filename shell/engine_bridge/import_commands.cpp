@@ -28,7 +28,7 @@ void register_import_commands(bridge::CommandRegistry& registry, files::FileScop
   // {path} of a picked ".md", ".markdown", ".opml" or ".xml" file ->
   // {projectName, chapters, project}: the normalised project, its first
   // "Imported" scene versions under `beatSnapshots`.
-  registry.add_sync("import_outline", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
+  registry.add_work("import_outline", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
     const auto path = scope.require(args["path"].get<std::string>());
     return answering({.failure_context = "Could not read that file"}, [&]() -> Json {
       const auto result = import::import_outline_file(path, import::now_milliseconds());
@@ -39,7 +39,7 @@ void register_import_commands(bridge::CommandRegistry& registry, files::FileScop
   // {path} of a picked ".scriv" package -> {projectName, binder, groups, routing}:
   // the binder tree without texts, each top-level group with its role, suggested
   // depth and chapter previews, and the initial routing of the dialog.
-  registry.add_sync("import_scrivener_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
+  registry.add_work("import_scrivener_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
     const auto path = scope.require(args["path"].get<std::string>());
     return scrivener_call([&] {
       const import::ScrivenerPackage package = import::read_scrivener_package(path);
@@ -52,7 +52,7 @@ void register_import_commands(bridge::CommandRegistry& registry, files::FileScop
 
   // {path, routing: {targets: [{id, name}], groups: [{group, target, chapters}]}}
   // -> {project}. The package is read again, so nothing is held between calls.
-  registry.add_sync(
+  registry.add_work(
       "import_scrivener_build", {{"path", ArgType::String}, {"routing", ArgType::Object}},
       [&scope](const Json& args) -> Json {
         const auto path = scope.require(args["path"].get<std::string>());

@@ -38,7 +38,7 @@ void register_merge_commands(bridge::CommandRegistry& registry, files::FileScope
   // {collaborator, items}: the change items in order of detection, each with its
   // badge, and `conflict` on scenes both writers changed. The dialog's messages
   // come back as rejections word for word.
-  registry.add_sync("merge_compare", {{"path", ArgType::String}, {"project", ArgType::Object}},
+  registry.add_work("merge_compare", {{"path", ArgType::String}, {"project", ArgType::Object}},
                     [&scope](const Json& args) -> Json {
                       const Json theirs = read_theirs(scope, args);
                       const auto items = merge::detect_changes(normalised(args["project"]), theirs);
@@ -47,7 +47,7 @@ void register_merge_commands(bridge::CommandRegistry& registry, files::FileScope
 
   // {path, project, ids: the ticked item ids} -> {project}: the merged project.
   // The file is compared again, so the ids mean what merge_compare showed.
-  registry.add_sync("merge_apply",
+  registry.add_work("merge_apply",
                     {{"path", ArgType::String}, {"project", ArgType::Object}, {"ids", ArgType::StringArray}},
                     [&scope](const Json& args) -> Json {
                       const Json theirs = read_theirs(scope, args);
@@ -62,7 +62,7 @@ void register_merge_commands(bridge::CommandRegistry& registry, files::FileScope
 
   // {path chosen in the save dialog, project, name, notes?} -> {savedAt}: writes
   // the collaboration copy; the open project's own file is not touched.
-  registry.add_sync("merge_save_collaboration",
+  registry.add_work("merge_save_collaboration",
                     {{"path", ArgType::String},
                      {"project", ArgType::Object},
                      {"name", ArgType::String},

@@ -19,6 +19,7 @@
 
 #include "engine/project/project_file.h"
 #include "shell/engine_bridge/engine_errors.h"
+#include "shell/files/file_scope.h"
 
 namespace vorlith::engine_bridge {
 
@@ -28,13 +29,18 @@ using bridge::CommandError;
 using bridge::Json;
 
 void register_project_commands(bridge::CommandRegistry& registry, files::FileScope& scope) {
-  registry.add_sync("project_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
+  registry.add_work("project_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
     const auto path = scope.require(args["path"]);
-    return answering({.failure_message = project::kUnreadableFileMessage},
-                     [&] { return project::read_project_file(path); });
+    std::string text;
+    try {
+      text = files::read_resolved_file(path);
+    } catch (const std::exception&) {
+      throw CommandError(project::kUnreadableFileMessage);
+    }
+    return answering({.failure_message = project::kUnreadableFileMessage}, [&] { return project::read_project(text); });
   });
 
-  registry.add_sync("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
+  registry.add_work("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
                     [&scope](const Json& args) -> Json {
                       const auto path = scope.require(args["path"]);
                       return answering({}, [&] {

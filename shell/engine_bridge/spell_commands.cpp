@@ -40,9 +40,7 @@ DictionarySource embedded_dictionaries() {
 SpellService::SpellService(DictionarySource source, std::filesystem::path custom_words_file)
     : source_(std::move(source)), custom_words_file_(std::move(custom_words_file)) {}
 
-std::string SpellService::language(const std::string& requested) {
-  return requested == "en_US" ? "en_US" : "en_GB";
-}
+std::string SpellService::language(const std::string& requested) { return requested == "en_US" ? "en_US" : "en_GB"; }
 
 void SpellService::read_personal_words() {
   if (personal_) return;
@@ -118,7 +116,7 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
     return *checker;
   };
 
-  registry.add_sync("spell_check_words", {{"lang", ArgType::String, false}, {"words", ArgType::StringArray}},
+  registry.add_work("spell_check_words", {{"lang", ArgType::String, false}, {"words", ArgType::StringArray}},
                     [require](const Json& args) -> Json {
                       const spell::Checker& checker = require(args);
                       Json rejected = Json::array();
@@ -131,25 +129,24 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
                       return rejected;
                     });
 
-  registry.add_sync("spell_suggest",
-                    {{"lang", ArgType::String, false}, {"word", ArgType::String}, {"limit", ArgType::UInt32, false}},
-                    [require](const Json& args) -> Json {
-                      const spell::Checker& checker = require(args);
-                      auto suggestions = checker.suggest(args["word"].get_ref<const std::string&>());
-                      const std::size_t limit = args.contains("limit") && args["limit"].is_number()
-                                                    ? args["limit"].get<std::size_t>()
-                                                    : kDefaultSuggestions;
-                      if (suggestions.size() > limit) suggestions.resize(limit);
-                      return suggestions;
-                    });
+  registry.add_work(
+      "spell_suggest", {{"lang", ArgType::String, false}, {"word", ArgType::String}, {"limit", ArgType::UInt32, false}},
+      [require](const Json& args) -> Json {
+        const spell::Checker& checker = require(args);
+        auto suggestions = checker.suggest(args["word"].get_ref<const std::string&>());
+        const std::size_t limit = args.contains("limit") && args["limit"].is_number() ? args["limit"].get<std::size_t>()
+                                                                                      : kDefaultSuggestions;
+        if (suggestions.size() > limit) suggestions.resize(limit);
+        return suggestions;
+      });
 
-  registry.add_sync("spell_add_word", {{"word", ArgType::String}}, [service](const Json& args) -> Json {
+  registry.add_work("spell_add_word", {{"word", ArgType::String}}, [service](const Json& args) -> Json {
     answering({.failure_context = "The word was added for this run but could not be saved"},
               [&] { service->add_word(args["word"].get<std::string>()); });
     return nullptr;
   });
 
-  registry.add_sync("spell_custom_words", {}, [service](const Json&) -> Json { return service->personal_words(); });
+  registry.add_work("spell_custom_words", {}, [service](const Json&) -> Json { return service->personal_words(); });
 }
 
 void register_spell_commands(bridge::CommandRegistry& registry, const files::AppDirs& dirs) {

@@ -32,9 +32,9 @@ DictionarySource embedded_dictionaries();
 
 inline constexpr const char* kCustomWordsFile = "custom-words.json";
 
-// The checkers of one run: each language is loaded once, on first use (the shell is
-// single-threaded, so a later request simply finds the load done), with every
-// personal word added.
+// The checkers of one run: each language is loaded once, on first use, with every
+// personal word added. Only the bridge's worker uses it (its jobs run one at a
+// time), so a later request simply finds the load done.
 class SpellService {
  public:
   SpellService(DictionarySource source, std::filesystem::path custom_words_file);

@@ -145,7 +145,8 @@ TEST(FileCommandsOnAWorker, AnswerOnTheMainLoopInTheOrderCalled) {
       std::lock_guard lock(mutex);
       loop.push_back(std::move(part));
     });
-    register_file_commands(registry, scope, dirs, io);
+    registry.set_worker(io);
+    register_file_commands(registry, scope, dirs);
     registry.dispatch(Json{{"cmd", "fs_write_text"}, {"args", {{"path", path}, {"contents", "second"}}}}, written);
     registry.dispatch(Json{{"cmd", "fs_read_text"}, {"args", {{"path", path}}}}, read);
     // A path outside the scope is refused at once, before any work is queued.

@@ -9,27 +9,34 @@ namespace vorlith::security {
 
 namespace {
 
+constexpr std::string_view kAppOrigin = "app://main";
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
 std::string lower_scheme(std::string_view uri) {
   const auto colon = uri.find(':');
   if (colon == std::string_view::npos) return {};
-  std::string scheme(uri.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme;
+  return lower(uri.substr(0, colon));
 }
 
 }  // namespace
 
+std::optional<std::string> canonical_app_uri(std::string_view uri) {
+  if (uri.size() < kAppOrigin.size() || lower(uri.substr(0, kAppOrigin.size())) != kAppOrigin) return std::nullopt;
+  const std::string_view rest = uri.substr(kAppOrigin.size());
+  // The host must end here: "app://mainframe" and "app://main:80" are not the origin.
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') return std::nullopt;
+  return std::string(kAppOrigin) + std::string(rest);
+}
+
 bool is_app_origin(std::string_view uri) {
-  constexpr std::string_view kOrigin = "app://main";
-  if (uri.size() < kOrigin.size()) return false;
-  std::string head(uri.substr(0, kOrigin.size()));
-  std::transform(head.begin(), head.end(), head.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (head != kOrigin) return false;
-  if (uri.size() == kOrigin.size()) return true;
-  const char next = uri[kOrigin.size()];
-  return next == '/' || next == '?' || next == '#';
+  const auto canonical = canonical_app_uri(uri);
+  return canonical && *canonical == uri;
 }
 
 bool is_external_link(std::string_view uri) {
@@ -38,12 +45,18 @@ bool is_external_link(std::string_view uri) {
   return std::find(kSchemes.begin(), kSchemes.end(), scheme) != kSchemes.end();
 }
 
-NavigationVerdict judge_navigation(std::string_view uri, bool opens_new_window) {
-  if (is_app_origin(uri)) return opens_new_window ? NavigationVerdict::Block : NavigationVerdict::Load;
-  // WebDriver sessions start on a blank page; it carries no content and no bridge.
-  if (uri == "about:blank") return opens_new_window ? NavigationVerdict::Block : NavigationVerdict::Load;
-  if (is_external_link(uri)) return NavigationVerdict::OpenExternally;
-  return NavigationVerdict::Block;
+NavigationDecision judge_navigation(const NavigationRequest& request) {
+  const std::string_view uri = request.uri;
+  if (const auto canonical = canonical_app_uri(uri)) {
+    if (request.opens_new_window) return {NavigationVerdict::Block, {}};
+    if (*canonical == uri) return {NavigationVerdict::Load, {}};
+    return {NavigationVerdict::LoadCanonical, *canonical};
+  }
+  // WebDriver sessions start on a blank page; outside them a blank page is only
+  // the page emptying the window.
+  if (uri == "about:blank" && request.automation && !request.opens_new_window) return {NavigationVerdict::Load, {}};
+  if (is_external_link(uri) && request.user_gesture) return {NavigationVerdict::OpenExternally, {}};
+  return {NavigationVerdict::Block, {}};
 }
 
 }  // namespace vorlith::security

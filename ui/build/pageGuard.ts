@@ -1,4 +1,5 @@
 import type { Plugin } from 'vite';
+import { metaPolicy } from './pageTemplate.ts';
 
 // The pages run under a Content-Security-Policy that forbids inline script. A
 // plugin or template change that slips one in would not fail anywhere but in the
@@ -6,8 +7,16 @@ import type { Plugin } from 'vite';
 
 const SCRIPT_TAG = /<script\b([^>]*)>([\s\S]*?)<\/script\s*>/gi;
 
-/** The problems that would stop a built page from running under the app's policy. */
-export function pageProblems(html: string): string[] {
+const POLICY_META = /<meta\s+http-equiv="Content-Security-Policy"\s+content="([^"]*)"/i;
+
+const unescapeAttribute = (text: string): string =>
+  text.replaceAll('&lt;', '<').replaceAll('&quot;', '"').replaceAll('&amp;', '&');
+
+/**
+ * The problems that would stop a built page from running under the app's policy,
+ * or let it run under another policy than the shell's.
+ */
+export function pageProblems(html: string, policy: string): string[] {
   const problems: string[] = [];
   for (const match of html.matchAll(SCRIPT_TAG)) {
     const attributes = match[1] ?? '';
@@ -19,13 +28,16 @@ export function pageProblems(html: string): string[] {
   if (/\son[a-z]+\s*=/i.test(html.replace(SCRIPT_TAG, ''))) {
     problems.push('inline event handler attribute');
   }
-  if (!/<meta\s+http-equiv="Content-Security-Policy"/i.test(html)) {
+  const meta = POLICY_META.exec(html);
+  if (!meta) {
     problems.push('no Content-Security-Policy meta element');
+  } else if (unescapeAttribute(meta[1] ?? '') !== metaPolicy(policy)) {
+    problems.push(`Content-Security-Policy differs from the shell's: ${meta[1]}`);
   }
   return problems;
 }
 
-export function pageGuard(): Plugin {
+export function pageGuard(policy: string): Plugin {
   return {
     name: 'vorlith-page-guard',
     apply: 'build',
@@ -34,7 +46,7 @@ export function pageGuard(): Plugin {
       for (const file of Object.values(bundle)) {
         if (file.type !== 'asset' || !file.fileName.endsWith('.html')) continue;
         const html = typeof file.source === 'string' ? file.source : new TextDecoder().decode(file.source);
-        const problems = pageProblems(html);
+        const problems = pageProblems(html, policy);
         if (problems.length > 0) this.error(`${file.fileName}: ${problems.join('; ')}`);
       }
     },

@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
 import { startTheme } from './theme';
+import { closeThroughShell, setPageCloseDefault } from './windowClose';
 import './fonts.css';
 import './frame.css';
 
@@ -9,6 +10,16 @@ import './frame.css';
 export function prepareDesktopDocument(): void {
   document.documentElement.classList.add('host-desktop');
   installDesktopBehaviour();
+}
+
+/**
+ * Every page takes over the close button as soon as it runs, so a close never
+ * skips the unsaved-changes question. A page that holds work puts its own
+ * question on top (interceptWindowClose); on any other page the shell asks from
+ * what was last reported.
+ */
+export function interceptCloseOnEveryPage(): void {
+  setPageCloseDefault(closeThroughShell);
 }
 
 export interface PageFrameProps {
@@ -47,6 +58,7 @@ export function mountPage(container: Element, page: ReactNode, options: { onFirs
   // Before the first render, so the page never paints without its top padding
   // or in the wrong theme.
   prepareDesktopDocument();
+  interceptCloseOnEveryPage();
   startTheme();
   const root = createRoot(container);
   root.render(<PageFrame onFirstPaint={options.onFirstPaint}>{page}</PageFrame>);

@@ -1,6 +1,7 @@
 import { ignoreFailure, onHostEvent } from './host';
 import { nativeAlert, refusingConfirm } from './dialogs';
 import { hostWindow } from './platform';
+import { routeTarget } from './routes';
 
 declare global {
   interface Window {
@@ -65,7 +66,7 @@ export function installDesktopBehaviour(): void {
 
   onHostEvent('host-navigate', (detail) => {
     const route = navigationTarget(detail, location.href);
-    if (route !== null) location.assign(route);
+    if (route !== null) location.assign(routeTarget(route));
   });
 
   window.alert = nativeAlert;

@@ -87,6 +87,10 @@ export const hostWindow = {
   startDrag: () => invoke<null>('window_start_drag'),
   toggleMaximize: () => invoke<null>('window_toggle_maximize'),
   interceptClose: (enabled: boolean) => invoke<null>('window_intercept_close', { enabled }),
+  /** Whether the open project has unsaved changes; the shell asks before closing when the page cannot. */
+  reportUnsaved: (unsaved: boolean) => invoke<null>('window_report_unsaved', { unsaved }),
+  /** Closes the window, the shell asking first when unsaved changes were reported. */
+  closeAfterAsking: () => invoke<null>('window_close_after_asking'),
   destroy: () => invoke<null>('window_destroy'),
   setTheme: (dark: boolean) => invoke<null>('window_set_theme', { dark }),
 };

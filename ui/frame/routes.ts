@@ -1,16 +1,24 @@
-// The pages this build serves. A link to a page that is not built yet does
-// nothing rather than sending the window to a page that cannot load.
+import { isBuiltRoute, UNAVAILABLE_ROUTE } from '../pages';
 
-export const BUILT_PAGES: ReadonlySet<string> = new Set(['/planner']);
+// Going from page to page by the route table (ui/pages.ts). A route whose page is
+// not built yet leads to the "not available yet" page, which names it and offers
+// the way back, rather than to whatever the window would otherwise fall back on.
 
 export interface Navigation {
   pathname: string;
   assign(url: string): void;
 }
 
-/** Goes to `route` when it is a built page other than the current one; true when it went. */
+/** Where the window goes for `route`: the route itself when it is built, else the "not available yet" page naming it. */
+export function routeTarget(route: string): string {
+  const [path = route, rest = ''] = route.split(/(?=[?#])/, 2);
+  if (isBuiltRoute(path)) return path + rest;
+  return `${UNAVAILABLE_ROUTE}?route=${encodeURIComponent(path)}`;
+}
+
+/** Goes to `route` unless it is the page shown now; true when it went. */
 export function openRoute(route: string, location: Navigation = window.location): boolean {
-  if (!BUILT_PAGES.has(route) || location.pathname === route) return false;
-  location.assign(route);
+  if (location.pathname === route) return false;
+  location.assign(routeTarget(route));
   return true;
 }

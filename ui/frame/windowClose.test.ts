@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setHostTransport } from './host';
-import { CLOSE_REQUESTED_EVENT, interceptWindowClose } from './windowClose';
+import { CLOSE_REQUESTED_EVENT, closeThroughShell, interceptWindowClose, reportUnsavedChanges, setPageCloseDefault } from './windowClose';
 import { deferred, installFakeHost, settle } from './testing/fakeHost';
 
 afterEach(() => setHostTransport(null));
@@ -55,5 +55,55 @@ describe('interceptWindowClose', () => {
     await settle();
     expect(handler).toHaveBeenCalledTimes(2);
     release();
+  });
+});
+
+describe('the close button on every page', () => {
+  it("asks the newest page handler, the page's default only when none is left", async () => {
+    const host = installFakeHost();
+    const planner = vi.fn(() => false);
+    setPageCloseDefault(closeThroughShell);
+    const release = interceptWindowClose(planner);
+
+    requestClose();
+    await settle();
+    expect(planner).toHaveBeenCalledTimes(1);
+    expect(host.commands()).not.toContain('window_close_after_asking');
+
+    release();
+    requestClose();
+    await settle();
+    expect(planner).toHaveBeenCalledTimes(1);
+    expect(host.commands()).toContain('window_close_after_asking');
+    expect(host.commands()).not.toContain('window_destroy');
+    // The default keeps the close button taken over after the page's own handler went.
+    expect(host.argsOf('window_intercept_close').at(-1)).toEqual({ enabled: true });
+  });
+});
+
+describe('reportUnsavedChanges', () => {
+  it('tells the shell the state at once and then each change, never the same value twice', async () => {
+    const host = installFakeHost();
+    let unsaved = false;
+    const listeners = new Set<() => void>();
+    const changed = (value: boolean): void => {
+      unsaved = value;
+      listeners.forEach((l) => l());
+    };
+    const stop = reportUnsavedChanges(
+      () => unsaved,
+      (listener) => {
+        listeners.add(listener);
+        return () => listeners.delete(listener);
+      },
+    );
+    changed(false);
+    changed(true);
+    changed(true);
+    changed(false);
+    stop();
+    changed(true);
+    await settle();
+    expect(host.argsOf('window_report_unsaved')).toEqual([{ unsaved: false }, { unsaved: true }, { unsaved: false }]);
   });
 });

@@ -37,6 +37,7 @@ startPlannerSession(store, {
     await files.commands.openDelivered(path);
   },
   mayCloseWindow: files.commands.mayCloseWindow,
+  ready: session.ready,
 });
 const shortcuts = installShortcutsEditor(plannerCommands);
 const history = installHistory(store, plannerCommands, { ports: { store: kv, files: appData }, session, run: window.sessionStorage });

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setHostTransport } from '../frame/host';
 import { CLOSE_REQUESTED_EVENT } from '../frame/windowClose';
-import { installFakeHost, settle, type FakeHost } from '../frame/testing/fakeHost';
+import { deferred, installFakeHost, settle, type FakeHost } from '../frame/testing/fakeHost';
 import { createPlannerStore, initialPlannerState, setUnsaved, type PlannerStore } from './store/plannerStore';
 import { openDeliveredDocument, startPlannerSession } from './session';
 
@@ -67,6 +67,26 @@ describe('planner session', () => {
     await settle();
     expect(asked).toBe(1);
     expect(host.commands().includes('window_destroy')).toBe(true);
+  });
+
+  it('while the working copy loads, tells the shell nothing and decides a close only once it is back', async () => {
+    const loaded = deferred<void>();
+    stop = startPlannerSession(store, { ready: loaded.promise });
+    window.dispatchEvent(new Event(CLOSE_REQUESTED_EVENT));
+    await settle();
+    // The store still holds the empty start state: answering now would close over work left unsaved.
+    expect(host.commands()).not.toContain('window_destroy');
+    expect(host.commands()).not.toContain('window_report_unsaved');
+
+    store.update((state) => setUnsaved(state, true)); // the working copy comes back unsaved
+    loaded.resolve();
+    await settle();
+    expect(host.commands()).not.toContain('window_destroy');
+    expect(host.argsOf('window_report_unsaved')).toEqual([{ unsaved: true }]);
+
+    store.update((state) => setUnsaved(state, false));
+    await settle();
+    expect(host.argsOf('window_report_unsaved')).toEqual([{ unsaved: true }, { unsaved: false }]);
   });
 });
 

@@ -1,6 +1,6 @@
 import { ignoreFailure } from '../frame/host';
 import { app, hostWindow } from '../frame/platform';
-import { interceptWindowClose } from '../frame/windowClose';
+import { interceptWindowClose, reportUnsavedChanges } from '../frame/windowClose';
 import { watchOpenedDocuments } from '../frame/openedDocuments';
 import { mayCloseWithoutAsking, type PlannerStore } from './store/plannerStore';
 
@@ -28,6 +28,12 @@ export interface PlannerSessionOptions {
   openDocument?: (path: string) => Promise<void>;
   /** Decides a close request, asking about unsaved changes; true destroys the window. */
   mayCloseWindow?: () => Promise<boolean> | boolean;
+  /**
+   * Settles once the working copy is back in the store. Until then the store does
+   * not yet know whether the project was left unsaved: the shell is not told, and
+   * a close request waits for it before it decides.
+   */
+  ready?: Promise<unknown>;
 }
 
 /**
@@ -36,7 +42,12 @@ export interface PlannerSessionOptions {
  * asks the page first. Returns the function that undoes it all.
  */
 export function startPlannerSession(store: PlannerStore, options: PlannerSessionOptions = {}): () => void {
-  const mayClose = options.mayCloseWindow ?? (() => mayCloseWithoutAsking(store.getState()));
+  const ready = (options.ready ?? Promise.resolve()).catch(() => undefined);
+  const decide = options.mayCloseWindow ?? (() => mayCloseWithoutAsking(store.getState()));
+  const mayClose = async (): Promise<boolean> => {
+    await ready;
+    return decide();
+  };
   const open = options.openDocument ?? (async (path: string) => logOpenError(new Error(`No Open command for ${path}`)));
   ignoreFailure(hostWindow.enforceMinWidth(PLANNER_MIN_WIDTH));
 
@@ -56,6 +67,12 @@ export function startPlannerSession(store: PlannerStore, options: PlannerSession
   };
 
   activate();
+  let stopReporting: (() => void) | null = null;
+  let stopped = false;
+  void ready.then(() => {
+    if (stopped) return;
+    stopReporting = reportUnsavedChanges(() => !mayCloseWithoutAsking(store.getState()), store.subscribe);
+  });
   window.addEventListener('pagehide', deactivate);
   window.addEventListener('pageshow', onPageShow);
   const stopWatching = watchOpenedDocuments((path) => openDeliveredDocument(open, path), {
@@ -63,6 +80,8 @@ export function startPlannerSession(store: PlannerStore, options: PlannerSession
   });
 
   return () => {
+    stopped = true;
+    stopReporting?.();
     window.removeEventListener('pagehide', deactivate);
     window.removeEventListener('pageshow', onPageShow);
     stopWatching();

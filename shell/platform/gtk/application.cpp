@@ -4,39 +4,29 @@
 
 #include <iostream>
 
+#include "shell/app/dialog_commands.h"
 #include "shell/app_identity.h"
 #include "shell/assets/asset_table.h"
 #include "shell/engine_bridge/engine_commands.h"
 #include "shell/files/file_commands.h"
 #include "shell/menu/shortcuts_service.h"
-#include "shell/platform/gtk/dialogs.h"
 #include "shell/platform/gtk/glib_ptr.h"
-#include "shell/platform/gtk/link_opener.h"
 #include "shell/platform/gtk/menu_bar.h"
 
 namespace vorlith::gtk {
-
-using bridge::ArgType;
-using bridge::CommandError;
-using bridge::Json;
 
 namespace {
 
 constexpr const char* kOpenedDocumentsScript = "window.dispatchEvent(new CustomEvent('vorlith-opened-documents'))";
 
-void spawn_detached(const std::string& program, const std::string& argument) {
-  const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
-  GErrorOut error;
-  const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                              G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_STDIN_FROM_DEV_NULL);
-  if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, nullptr, error.out())) {
-    throw CommandError(error.message());
-  }
-}
-
 }  // namespace
 
-Application::Application(std::chrono::steady_clock::time_point process_start) : process_start_(process_start) {}
+Application::Application(std::chrono::steady_clock::time_point process_start)
+    : dialogs_([this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; }),
+      platform_{[this]() -> platform::WindowHost* { return window_.get(); }, dialogs_, links_, credentials_} {
+  state_.process_start = process_start;
+  state_.planner_menu = &planner_menu_;
+}
 
 Application::~Application() {
   window_.reset();
@@ -83,89 +73,32 @@ void post_to_main_loop(files::IoQueue::MainLoopPart part) {
 }  // namespace
 
 void Application::install_platform_services() {
-  dirs_ = files::app_dirs_from_process_environment();
-  for (const auto& folder : {dirs_.config, dirs_.data, dirs_.local_data}) {
+  state_.dirs = files::app_dirs_from_process_environment();
+  const auto& dirs = state_.dirs;
+  for (const auto& folder : {dirs.config, dirs.data, dirs.local_data}) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     scope_.add_root(folder);
   }
   io_ = std::make_unique<files::ThreadIoQueue>(post_to_main_loop);
-  files::register_file_commands(commands_, scope_, dirs_, *io_);
-  engine_bridge::register_engine_commands(commands_, scope_, dirs_);
-  register_dialog_commands(commands_, scope_,
-                           [this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; });
+  commands_.set_worker(*io_);
+  files::register_file_commands(commands_, scope_, dirs);
+  engine_bridge::register_engine_commands(commands_, scope_, dirs);
+  app::register_dialog_commands(commands_, scope_, dialogs_);
 }
 
 void Application::register_shell_commands() {
-  commands_.add_sync("enforce_min_width", {{"width", ArgType::UInt32}}, [this](const Json& args) -> Json {
-    if (window_) window::enforce_min_width(*window_, args["width"].get<std::uint32_t>());
-    return nullptr;
-  });
-
-  commands_.add_sync("open_file_with_default_app", {{"path", ArgType::String}}, [this](const Json& args) -> Json {
-    // Only the application's own files (the print export lives there): any other
-    // path could make the system open or run whatever the page names.
-    const files::FileScope own_folders({dirs_.config, dirs_.data, dirs_.local_data});
-    const auto path = own_folders.require(args["path"]);
-    spawn_detached("xdg-open", path.string());
-    return nullptr;
-  });
-
-  commands_.add_sync("set_planner_menu_active", {{"active", ArgType::Boolean}}, [this](const Json& args) -> Json {
-    state::set_planner_menu_active(planner_menu_, args["active"].get<bool>());
-    return nullptr;
-  });
-
+  app::register_app_commands(commands_, state_, platform_, std::cout);
   menu::register_shortcut_commands(commands_, shortcuts_);
-
-  commands_.add_sync("link_open", {{"url", ArgType::String}}, [](const Json& args) -> Json {
-    const auto url = args["url"].get<std::string>();
-    if (!open_external_link(url.c_str()))
-      throw CommandError("Only web, e-mail and telephone links can be opened: " + url);
-    return nullptr;
-  });
-
-  const auto window_command = [this](const char* name, std::function<void(MainWindow&, const Json&)> body,
-                                     std::vector<bridge::ArgSpec> args = {}) {
-    commands_.add_sync(name, std::move(args), [this, body = std::move(body)](const Json& call) -> Json {
-      if (window_) body(*window_, call);
-      return nullptr;
-    });
-  };
-  window_command("window_start_drag", [](MainWindow& w, const Json&) { w.start_drag(); });
-  window_command("window_toggle_maximize", [](MainWindow& w, const Json&) { w.toggle_maximize(); });
-  window_command("window_destroy", [](MainWindow& w, const Json&) { w.destroy(); });
-  window_command("window_intercept_close",
-                 [](MainWindow& w, const Json& a) { w.set_close_intercepted(a["enabled"].get<bool>()); },
-                 {{"enabled", ArgType::Boolean}});
-  window_command("window_set_theme", [](MainWindow& w, const Json& a) { w.set_dark(a["dark"].get<bool>()); },
-                 {{"dark", ArgType::Boolean}});
-
-  commands_.add_sync("app_info", {}, [](const Json&) -> Json {
-    return {{"name", kProductName}, {"version", kVersion}};
-  });
-
-  commands_.add_sync("app_first_paint", {}, [this](const Json&) -> Json {
-    if (first_paint_seen_) return nullptr;
-    first_paint_seen_ = true;
-    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - process_start_);
-    std::cout << "vorlith: first paint after " << elapsed.count() << " ms" << std::endl;
-    if (exit_after_first_paint_ && window_) window_->destroy();
-    return nullptr;
-  });
-
-  commands_.add_sync("opened_documents_take", {}, [this](const Json&) -> Json {
-    Json urls = opened_documents_;
-    opened_documents_.clear();
-    return urls;
-  });
 }
 
 void Application::create_main_window() {
-  MainWebView::Options options{dirs_, automation_};
+  MainWebView::Options options{state_.dirs, automation_};
   auto view = std::make_unique<MainWebView>(options, assets::embedded_assets(), commands_);
-  window_ = std::make_unique<MainWindow>(app_, std::move(view), dirs_.config / window::kWindowStateFile);
+  window_ = std::make_unique<MainWindow>(app_, std::move(view), state_.dirs.config / window::kWindowStateFile);
   window_->on_destroyed = [this] { g_application_quit(G_APPLICATION(app_)); };
+  window_->on_close_requested = [this] { app::request_close(state_, platform_); };
+  window_->on_page_reset = [this] { state_.close_guard.page_reset(); };
   // The page's process starts with the first load; starting it before the menu is
   // built lets the two overlap.
   window_->web_view().load(kFirstPage);
@@ -175,7 +108,7 @@ void Application::create_main_window() {
 
 void Application::run_setup_step() {
   // 1. The user's shortcuts (any problem with the file gives the defaults).
-  menu::load_shortcuts(shortcuts_, dirs_.config / menu::kShortcutsFile);
+  menu::load_shortcuts(shortcuts_, state_.dirs.config / menu::kShortcutsFile);
   menu::ShortcutsConfig shortcuts;
   {
     std::lock_guard lock(shortcuts_.config_mutex);
@@ -214,7 +147,7 @@ void Application::run_standard_action(menu::Standard which) {
                             "A story planner for writers.", "logo-icon-name", "accessories-text-editor", nullptr);
       break;
     case menu::Standard::Quit:
-      window_->request_close();
+      app::request_close(state_, platform_);
       break;
     case menu::Standard::Undo:
       webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO);
@@ -238,7 +171,7 @@ void Application::run_standard_action(menu::Standard which) {
       window_->toggle_fullscreen();
       break;
     case menu::Standard::Minimize:
-      gtk_window_iconify(window_->gtk_window());
+      window_->minimize();
       break;
     case menu::Standard::Zoom:
       window_->toggle_maximize();
@@ -252,7 +185,7 @@ void Application::receive_documents(GFile** files, int count) {
     if (!path) continue;  // only local files can be projects
     scope_.grant_file(path.get());
     GCharPtr uri(g_file_get_uri(files[i]));
-    opened_documents_.emplace_back(uri.get());
+    state_.opened_documents.emplace_back(uri.get());
   }
   if (window_ && count > 0) window_->web_view().run_constant_script(kOpenedDocumentsScript);
 }
@@ -260,7 +193,7 @@ void Application::receive_documents(GFile** files, int count) {
 gint Application::on_local_options(GApplication*, GVariantDict* options, gpointer self) {
   auto* me = static_cast<Application*>(self);
   me->automation_ = g_variant_dict_contains(options, "automation");
-  me->exit_after_first_paint_ = g_variant_dict_contains(options, "exit-after-first-paint");
+  me->state_.exit_after_first_paint = g_variant_dict_contains(options, "exit-after-first-paint");
   return -1;  // go on with the default handling (activation or open)
 }
 

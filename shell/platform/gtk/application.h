@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "shell/app/app_commands.h"
 #include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
 #include "shell/files/file_scope.h"
 #include "shell/files/io_queue.h"
 #include "shell/menu/menu_table.h"
+#include "shell/platform/gtk/credential_store.h"
+#include "shell/platform/gtk/dialogs.h"
+#include "shell/platform/gtk/link_opener.h"
 #include "shell/platform/gtk/main_window.h"
 #include "shell/state/shell_state.h"
 
 namespace vorlith::gtk {
 
-// Owns the process: start-up order, the state records, the platform services, the
-// command registry, the main window and the documents the system asks it to open.
+// Owns the process on GTK: start-up order, the state records, the GTK side of the
+// platform services, the command registry and the main window. The commands and
+// rules every platform shares are in shell/app/.
 class Application {
  public:
   explicit Application(std::chrono::steady_clock::time_point process_start);
@@ -41,20 +46,20 @@ class Application {
   static void on_activate(GApplication* app, gpointer self);
   static void on_open(GApplication* app, GFile** files, gint count, gchar* hint, gpointer self);
 
-  std::chrono::steady_clock::time_point process_start_;
   GtkApplication* app_ = nullptr;
   state::PlannerMenuState planner_menu_;
   state::ShortcutsState shortcuts_;
-  files::AppDirs dirs_;
+  app::AppState state_;
+  GtkDialogs dialogs_;
+  GtkLinkOpener links_;
+  SecretServiceStore credentials_;
+  app::Platform platform_;
   files::FileScope scope_;
   // Before the registry whose commands use it: it finishes its queued writes last.
   std::unique_ptr<files::ThreadIoQueue> io_;
   bridge::CommandRegistry commands_;
   std::unique_ptr<MainWindow> window_;
-  std::vector<std::string> opened_documents_;
   bool automation_ = false;
-  bool exit_after_first_paint_ = false;
-  bool first_paint_seen_ = false;
 };
 
 }  // namespace vorlith::gtk

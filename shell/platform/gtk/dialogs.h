@@ -4,17 +4,26 @@
 
 #include <functional>
 
-#include "shell/bridge/command_registry.h"
-#include "shell/files/file_scope.h"
+#include "shell/platform/dialogs.h"
 
 namespace vorlith::gtk {
 
 using ParentWindow = std::function<GtkWindow*()>;
 
-// dialog_open, dialog_save, dialog_message and dialog_confirm. Each answers when
-// the user has answered, never before. A path the user picks becomes part of the
-// file scope: a picked file for reading and writing, a picked folder with all it
-// holds.
-void register_dialog_commands(bridge::CommandRegistry& registry, files::FileScope& scope, const ParentWindow& parent);
+// The system's dialogs through GTK: native file choosers, message boxes modal to
+// the main window.
+class GtkDialogs final : public platform::Dialogs {
+ public:
+  explicit GtkDialogs(ParentWindow parent) : parent_(std::move(parent)) {}
+
+  void open(const platform::OpenRequest& request, std::function<void(std::vector<std::filesystem::path>)> done) override;
+  void save(const platform::SaveRequest& request,
+            std::function<void(std::optional<std::filesystem::path>)> done) override;
+  void message(const platform::MessageRequest& request, std::function<void()> done) override;
+  void confirm(const platform::ConfirmRequest& request, std::function<void(bool)> done) override;
+
+ private:
+  ParentWindow parent_;
+};
 
 }  // namespace vorlith::gtk

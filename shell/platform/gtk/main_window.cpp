@@ -43,7 +43,9 @@ MainWindow::MainWindow(GtkApplication* app, std::unique_ptr<MainWebView> view, s
                      if (me->on_destroyed) me->on_destroyed();
                    }),
                    this);
-  view_->on_page_reset = [this] { close_intercepted_ = false; };
+  view_->on_page_reset = [this] {
+    if (on_page_reset) on_page_reset();
+  };
   view_->on_close = [this] { destroy(); };
   view_->on_title = [this](const char* title) {
     gtk_window_set_title(window_, title != nullptr && *title != '\0' ? title : kProductName);
@@ -69,13 +71,9 @@ void MainWindow::present() {
   gtk_window_present(window_);
 }
 
-void MainWindow::request_close() {
-  if (close_intercepted_) {
-    view_->run_constant_script(kCloseRequestedScript);
-    return;
-  }
-  destroy();
-}
+void MainWindow::ask_page_to_close() { view_->run_constant_script(kCloseRequestedScript); }
+
+void MainWindow::minimize() { gtk_window_iconify(window_); }
 
 void MainWindow::destroy() { gtk_widget_destroy(GTK_WIDGET(window_)); }
 
@@ -187,9 +185,9 @@ void MainWindow::save_state() {
 
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* me = static_cast<MainWindow*>(self);
-  if (!me->close_intercepted_) return FALSE;
-  me->view_->run_constant_script(kCloseRequestedScript);
-  return TRUE;
+  if (!me->on_close_requested) return FALSE;
+  me->on_close_requested();
+  return TRUE;  // closed, if at all, by destroy()
 }
 
 gboolean MainWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {

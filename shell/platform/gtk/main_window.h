@@ -7,16 +7,16 @@
 #include <memory>
 
 #include "shell/platform/gtk/web_view.h"
-#include "shell/window/min_width.h"
+#include "shell/platform/window_host.h"
 #include "shell/window/window_state.h"
 
 namespace vorlith::gtk {
 
 // The window "main": a compact header bar holding the menu bar and the window
 // controls (GTK's nearest equivalent of a title bar drawn over the page), and the
-// web view filling the rest. It remembers its geometry and lets the page veto a
-// close request.
-class MainWindow final : public window::ResizableWindow {
+// web view filling the rest. It remembers its geometry; what a close request
+// does is decided outside (shell/app/), through on_close_requested.
+class MainWindow final : public platform::WindowHost {
  public:
   MainWindow(GtkApplication* app, std::unique_ptr<MainWebView> view, std::filesystem::path state_file);
   ~MainWindow() override;
@@ -29,16 +29,14 @@ class MainWindow final : public window::ResizableWindow {
   void set_menu_bar(GtkWidget* menu_bar);
   void present();
 
-  // The page asks to decide about closing; a request then reaches it as the
-  // window event "vorlith-close-requested" instead of closing the window.
-  void set_close_intercepted(bool intercepted) { close_intercepted_ = intercepted; }
-  // Closing from the menu or the window controls: asks the page when it wants.
-  void request_close();
-  void destroy();
-  void start_drag();
-  void toggle_maximize();
-  void toggle_fullscreen();
-  void set_dark(bool dark);
+  // platform::WindowHost
+  void destroy() override;
+  void ask_page_to_close() override;
+  void start_drag() override;
+  void toggle_maximize() override;
+  void toggle_fullscreen() override;
+  void minimize() override;
+  void set_dark(bool dark) override;
 
   // window::ResizableWindow
   void set_min_inner_size(double width, double height) override;
@@ -47,6 +45,10 @@ class MainWindow final : public window::ResizableWindow {
   void set_inner_size(double width, double height) override;
 
   std::function<void()> on_destroyed;
+  // The window's close button was pressed; the window stays open until destroy().
+  std::function<void()> on_close_requested;
+  // A new page started loading, or the page's process died.
+  std::function<void()> on_page_reset;
 
  private:
   void restore_state();
@@ -61,7 +63,6 @@ class MainWindow final : public window::ResizableWindow {
   std::unique_ptr<MainWebView> view_;
   std::filesystem::path state_file_;
   window::WindowState state_;
-  bool close_intercepted_ = false;
   guint save_timer_ = 0;
 };
 

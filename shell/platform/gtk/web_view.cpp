@@ -7,22 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app_identity.h"
+#include "shell/platform/gtk/bridge_guard.h"
 #include "shell/platform/gtk/glib_ptr.h"
 #include "shell/platform/gtk/link_opener.h"
 #include "shell/security/navigation_policy.h"
+#include "vorlith/content_security_policy.h"
+#include "vorlith/version.h"
 
 namespace vorlith::gtk {
 
 namespace {
-
-// Pages may connect only to themselves and to the configured service.
-const std::string& content_security_policy() {
-  static const std::string policy =
-      "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
-      "font-src 'self' data:; connect-src 'self' " VORLITH_SERVICE_URL "; object-src 'none'; base-uri 'none'; "
-      "form-action 'none'; frame-ancestors 'none'";
-  return policy;
-}
 
 // Answers one bridge call through WebKit's reply object.
 class ScriptReply final : public bridge::Reply {
@@ -45,7 +39,10 @@ class ScriptReply final : public bridge::Reply {
       send_error("The command produced text that is not valid UTF-8.");
       return;
     }
-    GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), text.c_str()));
+    send_serialized(text);
+  }
+  void send_serialized(const std::string& json_text) override {
+    GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), json_text.c_str()));
     webkit_script_message_reply_return_value(reply_, result.get());
   }
   void send_error(const std::string& message) override {
@@ -66,13 +63,21 @@ void finish_with_error(WebKitURISchemeRequest* request, const std::string& messa
 
 MainWebView::MainWebView(const Options& options, const assets::AssetTable& assets,
                          const bridge::CommandRegistry& commands)
-    : assets_(assets), commands_(commands) {
+    : assets_(assets), commands_(commands), automation_(options.automation) {
   const auto web_data = options.dirs.web_data.string();
   const auto web_cache = (options.dirs.web_data / "cache").string();
   GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
       "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
   context_ = webkit_web_context_new_with_website_data_manager(data_manager.get());
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  // The page process's guard of the bridge (see bridge_guard_extension.cpp).
+  GCharPtr executable(g_file_read_link("/proc/self/exe", nullptr));
+  if (executable) {
+    GCharPtr folder(g_path_get_dirname(executable.get()));
+    GCharPtr extensions(g_build_filename(folder.get(), VORLITH_WEB_EXTENSIONS_DIR, nullptr));
+    webkit_web_context_set_web_extensions_directory(context_, extensions.get());
+  }
 
   webkit_web_context_register_uri_scheme(context_, "app", &MainWebView::serve_asset, this, nullptr);
   auto* security = webkit_web_context_get_security_manager(context_);
@@ -111,7 +116,15 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
                      auto* me = static_cast<MainWebView*>(self);
+                     me->bridge_guarded_ = false;  // the next page process reports its own guard
                      if (me->on_page_reset) me->on_page_reset();
+                   }),
+                   this);
+  g_signal_connect(view_, "user-message-received",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer self) -> gboolean {
+                     if (g_strcmp0(webkit_user_message_get_name(message), kBridgeGuardMessage) != 0) return FALSE;
+                     static_cast<MainWebView*>(self)->bridge_guarded_ = true;
+                     return TRUE;
                    }),
                    this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer self) {
@@ -176,7 +189,8 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy().c_str());
+  // Pages may connect only to themselves and to the configured service.
+  soup_message_headers_append(headers, "Content-Security-Policy", security::kContentSecurityPolicy);
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Content-Type", asset->content_type.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
@@ -184,16 +198,24 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
 }
 
 gboolean MainWebView::decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                    gpointer) {
+                                    gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
+  auto* me = static_cast<MainWebView*>(self);
   auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-  switch (security::judge_navigation(uri != nullptr ? uri : "", new_window)) {
+  const security::NavigationRequest request{uri != nullptr ? uri : "",
+                                            type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
+                                            webkit_navigation_action_is_user_gesture(action) != FALSE, me->automation_};
+  const auto verdict = security::judge_navigation(request);
+  switch (verdict.verdict) {
     case security::NavigationVerdict::Load:
       webkit_policy_decision_use(decision);
+      return TRUE;
+    case security::NavigationVerdict::LoadCanonical:
+      webkit_policy_decision_ignore(decision);
+      webkit_web_view_load_uri(me->view_, verdict.uri.c_str());
       return TRUE;
     case security::NavigationVerdict::OpenExternally:
       open_external_link(uri);
@@ -211,6 +233,13 @@ gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* val
                                         gpointer self) {
   auto* me = static_cast<MainWebView*>(self);
   auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
+  // The sending frame is checked in the page process, which alone knows it: only
+  // the main frame of an application page keeps the bridge. Without that guard in
+  // place nothing is answered; the view's address is checked as well.
+  if (!me->bridge_guarded_) {
+    answer->reject("The bridge is not available: the page's guard is not in place.");
+    return TRUE;
+  }
   const char* page = webkit_web_view_get_uri(me->view_);
   if (page == nullptr || !security::is_app_origin(page)) {
     answer->reject("The bridge only answers the application's own pages.");
@@ -236,7 +265,7 @@ gboolean MainWebView::on_button_press(GtkWidget*, GdkEventButton* event, gpointe
 void MainWebView::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
   auto* info = webkit_application_info_new();
   webkit_application_info_set_name(info, kProductName);
-  webkit_application_info_set_version(info, 1, 6, 4);
+  webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view",

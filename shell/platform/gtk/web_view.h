@@ -61,6 +61,9 @@ class MainWebView {
 
   const assets::AssetTable& assets_;
   const bridge::CommandRegistry& commands_;
+  const bool automation_;
+  // The page process reported its bridge guard (see bridge_guard.h).
+  bool bridge_guarded_ = false;
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::optional<PointerPress> last_press_;
