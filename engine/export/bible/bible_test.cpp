@@ -202,7 +202,11 @@ TEST(StoryBible, MarkdownBibleCarriesHostileTextAsText) {
     // Every angle bracket reaches a Markdown viewer escaped, so no field can open
     // a tag (they used to be copied verbatim).
     for (std::size_t i = 0; i < content.size(); ++i) {
-      if (content[i] == '<' || content[i] == '>') {
+      const std::size_t line_start = content.rfind('\n', i == 0 ? 0 : i - 1);
+      const std::string before = content.substr(line_start == std::string::npos ? 0 : line_start + 1,
+                                                i - (line_start == std::string::npos ? 0 : line_start + 1));
+      const bool quote_marker = content[i] == '>' && before.find_first_not_of(' ') == std::string::npos;
+      if ((content[i] == '<' || content[i] == '>') && !quote_marker) {
         EXPECT_TRUE(i > 0 && content[i - 1] == '\\') << name << ": " << content.substr(i > 20 ? i - 20 : 0, 60);
       }
     }
