@@ -57,6 +57,17 @@ TEST(CliCheck, HostileFilesAreRefusedNotFollowed) {
   std::filesystem::remove_all(dir);
 }
 
+// The words are counted as the planner counts them: a paragraph ends a word.
+TEST(CliCheck, CountsWordsByThePlannersRule) {
+  const auto file = std::filesystem::temp_directory_path() / ("vorlith-check-words-" + std::to_string(::getpid()) + ".vlpf");
+  std::ofstream(file) << R"({"version": 1, "planners": [{"id": "a", "slotIds": [-1],
+    "notes": ["<p>one</p><p>two</p>"]}]})";
+  const CheckRun run = check(file.string());
+  std::filesystem::remove(file);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("words:            2\n"), std::string::npos) << run.out;
+}
+
 TEST(CliCheck, ProblemsAreNamedOnStderrWithTheirExitCode) {
   const struct {
     std::string args;

@@ -50,6 +50,21 @@ TEST_F(CliImport, ImportsEachKindIntoAProjectFile) {
   }
 }
 
+// An older package imports with its texts, and the tool names what it left out.
+TEST_F(CliImport, AnOlderScrivenerPackageImportsWithItsTextAndSaysWhatWasLeftOut) {
+  const std::string package = std::string(VORLITH_SOURCE_DIR) + "/engine/import/testdata/Harbour-v2.scriv";
+  const fs::path out = dir_ / "harbour.vlpf";
+  const CliRun run = run_cli("import '" + package + "' -o '" + out.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.out.find("2 documents, 8 words will not be imported: Research (1 document, 4 words), "
+                         "Trash (1 document, 4 words).\n"),
+            std::string::npos)
+      << run.out;
+  const auto board = read_json(out)["planners"][0];
+  EXPECT_EQ(board["notes"][1], "<p>The end.</p>");
+  EXPECT_EQ(board["stackNotes"][0][0], "<p>The boats came <strong>home</strong>.</p>");
+}
+
 TEST_F(CliImport, FailuresSayWhyAndWriteNothing) {
   std::ofstream(dir_ / "plain.md") << "no headings\n";
   std::ofstream(dir_ / "latin1.md", std::ios::binary) << "# Chapitre\n\n## Sc\xE8ne\n";

@@ -40,8 +40,8 @@ const char* const kHelp =
     "\n"
     "Options:\n"
     "  --lang LANG     en_GB (the default) or en_US\n"
-    "  --dict-dir DIR  read LANG.aff and LANG.dic from DIR; by default from the build's\n"
-    "                  dictionary folder, else from /usr/share/hunspell\n"
+    "  --dict-dir DIR  read LANG.aff and LANG.dic from DIR; by default from the\n"
+    "                  dictionaries installed with Vorlith, else from /usr/share/hunspell\n"
     "\n"
     "Exit codes: 0 no misspelt word, 1 misspelt words found, 2 wrong arguments,\n"
     "3 the file or the dictionary could not be read.\n";
@@ -208,14 +208,17 @@ int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostr
     pieces.push_back({std::move(content), "", 1, 1});
   }
 
-  // The dictionary: the folder given, else the build's copy, else the system's.
+  // The dictionary: the folder given, else the ones shipped with Vorlith, else the system's.
   std::string error;
   std::unique_ptr<Checker> checker;
   if (!dict_dir.empty()) {
     checker = spell::load_dictionary(dict_dir, lang, error);
   } else {
-    checker = spell::load_dictionary(spell::build_dictionary_dir(), lang, error);
-    if (!checker) checker = spell::load_dictionary(spell::system_dictionary_dir(), lang, error);
+    auto folders = spell::bundled_dictionary_dirs(spell::running_program());
+    folders.push_back(spell::system_dictionary_dir());
+    for (const auto& folder : folders) {
+      if ((checker = spell::load_dictionary(folder, lang, error))) break;
+    }
   }
   if (!checker) {
     err << "vorlith-cli spell: no " << lang << " dictionary, so nothing was checked: " << error << "\n";

@@ -55,6 +55,27 @@ ${item('RESEARCH', 'ResearchFolder', 'Research', item('NOTES', 'Text', 'Tides'))
   return pkg;
 }
 
+/** The same kind of package as older versions wrote it: items by ID, texts in Files/Docs. */
+function writeOlderScrivenerPackage(root: string): string {
+  const pkg = join(root, 'Harbour.scriv');
+  const scrivx = `<?xml version="1.0" encoding="UTF-8"?>
+<ScrivenerProject Version="2.0"><Binder>
+<BinderItem ID="0" Type="DraftFolder"><Title>Draft</Title><Children>
+<BinderItem ID="3" Type="Text"><Title>Harbour</Title></BinderItem>
+</Children></BinderItem>
+<BinderItem ID="1" Type="ResearchFolder"><Title>Research</Title><Children>
+<BinderItem ID="7" Type="Text"><Title>Tides</Title></BinderItem>
+</Children></BinderItem>
+</Binder></ScrivenerProject>`;
+  const docs = join(pkg, 'Files', 'Docs');
+  mkdirSync(docs, { recursive: true });
+  writeFileSync(join(pkg, 'Harbour.scrivx'), scrivx);
+  writeFileSync(join(docs, '3.rtf'), '{\\rtf1\\ansi The boats came home.\\par}');
+  writeFileSync(join(docs, '3_synopsis.txt'), 'Boats return');
+  writeFileSync(join(docs, '7.rtf'), '{\\rtf1\\ansi High water at noon.\\par}');
+  return pkg;
+}
+
 async function storedBoards(app: RunningApp): Promise<StoredBoard[]> {
   const raw = await app.driver.executeScript<string | null>('return localStorage.getItem("fw-planners-v1")');
   return raw ? (JSON.parse(raw) as { planners: StoredBoard[] }).planners : [];
@@ -188,5 +209,32 @@ describe('imports and collaboration in the real window', () => {
     expect(saved.planners[0].notes[1]).toBe('<p>Maya rewrote the morning.</p>');
     expect(saved.planners[0].slotIds[0]).toBeNull();
     expect(saved.collaborator).toBeUndefined();
+  });
+
+  it('imports an older Scrivener package with its text, and says what it leaves out before importing (runs last: it replaces the project)', async () => {
+    writeOlderScrivenerPackage(home.path);
+    await clickButton(app, 'File ▾');
+    await clickButton(app, 'Import Scrivener Project…');
+    chooseHomeFolderInDialog('Import Scrivener Project', 'Harbour.scriv');
+    const dialog = '[data-testid="scrivener-dialog"]';
+    await app.waitForText(`${dialog} [data-group="Draft"] [data-testid="group-counts"]`, '1 document · 4 words');
+    await app.waitForText(`${dialog} [data-testid="import-left-out"]`, '1 document, 4 words will not be imported: Research (1 document, 4 words).');
+
+    await clickButton(app, 'Import');
+    // The project it replaces may have unsaved changes of the test before.
+    const unsaved = '[data-testid="unsaved-dialog"]';
+    const next = await eventually(
+      () => app.driver.executeScript<string>(`return document.querySelector('${unsaved}') ? 'ask' : document.querySelector('${dialog}') ? '' : 'done'`),
+      (v) => v !== '',
+    );
+    if (next === 'ask') await clickButton(app, 'Open without Saving');
+    await eventually(() => storedBoards(app), (list) => list[0]?.titles[0] === 'Harbour');
+    // Saved to a file, the project holds the package's text and synopsis.
+    const file = join(home.path, 'Harbour.vlpf');
+    pressInMain('ctrl+shift+s');
+    chooseInFileDialog('Save Project', file, false);
+    const saved = JSON.parse(await eventually(async () => (existsSync(file) ? readFileSync(file, 'utf8') : ''), (text) => text !== '', 15_000));
+    expect(saved.planners[0].notes[0]).toBe('<p>The boats came home.</p>');
+    expect(saved.planners[0].slotSynopses[0]).toBe('Boats return');
   });
 });

@@ -1,5 +1,7 @@
 #include "engine/common/markup.h"
 
+#include <utility>
+
 #include "engine/common/utf8.h"
 
 namespace vorlith::engine {
@@ -80,6 +82,28 @@ std::string xml_escape_attribute_lines(std::string_view text) {
       return false;
     return true;
   });
+}
+
+std::string html_unescape(std::string_view text) {
+  static constexpr std::pair<std::string_view, char> kReferences[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''}};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    if (text[i] == '&') {
+      for (const auto& [reference, c] : kReferences) {
+        if (text.substr(i, reference.size()) == reference) {
+          out += c;
+          i += reference.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
 }
 
 std::string markdown_escape(std::string_view text, bool html_only) {

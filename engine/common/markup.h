@@ -24,6 +24,10 @@ std::string xml_escape_attribute_lines(std::string_view text);
 // for HTML the project stores.
 std::string html_escape(std::string_view text);
 
+// The reverse of html_escape (and xml_escape) for text that came from them: the
+// five references back to & < > " '; anything else stays as it is.
+std::string html_unescape(std::string_view text);
+
 // Text placed into Markdown that must read as itself: a backslash before each
 // character Markdown or inline HTML give a meaning (\ ` * _ [ ] < > # | ~), so no
 // title or name can open a tag, a link or emphasis in a viewer. (An ampersand can

@@ -53,6 +53,8 @@ TEST(Markup, EscapingCleansWhatXmlCannotCarry) {
   EXPECT_EQ(html_escape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
   EXPECT_EQ(xml_escape("x\x01y\x1Fz\tw"), "xyz\tw");
   EXPECT_EQ(html_escape("bad \xC3 byte"), "bad \xEF\xBF\xBD byte");
+  EXPECT_EQ(html_unescape(html_escape("a&b<c>d\"e'f &amp;")), "a&b<c>d\"e'f &amp;");
+  EXPECT_EQ(html_unescape("&nbsp; &#x27; &"), "&nbsp; &#x27; &");
   EXPECT_EQ(xml_escape_attribute_lines("one\ntwo\r\tthree"), "one&#10;two&#13;&#9;three");
   EXPECT_EQ(xml_clean("keep \xEF\xBF\xBF\x07 this"), "keep  this");
   EXPECT_EQ(markdown_escape("<b>*x*</b> [a](b) #1 | ~ _y_ `c` \\ & !"),

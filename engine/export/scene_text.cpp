@@ -27,7 +27,7 @@ bool is_block(const xmlNode* node) {
 }
 
 // A no-break space (U+00A0, what the editor leaves in an empty line) counts as
-// white space for blank paragraphs and word counts.
+// white space for blank paragraphs.
 bool is_nbsp_at(const std::string& text, std::size_t i) {
   return i + 1 < text.size() && text[i] == '\xC2' && text[i + 1] == '\xA0';
 }
@@ -153,12 +153,6 @@ std::vector<Paragraph> text_paragraphs(std::string_view text) {
 
 }  // namespace
 
-bool is_html(std::string_view text) {
-  const std::string trimmed = trim(text);
-  return (!trimmed.empty() && trimmed.front() == '<') || text.find("</") != std::string_view::npos ||
-         text.find("<br") != std::string_view::npos;
-}
-
 std::vector<Paragraph> scene_paragraphs(std::string_view text) {
   if (trim(text).empty()) return {};
   return is_html(text) ? html_paragraphs(text) : text_paragraphs(text);
@@ -168,27 +162,6 @@ std::string paragraph_text(const Paragraph& paragraph) {
   std::string text;
   for (const auto& run : paragraph) text += run.text;
   return text;
-}
-
-std::size_t count_words(const std::vector<Paragraph>& paragraphs) {
-  std::size_t words = 0;
-  for (const auto& paragraph : paragraphs) {
-    bool in_word = false;
-    for (const auto& run : paragraph) {
-      for (std::size_t i = 0; i < run.text.size(); ++i) {
-        if (is_nbsp_at(run.text, i)) {
-          ++i;
-          in_word = false;
-        } else if (is_space(run.text[i])) {
-          in_word = false;
-        } else if (!in_word) {
-          in_word = true;
-          ++words;
-        }
-      }
-    }
-  }
-  return words;
 }
 
 std::string plain_text(std::string_view scene_text) {

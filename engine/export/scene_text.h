@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/project/words.h"
+
 // A scene text as paragraphs of formatted runs: the one reading of the editor's
 // HTML that every manuscript writer shares.
 namespace vorlith::engine::exporting {
@@ -18,8 +20,8 @@ struct Run {
 
 using Paragraph = std::vector<Run>;
 
-// A text counts as HTML when, trimmed, it starts with "<" or contains "</" or "<br".
-bool is_html(std::string_view text);
+// A text counts as HTML by the project's one rule.
+using project::is_html;
 
 // Plain text: one paragraph per non-empty trimmed line. HTML: parsed by a real HTML
 // parser; P, DIV, H1-H4, LI and BLOCKQUOTE start and end a paragraph, BR ends one,
@@ -28,9 +30,6 @@ bool is_html(std::string_view text);
 std::vector<Paragraph> scene_paragraphs(std::string_view text);
 
 std::string paragraph_text(const Paragraph& paragraph);
-
-// Words over the paragraphs: each paragraph's text split on white space.
-std::size_t count_words(const std::vector<Paragraph>& paragraphs);
 
 // The paragraphs' text, one line each (for plain-text outputs).
 std::string plain_text(std::string_view scene_text);

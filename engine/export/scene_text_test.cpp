@@ -54,13 +54,6 @@ TEST(SceneText, ForbiddenCharactersNeverReachTheRuns) {
   EXPECT_EQ(paragraph_text(plain.at(0)), "broken \xEF\xBF\xBD utf8");
 }
 
-TEST(SceneText, WordsCountAcrossRunsButNotAcrossParagraphs) {
-  EXPECT_EQ(count_words(scene_paragraphs("<p>one <b>tw</b>o three</p><p>four</p>")), 4u);
-  EXPECT_EQ(count_words(scene_paragraphs("<p> </p>")), 0u);
-  EXPECT_EQ(count_words(scene_paragraphs("a b\nc")), 3u);
-  EXPECT_EQ(count_words(scene_paragraphs("<p>a&nbsp;b</p>")), 2u);
-}
-
 TEST(SceneText, HtmlDetection) {
   EXPECT_TRUE(is_html("  <p>x</p>"));
   EXPECT_TRUE(is_html("line<br>next"));

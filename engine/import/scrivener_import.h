@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -9,8 +9,14 @@
 
 namespace vorlith::engine::import {
 
+struct ScrivenerImport {
+  Json project;
+  LeftOut left_out;  // what the routing did not take
+};
+
 // A whole package with the automatic routing, as the command-line tool imports
 // it. Throws ImportError with the message the writer sees.
+ScrivenerImport import_scrivener_with_automatic_routing(const std::filesystem::path& package);
 Json import_scrivener_automatic(const std::filesystem::path& package);
 
 // A package with the writer's routing. Throws ImportError; a building failure is

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/common/markup.h"
 #include "engine/common/text.h"
+#include "engine/import/outline_import.h"
 #include "engine/project/board.h"
 #include "engine/project/project_file.h"
+#include "engine/project/words.h"
 
 namespace vorlith::engine::import {
 
@@ -45,10 +50,8 @@ void collect_chapters(const BinderItem& item, std::size_t level, std::size_t dep
   }
 }
 
-struct Scene {
-  std::string title;
-  std::string html;
-};
+// A binder item that becomes a slot or a stack entry.
+using Scene = const BinderItem*;
 
 struct FlatSlot {
   Scene scene;
@@ -56,29 +59,28 @@ struct FlatSlot {
   bool chapter = false;
 };
 
-void documents_below(const BinderItem& item, std::vector<Scene>& out) {
+// Every document below a chapter folder, and every folder below it with content
+// of its own, in binder order: nothing inside a chapter is passed over.
+void scenes_below(const BinderItem& item, std::vector<Scene>& out) {
   for (const auto& child : item.children) {
-    if (child.is_folder()) {
-      documents_below(child, out);
-    } else {
-      out.push_back({child.title, child.html});
-    }
+    if (!child.is_folder() || child.has_own_content()) out.push_back(&child);
+    if (child.is_folder()) scenes_below(child, out);
   }
 }
 
 void flatten_children(const BinderItem& item, const std::set<std::string>& chapters, std::vector<FlatSlot>& out) {
   for (const auto& child : item.children) {
     if (!child.is_folder()) {
-      out.push_back({{child.title, child.html}, {}, false});
+      out.push_back({&child, {}, false});
     } else if (chapters.count(child.uuid)) {
-      FlatSlot slot{{child.title, child.html}, {}, true};
-      documents_below(child, slot.stack);
+      FlatSlot slot{&child, {}, true};
+      scenes_below(child, slot.stack);
       out.push_back(std::move(slot));
     } else {
       // A folder that is neither a chapter nor inside one is only descended, but
       // writers do put text on folders: it becomes a scene of its own rather
       // than being left behind.
-      if (!child.html.empty()) out.push_back({{child.title, child.html}, {}, false});
+      if (child.has_own_content()) out.push_back({&child, {}, false});
       flatten_children(child, chapters, out);
     }
   }
@@ -88,21 +90,83 @@ std::vector<FlatSlot> flatten(const BinderItem& group, const std::set<std::strin
   std::vector<FlatSlot> slots;
   // A document routed on its own is one scene.
   if (!group.is_folder()) {
-    slots.push_back({{group.title, group.html}, {}, false});
+    slots.push_back({&group, {}, false});
   } else {
-    if (!group.html.empty()) slots.push_back({{group.title, group.html}, {}, false});
+    if (group.has_own_content()) slots.push_back({&group, {}, false});
     flatten_children(group, chapters, slots);
   }
   return slots;
 }
 
-Json text_or_null(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+// The prose of converted RTF paragraphs as lines of plain text.
+std::string plain_lines(const std::string& html) {
+  std::string text;
+  bool in_tag = false;
+  std::string tag;
+  for (char c : html) {
+    if (c == '<') {
+      in_tag = true;
+      tag.clear();
+    } else if (c == '>') {
+      in_tag = false;
+      if (tag == "/p" && !text.empty() && text.back() != '\n') text += '\n';
+    } else if (in_tag) {
+      tag += c;
+    } else {
+      text += c;
+    }
+  }
+  return trim(html_unescape(text));
+}
 
-Json board_of(const std::string& name, const std::vector<std::pair<std::string, std::vector<FlatSlot>>>& groups) {
+// Notes and a stack entry's synopsis have no field of their own on a card: they
+// become sticky notes pinned to the scene, so nothing the writer wrote is lost.
+class PinnedNotes {
+ public:
+  explicit PinnedNotes(std::int64_t now) : now_(now) {}
+
+  void add(const BinderItem& item, std::size_t slot, std::optional<std::size_t> stack_position) {
+    if (stack_position && !item.synopsis.empty()) pin("Synopsis: " + item.synopsis, slot, stack_position);
+    const std::string notes = plain_lines(item.notes_html);
+    if (!notes.empty()) pin(notes, slot, stack_position);
+  }
+
+  Json take() { return std::move(notes_); }
+
+ private:
+  void pin(const std::string& text, std::size_t slot, std::optional<std::size_t> stack_position) {
+    Json note = {{"id", next_id()}, {"text", text}, {"color", "yellow"}, {"category", nullptr},
+                 {"chars", Json::array()}, {"done", false}, {"createdAt", now_}, {"slotIndex", slot}};
+    if (stack_position) note["stackPos"] = *stack_position;
+    notes_.push_back(std::move(note));
+  }
+
+  // "pn-" + the time + four digits in base 36, counted up so ids made in the
+  // same millisecond never meet.
+  std::string next_id() {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string digits;
+    for (std::size_t n = count_++, k = 0; k < 4; ++k, n /= 36) digits.insert(digits.begin(), kDigits[n % 36]);
+    return "pn-" + std::to_string(now_) + "-" + digits;
+  }
+
+  std::int64_t now_;
+  std::size_t count_ = 0;
+  Json notes_ = Json::array();
+};
+
+Json text_or_null(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+Json color_or_null(const std::string& color) { return color.empty() ? Json(nullptr) : Json(color); }
+Json mode_of(const BinderItem& item) { return item.include_in_compile ? "writing" : "research"; }
+
+Json board_of(const std::string& name, const std::vector<std::pair<std::string, std::vector<FlatSlot>>>& groups,
+              std::int64_t now) {
   std::size_t n = 0;
   for (const auto& [title, slots] : groups) n += slots.size();
   Json board = project::new_board(name, n);
-  board["chapterTitles"] = Json::array_t(n, nullptr);
+  for (const char* key : {"chapterTitles", "slotSynopses", "sceneColors"}) board[key] = Json::array_t(n, nullptr);
+  board["slotModes"] = Json::array_t(n, "writing");
+  PinnedNotes pinned(now);
   std::size_t i = 0;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& [title, slots] = groups[g];
@@ -110,24 +174,37 @@ Json board_of(const std::string& name, const std::vector<std::pair<std::string, 
       board["chapterTitles"][i] = title.empty() ? "Track " + std::to_string(g + 1) : title;
     }
     for (const FlatSlot& slot : slots) {
+      const BinderItem& scene = *slot.scene;
       board["slotIds"][i] = kBlankCard;
-      board["titles"][i] = text_or_null(slot.scene.title);
-      board["notes"][i] = text_or_null(slot.scene.html);
+      board["titles"][i] = text_or_null(scene.title);
+      board["notes"][i] = text_or_null(scene.html);
+      board["slotSynopses"][i] = text_or_null(scene.synopsis);
+      board["sceneColors"][i] = color_or_null(scene.label_color);
+      board["slotModes"][i] = mode_of(scene);
+      pinned.add(scene, i, std::nullopt);
       if (!slot.stack.empty()) {
-        Json ids = Json::array(), titles = Json::array(), notes = Json::array();
-        for (const Scene& scene : slot.stack) {
+        Json ids = Json::array(), titles = Json::array(), notes = Json::array(), colors = Json::array(),
+             modes = Json::array();
+        for (std::size_t j = 0; j < slot.stack.size(); ++j) {
+          const BinderItem& entry = *slot.stack[j];
           ids.push_back(kBlankCard);
-          titles.push_back(text_or_null(scene.title));
-          notes.push_back(text_or_null(scene.html));
+          titles.push_back(text_or_null(entry.title));
+          notes.push_back(text_or_null(entry.html));
+          colors.push_back(color_or_null(entry.label_color));
+          modes.push_back(entry.include_in_compile ? Json(nullptr) : Json("research"));
+          pinned.add(entry, i, j);
         }
         board["slotStacks"][i] = std::move(ids);
         board["stackTitles"][i] = std::move(titles);
         board["stackNotes"][i] = std::move(notes);
         board["stackStatuses"][i] = Json::array_t(slot.stack.size(), nullptr);
+        board["stackColors"][i] = std::move(colors);
+        board["stackModes"][i] = std::move(modes);
       }
       ++i;
     }
   }
+  board["stickyNotes"] = pinned.take();
   return board;
 }
 
@@ -138,8 +215,32 @@ Json binder_item_outline(const BinderItem& item) {
           {"type", item.type},
           {"title", item.title},
           {"icon", item.icon},
-          {"hasText", !item.html.empty()},
+          {"hasText", item.has_own_content()},
           {"children", std::move(children)}};
+}
+
+void count_group(const BinderItem& item, GroupCounts& counts) {
+  if (!item.is_folder()) ++counts.documents;
+  counts.words += project::count_words(item.html);
+  if (item.text_unreadable) counts.unreadable.push_back(item.title);
+  for (const auto& child : item.children) count_group(child, counts);
+}
+
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return grouped(n) + " " + (n == 1 ? one : many);
+}
+
+bool is_routed(const Routing& routing, std::size_t g) {
+  return std::any_of(routing.groups.begin(), routing.groups.end(), [&](const GroupRoute& route) {
+    return route.group == g && std::any_of(routing.targets.begin(), routing.targets.end(),
+                                           [&](const TargetBoard& target) { return target.id == route.target; });
+  });
 }
 
 }  // namespace
@@ -214,6 +315,40 @@ ChapterPreview preview(const BinderItem& group, const std::set<std::string>& cha
   return result;
 }
 
+GroupCounts group_counts(const BinderItem& group) {
+  GroupCounts counts;
+  count_group(group, counts);
+  return counts;
+}
+
+LeftOut left_out(const std::vector<BinderItem>& binder, const Routing& routing) {
+  LeftOut result;
+  std::vector<std::string> unreadable;
+  for (std::size_t g = 0; g < binder.size(); ++g) {
+    const GroupCounts counts = group_counts(binder[g]);
+    if (!is_routed(routing, g)) {
+      result.documents += counts.documents;
+      result.words += counts.words;
+      result.parts.push_back(binder[g].title + " (" + counted(counts.documents, "document", "documents") + ", " +
+                             counted(counts.words, "word", "words") + ")");
+      continue;
+    }
+    result.documents += counts.unreadable.size();
+    for (const auto& title : counts.unreadable) unreadable.push_back("\u201C" + title + "\u201D (its text is not in RTF)");
+  }
+  // Skipped groups first, then the single texts lost from the groups that are imported.
+  result.parts.insert(result.parts.end(), unreadable.begin(), unreadable.end());
+  return result;
+}
+
+std::string left_out_message(const LeftOut& left) {
+  if (left.parts.empty()) return "Nothing will be left out.";
+  std::string parts;
+  for (const auto& part : left.parts) parts += (parts.empty() ? "" : ", ") + part;
+  return counted(left.documents, "document", "documents") + ", " + counted(left.words, "word", "words") +
+         " will not be imported: " + parts + ".";
+}
+
 Routing automatic_routing(const std::vector<BinderItem>& binder) {
   Routing routing;
   routing.targets = {{"manuscript", "Manuscript"}, {"other", "Other"}};
@@ -237,7 +372,7 @@ Json scrivener_project(const std::vector<BinderItem>& binder, const Routing& rou
     const bool has_slots = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return !g.second.empty(); });
     if (!has_slots) continue;
     const std::string name = trim(target.name);
-    boards.push_back(board_of(name.empty() ? "Board" : name, groups));
+    boards.push_back(board_of(name.empty() ? "Board" : name, groups, now_milliseconds()));
   }
   if (boards.empty()) boards.push_back(project::new_board(project_name));
   Json document = {{"version", 1}, {"activeId", boards[0]["id"]}, {"planners", std::move(boards)}};
@@ -257,8 +392,12 @@ Json binder_outline(const std::vector<BinderItem>& binder) {
       const ChapterPreview counts = preview(group, chapters_at_depth(group, depth));
       previews.push_back({{"depth", depth}, {"chapters", counts.chapters}, {"scenes", counts.scenes}});
     }
+    const GroupCounts counts = group_counts(group);
     groups.push_back({{"group", g},
                       {"uuid", group.uuid},
+                      {"documents", counts.documents},
+                      {"words", counts.words},
+                      {"unreadable", counts.unreadable},
                       {"title", group.title},
                       {"type", group.type},
                       {"role", role_name(group_role(group))},

@@ -35,6 +35,15 @@ struct ChapterPreview {
 };
 ChapterPreview preview(const BinderItem& group, const std::set<std::string>& chapters);
 
+// What a group holds: its documents (items without children), the words of all
+// its texts, and the titles of the items whose text could not be read.
+struct GroupCounts {
+  std::size_t documents = 0;
+  std::size_t words = 0;
+  std::vector<std::string> unreadable;
+};
+GroupCounts group_counts(const BinderItem& group);
+
 struct TargetBoard {
   std::string id;
   std::string name;
@@ -51,15 +60,31 @@ struct Routing {
   std::vector<GroupRoute> groups;  // groups not listed are skipped
 };
 
+// What an import with this routing leaves out: every group not routed to a
+// board, and every routed document whose text could not be read.
+struct LeftOut {
+  std::size_t documents = 0;
+  std::size_t words = 0;
+  std::vector<std::string> parts;  // "Research (2 documents, 310 words)", …
+};
+LeftOut left_out(const std::vector<BinderItem>& binder, const Routing& routing);
+// "N documents, M words will not be imported: …." or "Nothing will be left out.";
+// the routing dialog words it the same way.
+std::string left_out_message(const LeftOut& left);
+
 // "Manuscript" and "Other"; manuscript groups to the first, excluded ones
 // skipped, the rest to the second, each with the chapters of its suggested depth.
 Routing automatic_routing(const std::vector<BinderItem>& binder);
 
 // The normalised project: one board per target that receives slots, in the order
-// of the targets, or one new board named after the project when none does.
+// of the targets, or one new board named after the project when none does. Each
+// scene keeps its synopsis (a slot's in slotSynopses), its label colour, and its
+// include-in-compile flag (excluded scenes are research scenes); notes, and the
+// synopses of stack entries, become sticky notes pinned to their scene.
 Json scrivener_project(const std::vector<BinderItem>& binder, const Routing& routing, const std::string& project_name);
 
-// The binder and its groups as the routing dialog shows them (texts left out).
+// The binder and its groups as the routing dialog shows them (texts left out),
+// each group with its document and word counts and its unreadable items.
 Json binder_outline(const std::vector<BinderItem>& binder);
 // Reads {targets: [{id, name}], groups: [{group, target, chapters}]}; throws
 // EngineError (InvalidRequest) naming what is wrong.

@@ -91,16 +91,16 @@ TEST(ScrivenerImport, RolesByTypeIconAndTitle) {
       {"Folder", "Subplots", "", true, GroupRole::Board},
   };
   for (const auto& c : cases) {
-    BinderItem item{"u", c.type, c.title, c.icon, "", {}};
-    if (c.has_children) item.children.push_back({"c", "Text", "child", "", "", {}});
+    BinderItem item{.uuid = "u", .type = c.type, .title = c.title, .icon = c.icon};
+    if (c.has_children) item.children.push_back({.uuid = "c", .type = "Text", .title = "child"});
     EXPECT_EQ(group_role(item), c.role) << c.title;
   }
 }
 
 TEST(ScrivenerImport, SuggestedDepthPrefersTheShallowerLevelOnATie) {
-  auto doc = [] { return BinderItem{"d", "Text", "d", "", "", {}}; };
+  auto doc = [] { return BinderItem{.uuid = "d", .type = "Text", .title = "d"}; };
   auto folder = [](std::vector<BinderItem> children) {
-    return BinderItem{"f", "Folder", "f", "", "", std::move(children)};
+    return BinderItem{.uuid = "f", .type = "Folder", .title = "f", .children = std::move(children)};
   };
   // Level 1: one folder holding a document; level 2: one folder holding a document.
   const BinderItem tie = folder({folder({doc(), folder({doc()})})});
@@ -131,10 +131,11 @@ TEST(ScrivenerImport, AutomaticRoutingFlattensGroupsIntoBoards) {
 }
 
 TEST(ScrivenerImport, TextOnAFolderAboveTheChaptersBecomesAScene) {
-  const BinderItem chapter{
-      "CH", "Folder", "Chapter", "", "<p>Chapter note.</p>", {{"S", "Text", "Scene", "", "<p>Prose.</p>", {}}}};
-  const BinderItem part{"PART", "Folder", "Part One", "", "<p>Part opening words.</p>", {chapter}};
-  const BinderItem draft{"DRAFT", "DraftFolder", "Draft", "", "", {part}};
+  const BinderItem chapter{.uuid = "CH", .type = "Folder", .title = "Chapter", .html = "<p>Chapter note.</p>",
+                           .children = {{.uuid = "S", .type = "Text", .title = "Scene", .html = "<p>Prose.</p>"}}};
+  const BinderItem part{
+      .uuid = "PART", .type = "Folder", .title = "Part One", .html = "<p>Part opening words.</p>", .children = {chapter}};
+  const BinderItem draft{.uuid = "DRAFT", .type = "DraftFolder", .title = "Draft", .children = {part}};
   Routing routing;
   routing.targets = {{"m", "Manuscript"}};
   routing.groups = {{0, "m", {"CH"}}};
@@ -155,11 +156,13 @@ TEST(ScrivenerImport, RoutedGroupsShareABoardWithTrackLabels) {
   const Json& board = project["planners"][0];
   EXPECT_EQ(board["name"], "Board");
   EXPECT_EQ(board["titles"], Json::parse(R"(["Part One", "Interlude & Coda", "Ada", "Bram"])"));
-  EXPECT_EQ(board["stackTitles"][0], Json::parse(R"j(["Scene A", "(untitled)", "Scene C"])j"));
+  // A folder with text inside a chapter is a stack entry of its own, not passed over.
+  EXPECT_EQ(board["stackTitles"][0], Json::parse(R"j(["Chapter 1", "Scene A", "(untitled)", "Scene C"])j"));
+  EXPECT_EQ(board["stackNotes"][0][0], "<p>Chapter one opens.</p>");
   EXPECT_EQ(board["chapterTitles"], Json::parse(R"(["Draft", null, "Cast of the Book", null])"));
 
   EXPECT_EQ(preview(package.binder[0], {"UUID-PART1"}).chapters, 1u);
-  EXPECT_EQ(preview(package.binder[0], {"UUID-PART1"}).scenes, 4u);
+  EXPECT_EQ(preview(package.binder[0], {"UUID-PART1"}).scenes, 5u);
 
   Routing nothing;
   nothing.targets = {{"b1", "Board"}};
@@ -171,6 +174,78 @@ TEST(ScrivenerImport, RoutedGroupsShareABoardWithTrackLabels) {
   EXPECT_EQ(outline["groups"][0]["suggestedDepth"], 2);
   EXPECT_EQ(outline["groups"][0]["previews"][1], Json::parse(R"({"depth": 2, "chapters": 2, "scenes": 4})"));
   EXPECT_EQ(routing_to_json(routing_from_json(routing_to_json(routing))), routing_to_json(routing));
+}
+
+// The same small novel written by hand in both layouts: format 1.x and 2.x
+// packages (ID attributes, Files/Docs/<ID>.rtf, <ID>_notes.rtf,
+// <ID>_synopsis.txt, an .rtfd bundle) and the current one (UUID attributes,
+// Files/Data/<UUID>/content.rtf, notes.rtf, synopsis.txt).
+const fs::path kHarbourV2 = VORLITH_IMPORT_TESTDATA "/Harbour-v2.scriv";
+const fs::path kHarbourV3 = VORLITH_IMPORT_TESTDATA "/Harbour-v3.scriv";
+
+// The board without what every import makes anew: its id, the notes' ids and times.
+Json comparable(Json board) {
+  board.erase("id");
+  for (auto& note : board["stickyNotes"]) {
+    note.erase("id");
+    note.erase("createdAt");
+  }
+  return board;
+}
+
+TEST(ScrivenerImport, OlderAndCurrentPackagesImportTextSynopsisNotesLabelsAndCompileFlags) {
+  for (const fs::path& package : {kHarbourV2, kHarbourV3}) {
+    SCOPED_TRACE(package.filename().string());
+    const Json project = import_scrivener_automatic(package);
+    ASSERT_EQ(project["planners"].size(), 1u);
+    const Json& board = project["planners"][0];
+    EXPECT_EQ(board["titles"], Json::parse(R"(["Chapter One", "Epilogue"])"));
+    EXPECT_EQ(board["notes"], Json::parse(R"([null, "<p>The end.</p>"])"));
+    EXPECT_EQ(board["slotSynopses"], Json::parse(R"(["The storm arrives.", "Closing"])"));
+    EXPECT_EQ(board["sceneColors"], Json::parse(R"(["#ff0000", null])"));
+    EXPECT_EQ(board["slotModes"], Json::parse(R"(["writing", "writing"])"));
+    EXPECT_EQ(board["stackTitles"][0], Json::parse(R"(["Harbour", "Cut scene"])"));
+    EXPECT_EQ(board["stackNotes"][0],
+              Json::parse(R"(["<p>The boats came <strong>home</strong>.</p>", "<p>Never compiled words here</p>"])"));
+    EXPECT_EQ(board["stackColors"][0], Json::parse(R"(["#0000ff", null])"));
+    EXPECT_EQ(board["stackModes"][0], Json::parse(R"([null, "research"])"));  // not included in compile
+    const Json& pinned = board["stickyNotes"];
+    ASSERT_EQ(pinned.size(), 2u);
+    EXPECT_EQ(pinned[0]["text"], "Synopsis: Boats return");
+    EXPECT_EQ(pinned[1]["text"], "Check the tide tables.");
+    for (const auto& note : pinned) {
+      EXPECT_EQ(note["slotIndex"], 0);
+      EXPECT_EQ(note["stackPos"], 0);
+      EXPECT_TRUE(note["id"].get<std::string>().starts_with("pn-"));
+    }
+    EXPECT_NE(pinned[0]["id"], pinned[1]["id"]);
+  }
+  EXPECT_EQ(comparable(import_scrivener_automatic(kHarbourV2)["planners"][0]),
+            comparable(import_scrivener_automatic(kHarbourV3)["planners"][0]));
+}
+
+TEST(ScrivenerImport, SaysWhatARoutingLeavesOut) {
+  const ScrivenerPackage harbour = read_scrivener_package(kHarbourV2);
+  EXPECT_EQ(left_out_message(left_out(harbour.binder, automatic_routing(harbour.binder))),
+            "2 documents, 8 words will not be imported: Research (1 document, 4 words), Trash (1 document, 4 words).");
+  Routing everything;
+  everything.targets = {{"b", "Board"}};
+  everything.groups = {{0, "b", {}}, {1, "b", {}}, {2, "b", {}}};
+  EXPECT_EQ(left_out_message(left_out(harbour.binder, everything)), "Nothing will be left out.");
+  everything.targets = {{"other", "Board"}};  // routed to a board that is not there: left out
+  EXPECT_EQ(left_out(harbour.binder, everything).documents, 5u);
+
+  const Json outline = binder_outline(harbour.binder);
+  EXPECT_EQ(outline["groups"][0]["documents"], 3);
+  EXPECT_EQ(outline["groups"][0]["words"], 10);
+  EXPECT_EQ(outline["groups"][1]["words"], 4);
+
+  // A text that is not RTF is named, in a group that is imported too.
+  const ScrivenerPackage novel = read_scrivener_package(kNovel);
+  EXPECT_EQ(left_out_message(left_out(novel.binder, automatic_routing(novel.binder))),
+            "3 documents, 0 words will not be imported: Research (1 document, 0 words), Trash (1 document, 0 words), "
+            "\u201CInterlude & Coda\u201D (its text is not in RTF).");
+  EXPECT_EQ(binder_outline(novel.binder)["groups"][0]["unreadable"], Json::parse(R"(["Interlude & Coda"])"));
 }
 
 TEST_F(ScratchPackage, OnlyTheDraftImportsIntoOneManuscriptBoard) {

@@ -1,5 +1,6 @@
 #include "engine/project/summary.h"
 #include "engine/project/json_read.h"
+#include "engine/project/words.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,23 +10,6 @@
 namespace vorlith::engine::project {
 
 namespace {
-
-bool is_html(std::string_view text) {
-  const auto start = text.find_first_not_of(" \t\n\r\f\v");
-  if (start != std::string_view::npos && text[start] == '<') return true;
-  return text.find("</") != std::string_view::npos || text.find("<br") != std::string_view::npos;
-}
-
-bool is_space(std::string_view text, std::size_t i, std::size_t& width) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  width = 1;
-  if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
-  if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
-    width = 2;  // no-break space
-    return true;
-  }
-  return false;
-}
 
 using namespace json_read;
 
@@ -47,36 +31,6 @@ void add_names(std::set<std::string>& names, const Json& list) {
 }
 
 }  // namespace
-
-std::size_t count_words(std::string_view text) {
-  const bool html = is_html(text);
-  std::size_t words = 0;
-  bool in_word = false;
-  bool in_tag = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (html && c == '<') {
-      // A tag separates nothing by itself: "a<b>b</b>" is one word.
-      in_tag = true;
-      ++i;
-      continue;
-    }
-    if (in_tag) {
-      in_tag = c != '>';
-      ++i;
-      continue;
-    }
-    std::size_t width = 1;
-    if (is_space(text, i, width)) {
-      in_word = false;
-    } else if (!in_word) {
-      in_word = true;
-      ++words;
-    }
-    i += width;
-  }
-  return words;
-}
 
 ProjectSummary summarise(const Json& project) {
   ProjectSummary summary;

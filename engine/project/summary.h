@@ -3,15 +3,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
-#include <string_view>
 
 namespace vorlith::engine::project {
 
 using Json = nlohmann::json;
-
-// Words of a scene text: tags stripped when the text is HTML, white space
-// collapsed, split on spaces; an empty text has none.
-std::size_t count_words(std::string_view text);
 
 struct ProjectSummary {
   std::size_t boards = 0;
@@ -22,7 +17,7 @@ struct ProjectSummary {
   std::size_t locations = 0;         // distinct names in scenes and the extra locations
 };
 
-// Of a normalised project.
+// Of a normalised project; words by the one word rule (engine/project/words.h).
 ProjectSummary summarise(const Json& project);
 
 }  // namespace vorlith::engine::project

@@ -6,7 +6,20 @@
 
 namespace vorlith::spell {
 
-std::filesystem::path build_dictionary_dir() { return VORLITH_DICTIONARY_DIR; }
+std::vector<std::filesystem::path> bundled_dictionary_dirs(const std::filesystem::path& program) {
+  // Relative to the program, never a path of the machine it was built on: an
+  // installed tool finds share/vorlith beside its bin/ folder, one run from its
+  // build folder finds the copy the build made.
+  const auto prefix = program.parent_path().parent_path();
+  return {prefix / "share" / "vorlith" / "dictionaries", prefix / "dictionary-assets" / "dictionaries"};
+}
+
+std::filesystem::path running_program() {
+  std::error_code code;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", code);
+  return code ? std::filesystem::path{} : path;
+}
+
 std::filesystem::path system_dictionary_dir() { return "/usr/share/hunspell"; }
 
 bool is_supported_language(std::string_view lang) { return lang == "en_GB" || lang == "en_US"; }

@@ -5,13 +5,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/spell/checker.h"
 
 namespace vorlith::spell {
 
-// The folder where the build copied "en_GB.aff" and the others.
-std::filesystem::path build_dictionary_dir();
+// The folders where the dictionaries shipped with Vorlith may lie, for the program
+// at `program`: the installed place first, then the build folder's copy.
+std::vector<std::filesystem::path> bundled_dictionary_dirs(const std::filesystem::path& program);
+
+// The running program's own path (empty when the system does not say).
+std::filesystem::path running_program();
 // The system's Hunspell folder, /usr/share/hunspell.
 std::filesystem::path system_dictionary_dir();
 

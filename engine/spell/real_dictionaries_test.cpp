@@ -18,19 +18,25 @@ std::string read(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Checker& dictionary(const std::string& lang) {
-  static std::map<std::string, std::unique_ptr<Checker>> loaded;
+// Built in place: a checker keeps pointers into its own affix rules.
+std::unique_ptr<Checker> load(const std::string& lang) {
+  const std::string base = std::string(VORLITH_DICTIONARY_DIR) + "/" + lang;
+  return std::make_unique<Checker>(read(base + ".aff"), read(base + ".dic"));
+}
+
+// Each shipped dictionary is derived once and shared read-only: the checker is
+// const, so no test can change what another sees, whatever order they run in.
+// A test that changes a checker loads its own.
+const Checker& dictionary(const std::string& lang) {
+  static std::map<std::string, std::unique_ptr<const Checker>> loaded;
   auto& slot = loaded[lang];
-  if (!slot) {
-    const std::string base = std::string(VORLITH_DICTIONARY_DIR) + "/" + lang;
-    slot = std::make_unique<Checker>(read(base + ".aff"), read(base + ".dic"));
-  }
+  if (!slot) slot = load(lang);
   return *slot;
 }
 
 class Both : public ::testing::TestWithParam<const char*> {
  protected:
-  Checker& c() { return dictionary(GetParam()); }
+  const Checker& c() { return dictionary(GetParam()); }
 };
 
 TEST_P(Both, HelloInThreeCasings) {
@@ -87,12 +93,15 @@ TEST_P(Both, SuggestionsNeverDifferOnlyInCase) {
   }
 }
 
-TEST_P(Both, PersonalWord) {
-  Checker& checker = c();
-  checker.add_personal_word("Zorblax");
+TEST_P(Both, PersonalWordInEveryCasingOnlyInItsOwnChecker) {
+  const auto own = load(GetParam());
+  Checker& checker = *own;
+  EXPECT_FALSE(checker.check("Zorblax"));
+  EXPECT_EQ(checker.add_personal_word("  Zorblax "), "zorblax");
   EXPECT_TRUE(checker.check("Zorblax"));
   EXPECT_TRUE(checker.check("ZORBLAX"));
   EXPECT_TRUE(checker.check("zorblax"));
+  EXPECT_FALSE(c().check("Zorblax"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dictionaries, Both, ::testing::Values("en_GB", "en_US"));

@@ -36,3 +36,14 @@ AppDirs app_dirs_from_process_environment() {
 }
 
 }  // namespace vorlith::files
+
+namespace vorlith::files {
+
+std::filesystem::path web_extensions_folder(const std::filesystem::path& program) {
+  const auto beside = program.parent_path();
+  const auto installed = beside.parent_path() / "lib" / "vorlith" / "web-extensions";
+  std::error_code code;
+  return std::filesystem::is_directory(installed, code) ? installed : beside / "web-extensions";
+}
+
+}  // namespace vorlith::files

@@ -23,3 +23,13 @@ AppDirs app_dirs_from_environment(const EnvLookup& env);
 AppDirs app_dirs_from_process_environment();
 
 }  // namespace vorlith::files
+
+namespace vorlith::files {
+
+// Where the web view's page-process extensions lie for the program at `program`:
+// installed under a prefix, lib/vorlith/web-extensions beside its bin/ folder; run
+// from the build folder, web-extensions beside the program. Never a path of the
+// machine it was built on.
+std::filesystem::path web_extensions_folder(const std::filesystem::path& program);
+
+}  // namespace vorlith::files

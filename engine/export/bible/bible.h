@@ -24,7 +24,8 @@ std::string bible_slug(const std::string& name);
 // The printable page.
 std::string bible_html(const Bible& bible);
 // The Markdown files, one per chosen section ("03-characters/<slug>.md" per
-// character, "04-locations/<slug>.md" per location).
+// character, "04-locations/<slug>.md" per location); a chosen section with
+// nothing in it is one file that says so ("03-characters.md": "No characters.").
 Package bible_markdown(const Bible& bible);
 
 struct BibleRun {

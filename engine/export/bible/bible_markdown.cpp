@@ -278,6 +278,15 @@ std::string notes(const Bible& bible) {
   return md.take();
 }
 
+// A section with nothing in it still gets its file, so every section asked for
+// is in the package and says why it is empty.
+std::string empty_section(const char* title, const char* empty) {
+  Markdown md;
+  md.heading(1, title);
+  md.block(empty);
+  return md.take();
+}
+
 // File names within a folder, each used once: a second "Ann" (or "Ann!") is "ann-2.md".
 class UniqueNames {
  public:
@@ -311,6 +320,7 @@ Package bible_markdown(const Bible& bible) {
         add("02-scenes.md", scenes(bible));
         break;
       case BibleSection::Characters: {
+        if (bible.characters.empty()) add("03-characters.md", empty_section("Characters", "No characters."));
         UniqueNames names;
         for (const auto& sheet : bible.characters) {
           add("03-characters/" + names.take(bible_slug(sheet.name)) + ".md", character(sheet));
@@ -318,6 +328,7 @@ Package bible_markdown(const Bible& bible) {
         break;
       }
       case BibleSection::Locations: {
+        if (bible.locations.empty()) add("04-locations.md", empty_section("Locations", "No locations."));
         UniqueNames names;
         for (const auto& sheet : bible.locations) {
           add("04-locations/" + names.take(bible_slug(sheet.name)) + ".md", location(sheet));

@@ -12,6 +12,7 @@
 #include "engine/export/scene_text.h"
 #include "engine/export/text_util.h"
 #include "engine/project/json_read.h"
+#include "engine/project/words.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::engine::exporting {
@@ -38,7 +39,7 @@ std::vector<std::string> with_pov(std::vector<std::string> names, const std::str
   return names;
 }
 
-std::size_t text_words(const std::string& text) { return count_words(scene_paragraphs(text)); }
+std::size_t text_words(const std::string& text) { return project::count_words(text); }
 
 // Total words of the board: research scenes (with their stacks) and research
 // stack entries do not count.

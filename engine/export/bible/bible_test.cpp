@@ -134,6 +134,19 @@ TEST(StoryBible, CharacterFilter) {
   EXPECT_EQ(names_of(places), (std::vector<std::string>{"04-locations/quay.md"}));
 }
 
+TEST(StoryBible, EverySectionAskedForIsAFileEvenWhenEmpty) {
+  const Json empty = project::read_project(R"({"version": 1, "planners": [{"id": "a", "name": "Empty"}]})");
+  const auto files = markdown_files(
+      empty, Json{{"sections", {"overview", "scenes", "characters", "locations", "story-questions", "notes"}}});
+  EXPECT_EQ(names_of(files), (std::vector<std::string>{"00-overview.md", "02-scenes.md", "03-characters.md",
+                                                       "04-locations.md", "05-story-questions.md", "09-notes.md"}));
+  EXPECT_EQ(files.at("03-characters.md"), "# Characters\n\nNo characters.\n");
+  EXPECT_EQ(files.at("04-locations.md"), "# Locations\n\nNo locations.\n");
+  // A character filter that matches nobody leaves the section empty as well.
+  const auto nobody = markdown_files(bible_project(), Json{{"sections", {"characters"}}, {"characters", {"Nobody"}}});
+  EXPECT_EQ(names_of(nobody), (std::vector<std::string>{"03-characters.md"}));
+}
+
 TEST(StoryBible, BoardShapes) {
   // Without chapters the chapter outline is not offered: nine sections.
   Json project = bible_project();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/export/manuscript/compile.h"
+#include "engine/project/board.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::engine::exporting {
@@ -43,6 +46,28 @@ TEST(CompileContents, ListsWhatTheCompilerCollectsAndMarksWhatItLeavesOut) {
   std::size_t beats = 0;
   for (const auto& chapter : m.chapters) beats += chapter.beats.size();
   EXPECT_EQ(contents["totals"], (Json{{"chapters", m.chapters.size()}, {"beats", beats}, {"words", m.words}}));
+}
+
+// The compile counts by the one word rule: every case of the shared table, one
+// scene each, has the table's words in the listing and in the manuscript.
+TEST(CompileContents, BeatWordsFollowTheSharedWordTable) {
+  std::ifstream file(VORLITH_EXPORT_TESTDATA "/../../project/testdata/word_counts.json");
+  ASSERT_TRUE(file);
+  const Json cases = Json::parse(file)["cases"];
+  Json board = project::new_board("Words", cases.size());
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    board["slotIds"][i] = -1;
+    board["notes"][i] = cases[i]["text"];
+    total += cases[i]["words"].get<std::size_t>();
+  }
+  const Json contents = compile_contents(board, Json{{"structure", "board"}});
+  const Json& beats = contents["chapters"][0]["beats"];
+  ASSERT_EQ(beats.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(beats[i]["words"], cases[i]["words"]) << cases[i]["why"] << ": " << cases[i]["text"].get<std::string>();
+  }
+  EXPECT_EQ(build_manuscript(board, compile_settings(board, Json{{"structure", "board"}})).words, total);
 }
 
 TEST(CompileContents, BoardOrderAndBoardsWithoutChapters) {

@@ -5,6 +5,7 @@
 #include "engine/export/manuscript/manuscript.h"
 #include "engine/export/text_util.h"
 #include "engine/project/json_read.h"
+#include "engine/project/words.h"
 
 namespace vorlith::engine::exporting {
 
@@ -97,7 +98,7 @@ class BeatCollector {
     beat.stack = stack;
     beat.title = std::move(title);
     beat.paragraphs = scene_paragraphs(note);
-    beat.words = count_words(beat.paragraphs);
+    beat.words = project::count_words(note);
     return beat;
   }
 

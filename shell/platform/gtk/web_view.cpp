@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app_identity.h"
+#include "shell/files/app_dirs.h"
 #include "shell/platform/gtk/bridge_guard.h"
 #include "shell/platform/gtk/glib_ptr.h"
 #include "shell/platform/gtk/link_opener.h"
@@ -74,9 +75,8 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
   // The page process's guard of the bridge (see bridge_guard_extension.cpp).
   GCharPtr executable(g_file_read_link("/proc/self/exe", nullptr));
   if (executable) {
-    GCharPtr folder(g_path_get_dirname(executable.get()));
-    GCharPtr extensions(g_build_filename(folder.get(), VORLITH_WEB_EXTENSIONS_DIR, nullptr));
-    webkit_web_context_set_web_extensions_directory(context_, extensions.get());
+    const auto extensions = files::web_extensions_folder(executable.get());
+    webkit_web_context_set_web_extensions_directory(context_, extensions.c_str());
   }
 
   webkit_web_context_register_uri_scheme(context_, "app", &MainWebView::serve_asset, this, nullptr);

@@ -62,7 +62,7 @@ describe('Import from Scrivener dialog', () => {
     expect(preview('Draft')).toBe('2 chapters · 4 scenes');
 
     choose(select('Chapter depth for Draft'), '1');
-    expect(preview('Draft')).toBe('1 chapter · 4 scenes');
+    expect(preview('Draft')).toBe('1 chapter · 5 scenes');
 
     // Manual: folders get check boxes in the binder; the depth no longer applies.
     act(() => (container.querySelector('input[type="radio"]:not(:checked)') as HTMLInputElement).click());
@@ -88,6 +88,19 @@ describe('Import from Scrivener dialog', () => {
       },
     ]);
     expect(container.querySelector('[data-testid="scrivener-dialog"]')).toBeNull();
+  });
+
+  it('shows each group\'s documents and words, and says what will be left out before importing', () => {
+    const counts = (group: string) => container.querySelector(`[data-group="${group}"] [data-testid="group-counts"]`)?.textContent;
+    const note = () => container.querySelector('[data-testid="import-left-out"]')?.textContent;
+    expect(counts('Draft')).toBe('4 documents · 12 words');
+    expect(counts('Research')).toBe('1 document · 0 words');
+    expect(note()).toBe(
+      '3 documents, 0 words will not be imported: Research (1 document, 0 words), Trash (1 document, 0 words), \u201CInterlude & Coda\u201D (its text is not in RTF).',
+    );
+    choose(select('Board for Cast of the Book'), '');
+    expect(note()).toContain('Cast of the Book (2 documents, 4 words)');
+    expect(note()).toMatch(/^5 documents, 4 words will not be imported/);
   });
 
   it('"Import" waits until some group goes to a board', () => {

@@ -5,8 +5,11 @@ import type { ImportCommands } from './commands';
 import {
   addBoard,
   canImport,
+  counted,
   depthChoices,
   isChapter,
+  leftOut,
+  leftOutMessage,
   previewFor,
   removeBoard,
   renameBoard,
@@ -189,6 +192,9 @@ function GroupRoutes({ routing, onRoute }: { routing: RoutingState; onRoute: Imp
                 <span className="imp-group-title">{group.title}</span>
                 <span className="imp-group-role">{ROLE_LABEL[group.role]}</span>
               </div>
+              <p className="imp-group-counts" data-testid="group-counts">
+                {`${counted(group.documents, 'document', 'documents')} · ${counted(group.words, 'word', 'words')}`}
+              </p>
               <div className="imp-group-controls">
                 <label className="imp-field">
                   <span>To</span>
@@ -240,6 +246,16 @@ function GroupRoutes({ routing, onRoute }: { routing: RoutingState; onRoute: Imp
   );
 }
 
+/** What the routing leaves out, said before "Import" so nothing is dropped without a word. */
+function LeftOutNote({ routing }: { routing: RoutingState }) {
+  const left = leftOut(routing);
+  return (
+    <p className={left.parts.length > 0 ? 'imp-left-out imp-left-out--some' : 'imp-left-out'} role="status" data-testid="import-left-out">
+      {leftOutMessage(left)}
+    </p>
+  );
+}
+
 /** "Import from Scrivener": the binder on the left, where each group goes on the right. */
 export function ScrivenerRoutingDialog({ commands, routing, building }: { commands: ImportCommands; routing: RoutingState; building: boolean }) {
   return (
@@ -263,7 +279,8 @@ export function ScrivenerRoutingDialog({ commands, routing, building }: { comman
       }
     >
       <div className="imp-columns">
-        <section className="imp-binder" aria-labelledby="imp-binder">
+        {/* Focusable, so a long binder can be scrolled from the keyboard too. */}
+        <section className="imp-binder" aria-labelledby="imp-binder" tabIndex={0}>
           <h3 id="imp-binder" className="imp-heading">
             Binder
           </h3>
@@ -275,6 +292,7 @@ export function ScrivenerRoutingDialog({ commands, routing, building }: { comman
           <GroupRoutes routing={routing} onRoute={commands.route} />
         </div>
       </div>
+      <LeftOutNote routing={routing} />
     </ModalDialog>
   );
 }

@@ -8,6 +8,8 @@ import {
   previewFor,
   removeBoard,
   renameBoard,
+  leftOut,
+  leftOutMessage,
   routingForEngine,
   setDepth,
   setMode,
@@ -48,7 +50,7 @@ describe('chapter depth', () => {
 
     state = setDepth(state, DRAFT, 1);
     expect(chaptersOf(state, DRAFT)).toEqual(['PART1']);
-    expect(previewFor(state, DRAFT)).toEqual({ chapters: 1, scenes: 4 });
+    expect(previewFor(state, DRAFT)).toEqual({ chapters: 1, scenes: 5 });
     expect(setDepth(state, DRAFT, 4)).toBe(state);
   });
 
@@ -73,9 +75,10 @@ describe('manual chapters', () => {
     // Chapter 2 is only passed through: its one document is a scene of its own.
     expect(previewFor(state, DRAFT)).toEqual({ chapters: 1, scenes: 4 });
 
-    // A ticked folder above the others takes every document below it.
+    // A ticked folder above the others takes every document below it, and the
+    // folder with text of its own (Chapter 1) as a scene of its stack.
     state = toggleChapter(state, DRAFT, 'PART1');
-    expect(previewFor(state, DRAFT)).toEqual({ chapters: 1, scenes: 4 });
+    expect(previewFor(state, DRAFT)).toEqual({ chapters: 1, scenes: 5 });
     expect(routingForEngine(state).groups[0]).toEqual({ group: DRAFT, target: 'manuscript', chapters: ['CH1', 'PART1'] });
 
     // Back in automatic mode the depth decides again; the ticks are kept for later.
@@ -142,5 +145,32 @@ describe('"Import" and the routing the engine builds from', () => {
         { group: CAST, target: 'other', chapters: [] },
       ],
     });
+  });
+});
+
+describe('what an import leaves out', () => {
+  it('names every skipped group with its documents and words, and every unreadable text of a routed group', () => {
+    let state = initialRouting(novelRead);
+    // The engine words the same routing of the same package the same way (scrivener_test.cpp).
+    expect(leftOutMessage(leftOut(state))).toBe(
+      '3 documents, 0 words will not be imported: Research (1 document, 0 words), Trash (1 document, 0 words), \u201CInterlude & Coda\u201D (its text is not in RTF).',
+    );
+    state = setTarget(state, DRAFT, null);
+    expect(leftOut(state)).toEqual({
+      documents: 6,
+      words: 12,
+      parts: ['Draft (4 documents, 12 words)', 'Research (1 document, 0 words)', 'Trash (1 document, 0 words)'],
+    });
+    const everything = [DRAFT, RESEARCH, CAST, TRASH].reduce((s, g) => setTarget(s, g, 'other'), state);
+    expect(leftOutMessage(leftOut(everything))).toBe('1 document, 0 words will not be imported: \u201CInterlude & Coda\u201D (its text is not in RTF).');
+    // Removing a board skips what went to it, and says so.
+    expect(leftOut(removeBoard(everything, 'other')).documents).toBe(8);
+  });
+
+  it('groups thousands as the engine does', () => {
+    const big = { ...novelRead, groups: novelRead.groups.map((g) => ({ ...g, words: g.group === RESEARCH ? 1234567 : g.words, unreadable: [] })) };
+    expect(leftOutMessage(leftOut(initialRouting(big)))).toBe(
+      '2 documents, 1,234,567 words will not be imported: Research (1 document, 1,234,567 words), Trash (1 document, 0 words).',
+    );
   });
 });

@@ -134,6 +134,42 @@ export function canImport(state: RoutingState): boolean {
   return state.routes.some((r) => r.target !== SKIP);
 }
 
+/** Thousands grouped with commas, as the engine writes them. */
+export const grouped = (n: number): string => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+export const counted = (n: number, one: string, many: string): string => `${grouped(n)} ${n === 1 ? one : many}`;
+
+export interface LeftOut {
+  documents: number;
+  words: number;
+  /** "Research (2 documents, 310 words)", or an unreadable document by its title. */
+  parts: string[];
+}
+
+/** What importing with this routing leaves out: every skipped group, and every routed document whose text could not be read. */
+export function leftOut(state: RoutingState): LeftOut {
+  const result: LeftOut = { documents: 0, words: 0, parts: [] };
+  const unreadable: string[] = [];
+  state.read.groups.forEach((group, g) => {
+    if ((state.routes[g]?.target ?? SKIP) === SKIP) {
+      result.documents += group.documents;
+      result.words += group.words;
+      result.parts.push(`${group.title} (${counted(group.documents, 'document', 'documents')}, ${counted(group.words, 'word', 'words')})`);
+      return;
+    }
+    result.documents += group.unreadable.length;
+    for (const title of group.unreadable) unreadable.push(`\u201C${title}\u201D (its text is not in RTF)`);
+  });
+  // Skipped groups first, then the single texts lost from the groups that are imported.
+  result.parts.push(...unreadable);
+  return result;
+}
+
+/** The sentence the dialog shows before importing; `vorlith-cli import` prints the same. */
+export function leftOutMessage(left: LeftOut): string {
+  if (left.parts.length === 0) return 'Nothing will be left out.';
+  return `${counted(left.documents, 'document', 'documents')}, ${counted(left.words, 'word', 'words')} will not be imported: ${left.parts.join(', ')}.`;
+}
+
 /** The routing as import_scrivener_build takes it. */
 export function routingForEngine(state: RoutingState): EngineRouting {
   return {

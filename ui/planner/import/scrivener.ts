@@ -6,7 +6,7 @@ export interface BinderNode {
   type: string;
   title: string;
   icon: string;
-  /** The item carries text of its own. */
+  /** The item carries content of its own (prose, a synopsis or notes): a folder with any becomes a scene. */
   hasText: boolean;
   children: BinderNode[];
 }
@@ -30,6 +30,11 @@ export interface BinderGroup {
   folderDepth: number;
   /** One per depth the group offers, from 1. */
   previews: DepthPreview[];
+  /** Its documents (items without children) and the words of all its texts. */
+  documents: number;
+  words: number;
+  /** Titles of its items whose text could not be read (not RTF). */
+  unreadable: string[];
 }
 
 export interface TargetBoard {
@@ -74,9 +79,10 @@ export function chaptersAtDepth(group: BinderNode, depth: number): string[] {
   return found;
 }
 
-function documentsBelow(item: BinderNode): number {
+/** Everything below a chapter becomes its stack: each document, and each folder with content of its own. */
+function scenesBelow(item: BinderNode): number {
   let count = 0;
-  for (const child of item.children) count += isFolder(child) ? documentsBelow(child) : 1;
+  for (const child of item.children) count += isFolder(child) ? (child.hasText ? 1 : 0) + scenesBelow(child) : 1;
   return count;
 }
 
@@ -94,7 +100,7 @@ export function previewOf(group: BinderNode, chapters: ReadonlySet<string>): { c
       if (!isFolder(child)) counts.scenes += 1;
       else if (chapters.has(child.uuid)) {
         counts.chapters += 1;
-        counts.scenes += documentsBelow(child);
+        counts.scenes += scenesBelow(child);
       } else {
         if (child.hasText) counts.scenes += 1;
         walk(child);

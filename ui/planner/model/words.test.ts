@@ -1,23 +1,20 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { normaliseBoard } from './board';
 import { countWords, recordWordHistory, totalWords } from './words';
 
+interface WordCase {
+  text: string;
+  words: number;
+  why: string;
+}
+
+// The one table of the word rule, shared with the engine's counter.
+const table = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../engine/project/testdata/word_counts.json'), 'utf8')) as { cases: WordCase[] };
+
 describe('word counts', () => {
-  it.each([
-    ['', 0],
-    ['   ', 0],
-    ['  one  two ', 2],
-    ['one\n\ntwo\tthree', 3],
-    ['<p>one</p><p>two</p>', 2],
-    ['<h1>Title</h1><p>Body text</p>', 3],
-    ['<ul><li>a</li><li>b</li></ul>', 2],
-    ['one<br>two<br/>three', 3],
-    ['<div>one</div><div>two</div>', 2],
-    ['wo<b>rd</b> and <em>more</em>', 3],
-    ['<p> </p><p>&nbsp;</p>', 0],
-    ['<span data-beat-id="x" style="display:none"></span><p>Hello world</p>', 2],
-    ['a < b and c > d', 7],
-  ])('%j has %i words', (text, words) => {
+  it.each(table.cases.map((c) => [c.why, c.text, c.words] as const))('%s: %j has %i words', (_why, text, words) => {
     expect(countWords(text)).toBe(words);
   });
 });

@@ -38,14 +38,17 @@ export const novelRead: ScrivenerRead = {
       suggestedDepth: 2,
       folderDepth: 3,
       previews: [
-        { depth: 1, chapters: 1, scenes: 4 },
+        { depth: 1, chapters: 1, scenes: 5 },
         { depth: 2, chapters: 2, scenes: 4 },
         { depth: 3, chapters: 0, scenes: 5 },
       ],
+      documents: 4,
+      words: 12,
+      unreadable: ['Interlude & Coda'],
     },
-    { group: 1, uuid: 'RESEARCH', title: 'Research', type: 'ResearchFolder', role: 'exclude', suggestedDepth: 1, folderDepth: 1, previews: [{ depth: 1, chapters: 0, scenes: 1 }] },
-    { group: 2, uuid: 'CAST', title: 'Cast of the Book', type: 'Folder', role: 'characters', suggestedDepth: 1, folderDepth: 1, previews: [{ depth: 1, chapters: 0, scenes: 2 }] },
-    { group: 3, uuid: 'TRASH', title: 'Trash', type: 'TrashFolder', role: 'exclude', suggestedDepth: 1, folderDepth: 1, previews: [{ depth: 1, chapters: 0, scenes: 1 }] },
+    { group: 1, uuid: 'RESEARCH', title: 'Research', type: 'ResearchFolder', role: 'exclude', suggestedDepth: 1, folderDepth: 1, previews: [{ depth: 1, chapters: 0, scenes: 1 }], documents: 1, words: 0, unreadable: [] },
+    { group: 2, uuid: 'CAST', title: 'Cast of the Book', type: 'Folder', role: 'characters', suggestedDepth: 1, folderDepth: 1, previews: [{ depth: 1, chapters: 0, scenes: 2 }], documents: 2, words: 4, unreadable: [] },
+    { group: 3, uuid: 'TRASH', title: 'Trash', type: 'TrashFolder', role: 'exclude', suggestedDepth: 1, folderDepth: 1, previews: [{ depth: 1, chapters: 0, scenes: 1 }], documents: 1, words: 0, unreadable: [] },
   ],
   routing: {
     targets: [
