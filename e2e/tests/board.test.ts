@@ -48,6 +48,8 @@ describe('the board in the real window', () => {
 
   it('a new project shows its track and the orphan lane; adding, moving and removing keep every list aligned; Ctrl+Z undoes a removal', async () => {
     await app.find('[data-testid="no-project"]');
+    // The menu's events reach the features' actions once the features are in.
+    await app.find('#planner-root[data-features="ready"]');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
     await app.find('[data-testid="board"]');
     await app.waitForText('[data-track="Track 1"]', 'TRACK 1');

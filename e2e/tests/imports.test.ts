@@ -121,7 +121,7 @@ describe('imports and collaboration in the real window', () => {
     await app.driver.executeScript('document.querySelector("#scene-card-1 [aria-label=\\"Delete from track\\"]").click()');
     await eventually(() => app.driver.executeScript<string | null>('return localStorage.getItem("vl-planner-unsaved")'), (v) => v === '1');
 
-    await clickButton(app, 'File ▾');
+    await clickButton(app, 'File');
     await clickButton(app, 'Import Scrivener Project…');
     chooseHomeFolderInDialog('Import Scrivener Project', 'Lighthouse.scriv');
     await app.waitForText('[data-testid="scrivener-dialog"]', 'Your binder is on the left. Route each group and choose its chapters on the right.');
@@ -155,7 +155,7 @@ describe('imports and collaboration in the real window', () => {
     chooseInFileDialog('Save Project', working, false);
     expect(await eventually(() => title(app), (t) => t === 'Lighthouse.vlpf — Vorlith', 15_000)).toBe('Lighthouse.vlpf — Vorlith');
 
-    await clickButton(app, 'File ▾');
+    await clickButton(app, 'File');
     await clickButton(app, 'Save for Collaboration…');
     const save = await app.find('[data-testid="collab-save-dialog"]');
     expect(await save.getText()).toContain('Your name and notes travel with the file so collaborators know what you changed.');
@@ -179,7 +179,7 @@ describe('imports and collaboration in the real window', () => {
     await app.driver.executeScript('document.querySelector("#scene-card-0 [aria-label=\\"Delete from track\\"]").click()');
     await eventually(async () => (await storedBoards(app))[0]?.slotIds[0], (v) => v === null);
 
-    await clickButton(app, 'File ▾');
+    await clickButton(app, 'File');
     await clickButton(app, 'Merge Story…');
     await app.waitForText('[data-testid="merge-dialog"]', 'Choose a collaboration .vlpf file to compare against your current project.');
     await clickButton(app, 'Choose File...');

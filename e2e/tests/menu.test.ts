@@ -41,6 +41,7 @@ describe('the menu bar', () => {
     await app.driver.executeScript(`
       const field = document.createElement('input');
       field.id = 'paste-probe';
+      field.setAttribute('aria-label', 'Paste probe');
       field.value = 'hello';
       document.body.append(field);
       field.focus();`);

@@ -49,7 +49,7 @@ describe('project files in the real window', () => {
     expect(saved.planners[0].titles).toHaveLength(saved.planners[0].slotIds.length);
 
     // Close Project from the planner's own File menu.
-    await clickButton(app, 'File ▾');
+    await clickButton(app, 'File');
     await clickButton(app, 'Close Project');
     await app.find('[data-testid="no-project"]');
     expect(await eventually(() => title(app), (t) => t === 'Vorlith')).toBe('Vorlith');

@@ -1,4 +1,6 @@
-import { useEffect, useId, useRef, type ReactNode } from 'react';
+import { useId, useRef, type ReactNode } from 'react';
+import { FOCUSABLE, useDialogFocus } from './dialogFocus';
+import { CloseIcon } from './icons';
 import './dialog.css';
 
 export interface ModalDialogProps {
@@ -16,8 +18,6 @@ export interface ModalDialogProps {
   children: ReactNode;
 }
 
-const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
-
 /**
  * The one modal frame of the planner's dialogs: backdrop, title bar with a close
  * button, a scrolling body and a fixed footer. Focus moves in on open, Tab stays
@@ -31,12 +31,7 @@ export function ModalDialog({ title, subtitle, onClose, footer, size = 'normal',
   const busyRef = useRef(busy);
   busyRef.current = busy;
 
-  useEffect(() => {
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const first = panel.current?.querySelector<HTMLElement>('[data-autofocus]') ?? panel.current?.querySelector<HTMLElement>(FOCUSABLE);
-    (first ?? panel.current)?.focus();
-    return () => previous?.focus();
-  }, []);
+  useDialogFocus(panel);
 
   const close = (): void => {
     if (!busyRef.current) closeRef.current();
@@ -83,7 +78,7 @@ export function ModalDialog({ title, subtitle, onClose, footer, size = 'normal',
             {subtitle !== undefined && <p className="vl-modal-subtitle">{subtitle}</p>}
           </div>
           <button type="button" className="vl-modal-close" aria-label="Close" onClick={close} disabled={busy}>
-            ×
+            <CloseIcon />
           </button>
         </header>
         <div className="vl-modal-body">{children}</div>

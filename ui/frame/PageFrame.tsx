@@ -5,6 +5,7 @@ import { startTheme } from './theme';
 import { closeThroughShell, setPageCloseDefault } from './windowClose';
 import './fonts.css';
 import './frame.css';
+import './controls.css';
 
 /** Marks the document as hosted by the desktop shell and installs the shared behaviour. */
 export function prepareDesktopDocument(): void {

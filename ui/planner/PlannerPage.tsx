@@ -1,50 +1,35 @@
-import { shallowEqual, useStoreSelector } from '../frame/store';
+import { Fragment } from 'react';
+import { shallowEqual, useStore, useStoreSelector } from '../frame/store';
+import type { PlannerActions } from './actions';
+import type { ContributionStore } from './loadFeatures';
+import { PlannerToolbar } from './PlannerToolbar';
 import { setStorageFull, type PlannerState, type PlannerStore } from './store/plannerStore';
 import { StorageFullNotice } from './store/StorageFullNotice';
-import { ShortcutsDialog, type ShortcutEditorStore } from './shortcuts/ShortcutsDialog';
 import { WelcomeScreen } from './WelcomeScreen';
-import { HistoryPanels } from './history/HistoryPanels';
-import type { HistoryServices } from './history/install';
-import { FilesDialogs, FilesToolbar } from './files/FilesLayer';
-import type { FilesUi } from './files/install';
-import { BoardArea } from './board/BoardArea';
-import type { BoardServices } from './board/install';
-import { ExportLayer } from './export/ExportLayer';
-import type { ExportServices } from './export/install';
-import { ScrivenerImportLayer } from './import/ScrivenerDialog';
-import type { ImportsUi } from './import/install';
-import { CollabDialogs } from './collab/CollabDialogs';
-import type { CollabUi } from './collab/install';
 
-export interface PlannerLayers {
-  files?: FilesUi;
-  history?: HistoryServices;
-  board?: BoardServices;
-  imports?: ImportsUi;
-  collab?: CollabUi;
-  exports?: ExportServices;
-}
-
-// The page redraws only for what it shows itself; the board and panels read their own parts.
+// The page redraws only for what it shows itself; the features' parts read their own state.
 const selectPage = (s: PlannerState) => ({ noProject: s.project === null, loading: s.loading, openedDocument: s.openedDocument, notice: s.notice, storageFull: s.storageFull });
 
-export function PlannerPage({ store, shortcuts, files, history, board, imports, collab, exports }: { store: PlannerStore; shortcuts: ShortcutEditorStore } & PlannerLayers) {
+/** The planner: the toolbar, then every layer and panel the installed features contribute, in their order. */
+export function PlannerPage({ store, actions, contributions }: { store: PlannerStore; actions: PlannerActions; contributions: ContributionStore }) {
   const state = useStoreSelector(store, selectPage, shallowEqual);
+  const features = useStore(contributions);
+  const panels = features.flatMap((f) => f.panels ?? []);
   return (
-    <div id="planner-root" className="planner">
-      {board ? (
-        <BoardArea store={store} services={board} fileMenu={files && <FilesToolbar ui={files} planner={store} />} />
-      ) : (
-        files && <FilesToolbar ui={files} planner={store} />
-      )}
-      {state.noProject && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} />}
+    // `data-features` tells the end-to-end tests (and anyone looking) that every feature's actions are in.
+    <div id="planner-root" className="planner" data-features={features.length > 0 ? 'ready' : 'loading'}>
+      <PlannerToolbar store={store} actions={actions} contributions={features} />
+      {state.noProject && !state.loading && <WelcomeScreen openedDocument={state.openedDocument} notice={state.notice} actions={actions} />}
+      {features.map((f, k) => {
+        const Layer = f.layer;
+        return Layer ? <Layer key={k} /> : null;
+      })}
       <StorageFullNotice shown={state.storageFull} onClose={() => store.update((s) => setStorageFull(s, false))} />
-      <ShortcutsDialog store={shortcuts} />
-      {history && <HistoryPanels store={store} services={history} />}
-      {imports && <ScrivenerImportLayer commands={imports.commands} />}
-      {collab && <CollabDialogs ui={collab} />}
-      {files && <FilesDialogs ui={files} />}
-      {exports && <ExportLayer services={exports} />}
+      {panels.map(({ id, View }) => (
+        <Fragment key={id}>
+          <View />
+        </Fragment>
+      ))}
     </div>
   );
 }

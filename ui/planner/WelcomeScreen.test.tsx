@@ -1,12 +1,11 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { createStore } from '../frame/store';
+import { settle } from '../frame/testing/fakeHost';
+import { createContributionStore } from './loadFeatures';
 import { PlannerPage } from './PlannerPage';
-import { NEW_PROJECT_EVENT } from './files/events';
-import { IMPORT_SCRIVENER_EVENT } from './import/events';
-import { closedEditor } from './shortcuts/shortcutEditor';
 import { createPlannerStore, documentOpened, type PlannerStore } from './store/plannerStore';
+import { registryWith } from './testing/actions';
 
 declare global {
   // React reads this to know updates are wrapped in act().
@@ -16,6 +15,7 @@ declare global {
 let container: HTMLElement;
 let root: Root;
 let store: PlannerStore;
+let ran: string[];
 
 beforeEach(() => {
   globalThis.IS_REACT_ACT_ENVIRONMENT = true;
@@ -23,7 +23,11 @@ beforeEach(() => {
   document.body.append(container);
   root = createRoot(container);
   store = createPlannerStore();
-  act(() => root.render(<PlannerPage store={store} shortcuts={createStore(closedEditor)} />));
+  ran = [];
+  // Every action the screen may run, as the features register them.
+  const ids = ['file-new', 'new-project', 'file-open', 'file-import', 'import-scrivener'];
+  const actions = registryWith(ids.map((id) => ({ id, perform: () => void ran.push(id) })));
+  act(() => root.render(<PlannerPage store={store} actions={actions} contributions={createContributionStore()} />));
 });
 
 afterEach(() => {
@@ -39,20 +43,14 @@ function button(label: string): HTMLButtonElement {
 
 describe('welcome screen', () => {
   it.each([
-    [['New Project'], NEW_PROJECT_EVENT],
-    [['Open'], 'host-file-open'],
-    [['Import', 'MultiMarkdown / OPML…'], 'host-file-import'],
-    [['Import', 'Scrivener Project…'], IMPORT_SCRIVENER_EVENT],
-  ])('%j sends %s', (labels, eventName) => {
-    const seen: string[] = [];
-    const record = (event: Event) => seen.push(event.type);
-    const names = ['host-file-new', NEW_PROJECT_EVENT, 'host-file-open', 'host-file-import', IMPORT_SCRIVENER_EVENT];
-    for (const name of names) window.addEventListener(name, record);
-
+    [['New Project'], 'new-project'],
+    [['Open'], 'file-open'],
+    [['Import', 'MultiMarkdown / OPML…'], 'file-import'],
+    [['Import', 'Scrivener Project…'], 'import-scrivener'],
+  ])('%j runs the action %s', async (labels, id) => {
     for (const label of labels) act(() => button(label).click());
-
-    for (const name of names) window.removeEventListener(name, record);
-    expect(seen).toEqual([eventName]);
+    await act(settle);
+    expect(ran).toEqual([id]);
     // A chosen import closes the choices.
     expect(container.querySelector('[role="menu"]')).toBeNull();
   });

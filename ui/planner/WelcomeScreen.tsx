@@ -1,19 +1,18 @@
-import { useEffect, useId, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useId, useRef, type ReactNode } from 'react';
+import { usePopover } from '../frame/popover';
 import type { OpenedDocument } from './store/plannerStore';
-import { NEW_PROJECT_EVENT } from './files/events';
-import { IMPORT_SCRIVENER_EVENT } from './import/events';
-import { DocumentIcon, ImportIcon, NewProjectIcon, OpenIcon, BoardMark } from './icons';
+import { DocumentIcon, ImportIcon, NewProjectIcon, OpenIcon, BoardMark } from '../frame/icons';
 
 interface StartChoice {
   label: string;
-  event: string;
+  action: string;
 }
 
 interface StartAction {
   label: string;
   hint: string;
-  /** The window event the button sends (for Open and Import the same as the File menu's). */
-  event: string;
+  /** The action the button runs (for Open and Import the same as the File menu's). */
+  action: string;
   /** Offered in a small menu instead of sending `event` at once. */
   choices?: readonly StartChoice[];
   icon: ReactNode;
@@ -24,43 +23,36 @@ export const START_ACTIONS: readonly StartAction[] = [
   {
     label: 'New Project',
     hint: 'Start from a story structure',
-    event: NEW_PROJECT_EVENT,
+    action: 'new-project',
     icon: <NewProjectIcon />,
     primary: true,
   },
-  { label: 'Open', hint: 'Open a .vlpf project file', event: 'host-file-open', icon: <OpenIcon /> },
+  { label: 'Open', hint: 'Open a .vlpf project file', action: 'file-open', icon: <OpenIcon /> },
   {
     label: 'Import',
     hint: 'Bring in an outline or a Scrivener project',
-    event: 'host-file-import',
+    action: 'file-import',
     choices: [
-      { label: 'MultiMarkdown / OPML…', event: 'host-file-import' },
-      { label: 'Scrivener Project…', event: IMPORT_SCRIVENER_EVENT },
+      { label: 'MultiMarkdown / OPML…', action: 'file-import' },
+      { label: 'Scrivener Project…', action: 'import-scrivener' },
     ],
     icon: <ImportIcon />,
   },
 ];
 
-const send = (event: string): void => void window.dispatchEvent(new CustomEvent(event));
+/** Runs an action of the page by id. */
+type Run = (action: string) => void;
 
-/** The choices of an action, under its button; Escape or a click elsewhere closes them. */
-function ChoiceMenu({ choices, label, onClose }: { choices: readonly StartChoice[]; label: string; onClose: (refocus: boolean) => void }) {
+/** The choices of an action, under its button (the popover closes them on Escape or a click elsewhere). */
+function ChoiceMenu({ choices, label, onChoose, run }: { choices: readonly StartChoice[]; label: string; onChoose: () => void; run: Run }) {
   const menu = useRef<HTMLUListElement>(null);
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
   useEffect(() => {
     menu.current?.querySelector('button')?.focus();
-    const onDown = (e: MouseEvent): void => {
-      if (!menu.current?.parentElement?.contains(e.target as Node)) closeRef.current(false);
-    };
-    window.addEventListener('mousedown', onDown);
-    return () => window.removeEventListener('mousedown', onDown);
   }, []);
   const onKeyDown = (e: React.KeyboardEvent): void => {
     const items = Array.from(menu.current?.querySelectorAll('button') ?? []);
     const at = items.indexOf(document.activeElement as HTMLButtonElement);
-    if (e.key === 'Escape') onClose(true);
-    else if (e.key === 'ArrowDown') items[(at + 1) % items.length]?.focus();
+    if (e.key === 'ArrowDown') items[(at + 1) % items.length]?.focus();
     else if (e.key === 'ArrowUp') items[(at - 1 + items.length) % items.length]?.focus();
     else return;
     e.preventDefault();
@@ -68,13 +60,13 @@ function ChoiceMenu({ choices, label, onClose }: { choices: readonly StartChoice
   return (
     <ul ref={menu} className="welcome-choices" role="menu" aria-label={label} onKeyDown={onKeyDown}>
       {choices.map((choice) => (
-        <li key={choice.event} role="none">
+        <li key={choice.action} role="none">
           <button
             type="button"
             role="menuitem"
             onClick={() => {
-              onClose(false);
-              send(choice.event);
+              onChoose();
+              run(choice.action);
             }}
           >
             {choice.label}
@@ -85,17 +77,13 @@ function ChoiceMenu({ choices, label, onClose }: { choices: readonly StartChoice
   );
 }
 
-function ActionButton({ action }: { action: StartAction }) {
+function ActionButton({ action, run }: { action: StartAction; run: Run }) {
   const hintId = useId();
-  const [open, setOpen] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
+  const [open, setOpen, root] = usePopover<HTMLLIElement>({ returnFocus: button });
   const { choices } = action;
-  const close = (refocus: boolean): void => {
-    setOpen(false);
-    if (refocus) button.current?.focus();
-  };
   return (
-    <li className="welcome-action">
+    <li className="welcome-action" ref={root}>
       <button
         ref={button}
         type="button"
@@ -103,12 +91,12 @@ function ActionButton({ action }: { action: StartAction }) {
         aria-describedby={hintId}
         aria-haspopup={choices ? 'menu' : undefined}
         aria-expanded={choices ? open : undefined}
-        onClick={() => (choices ? setOpen(!open) : send(action.event))}
+        onClick={() => (choices ? setOpen(!open) : run(action.action))}
       >
         <span className="welcome-button-icon">{action.icon}</span>
         {action.label}
       </button>
-      {choices && open && <ChoiceMenu choices={choices} label={action.label} onClose={close} />}
+      {choices && open && <ChoiceMenu choices={choices} label={action.label} onChoose={() => setOpen(false)} run={run} />}
       <p id={hintId} className="welcome-hint">
         {action.hint}
       </p>
@@ -119,10 +107,13 @@ function ActionButton({ action }: { action: StartAction }) {
 export interface WelcomeScreenProps {
   openedDocument: OpenedDocument | null;
   notice: string | null;
+  /** The page's actions: the buttons run them by id. */
+  actions: { run(id: string): Promise<boolean> };
 }
 
 /** What the writer sees while no project is open. */
-export function WelcomeScreen({ openedDocument, notice }: WelcomeScreenProps) {
+export function WelcomeScreen({ openedDocument, notice, actions }: WelcomeScreenProps) {
+  const run: Run = (id) => void actions.run(id);
   return (
     <main className="welcome" data-testid="no-project">
       <div className="welcome-inner">
@@ -131,7 +122,7 @@ export function WelcomeScreen({ openedDocument, notice }: WelcomeScreenProps) {
         <p className="welcome-tagline">Plan your story, scene by scene.</p>
         <ul className="welcome-actions" aria-label="Get started">
           {START_ACTIONS.map((action) => (
-            <ActionButton key={action.event} action={action} />
+            <ActionButton key={action.action} action={action} run={run} />
           ))}
         </ul>
         {openedDocument && (

@@ -1,21 +1,19 @@
+// The planner page's entry. It puts the core in place (the store, the working
+// copy, the action registry) and paints; the features load after the first
+// frame, so the no-project screen never waits for the board's code.
 import { ignoreFailure } from '../frame/host';
 import { mountPage } from '../frame/PageFrame';
 import { app } from '../frame/platform';
-import { plannerCommands } from './hostEvents';
+import { createPlannerActions } from './actions';
+import { FEATURES } from './features';
+import { createContributionStore, loadFeatures, type InstalledFeatures } from './loadFeatures';
 import { PlannerPage } from './PlannerPage';
-import { createPlannerStore } from './store/plannerStore';
+import { createPlannerStore, mayCloseWithoutAsking } from './store/plannerStore';
 import { startPlannerSession } from './session';
 import { hostAppData } from './store/appData';
 import { browserStore } from './store/kv';
 import { runPhotoCache } from './store/photoCache';
 import { startWorkingCopy } from './store/workingCopySession';
-import { installProjectFiles } from './files/install';
-import { installShortcutsEditor } from './shortcuts/ShortcutsDialog';
-import { installHistory } from './history/install';
-import { installBoard } from './board/install';
-import { installExports } from './export/install';
-import { installImports } from './import/install';
-import { installCollaboration } from './collab/install';
 import './planner.css';
 
 const container = document.getElementById('root');
@@ -24,30 +22,52 @@ if (!container) throw new Error('The planner page has no #root element.');
 const store = createPlannerStore();
 const kv = browserStore();
 const appData = hostAppData();
+const run = window.sessionStorage;
 const session = startWorkingCopy(store, {
   ports: { store: kv, files: appData, photos: runPhotoCache },
-  run: window.sessionStorage,
+  run,
   persistAfterPaint: true,
 });
-const files = installProjectFiles({ planner: store, session, kv, appData, registry: plannerCommands, run: window.sessionStorage });
+
+let installed: InstalledFeatures | null = null;
+let markLoaded: (features: InstalledFeatures) => void = () => undefined;
+const loaded = new Promise<InstalledFeatures>((resolve) => (markLoaded = resolve));
+const actions = createPlannerActions({
+  context: () => {
+    if (!installed) throw new Error('The planner features are not installed yet.');
+    return installed.context;
+  },
+  state: store.getState,
+  whenLoaded: () => loaded.then(() => undefined),
+});
+const contributions = createContributionStore();
+
 startPlannerSession(store, {
   // A file handed over while the working copy still loads opens once it is in place.
   openDocument: async (path) => {
+    const features = await loaded;
     await session.ready;
-    await files.commands.openDelivered(path);
+    await features.context.files.commands.openDelivered(path);
   },
-  mayCloseWindow: files.commands.mayCloseWindow,
+  mayCloseWindow: () => (installed ? installed.context.files.commands.mayCloseWindow() : mayCloseWithoutAsking(store.getState())),
   ready: session.ready,
+  featuresReady: loaded,
 });
-const shortcuts = installShortcutsEditor(plannerCommands);
-const history = installHistory(store, plannerCommands, { ports: { store: kv, files: appData }, session, run: window.sessionStorage });
-const board = installBoard(store, plannerCommands);
-const exports = installExports(store, plannerCommands, appData);
-const imports = installImports({ registry: plannerCommands, files: files.commands, kv });
-const collab = installCollaboration({ planner: store, session, files, kv, appData, registry: plannerCommands });
-// The menu's commands reach the planner's features only while this page is shown.
-plannerCommands.listen();
-// Tells the shell that the planner's first frame is on screen.
-mountPage(container, <PlannerPage store={store} shortcuts={shortcuts} files={files} history={history} board={board} imports={imports} collab={collab} exports={exports} />, {
-  onFirstPaint: () => ignoreFailure(app.firstPaint()),
+// The menu's commands and the page's keys reach the actions only while this page is shown.
+actions.listen();
+
+const startFeatures = (): void => {
+  void loadFeatures({ store, actions, kv, appData, session, run }, FEATURES).then((features) => {
+    installed = features;
+    contributions.update(() => features.contributions);
+    markLoaded(features);
+  });
+};
+
+// Tells the shell that the planner's first frame is on screen, then brings in the features.
+mountPage(container, <PlannerPage store={store} actions={actions} contributions={contributions} />, {
+  onFirstPaint: () => {
+    ignoreFailure(app.firstPaint());
+    startFeatures();
+  },
 });

@@ -32,8 +32,19 @@ describe('planner session', () => {
     expect(host.argsOf('window_intercept_close')).toEqual([{ enabled: true }]);
   });
 
+  it('keeps the project menu items off until the features that answer them are installed', async () => {
+    const features = deferred<void>();
+    stop = startPlannerSession(store, { featuresReady: features.promise });
+    await settle();
+    expect(host.argsOf('set_planner_menu_active')).toEqual([]);
+    features.resolve();
+    await settle();
+    expect(host.argsOf('set_planner_menu_active')).toEqual([{ active: true }]);
+  });
+
   it('on leaving the page deactivates the menu items and gives the close button back', async () => {
     stop = startPlannerSession(store);
+    await settle();
     window.dispatchEvent(new Event('pagehide'));
     await settle();
     expect(host.argsOf('set_planner_menu_active')).toEqual([{ active: true }, { active: false }]);

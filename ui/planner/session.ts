@@ -34,6 +34,11 @@ export interface PlannerSessionOptions {
    * a close request waits for it before it decides.
    */
   ready?: Promise<unknown>;
+  /**
+   * Settles once the features that answer the menu are installed. The planner's
+   * menu items stay off until then: an event sent earlier would find nobody to run it.
+   */
+  featuresReady?: Promise<unknown>;
 }
 
 /**
@@ -51,12 +56,18 @@ export function startPlannerSession(store: PlannerStore, options: PlannerSession
   const open = options.openDocument ?? (async (path: string) => logOpenError(new Error(`No Open command for ${path}`)));
   ignoreFailure(hostWindow.enforceMinWidth(PLANNER_MIN_WIDTH));
 
+  const featuresReady = (options.featuresReady ?? Promise.resolve()).catch(() => undefined);
   let releaseClose: (() => void) | null = null;
+  let shown = false;
   const activate = (): void => {
-    ignoreFailure(app.setPlannerMenuActive(true));
+    shown = true;
+    void featuresReady.then(() => {
+      if (shown) ignoreFailure(app.setPlannerMenuActive(true));
+    });
     releaseClose ??= interceptWindowClose(mayClose);
   };
   const deactivate = (): void => {
+    shown = false;
     ignoreFailure(app.setPlannerMenuActive(false));
     releaseClose?.();
     releaseClose = null;

@@ -11,6 +11,7 @@ import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerStore } from '../store/plannerStore';
 import { BoardArea } from './BoardArea';
+import { BoardToolbar } from './Toolbar';
 import * as cmd from './commands';
 import type { BoardServices } from './install';
 import type { NavigationServices } from './NavigationMenu';
@@ -19,7 +20,7 @@ let container: HTMLElement;
 let view: TestRoot;
 let store: PlannerStore;
 
-const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, newProject: () => undefined, stop: () => undefined };
+const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, newProject: () => undefined, actions: [], stop: () => undefined };
 
 function navigation(extra: Partial<NavigationServices> = {}): NavigationServices {
   return { openRoute: vi.fn(), openWebsite: vi.fn(), toggleTheme: vi.fn(), user: null, signOut: vi.fn(async () => undefined), favourites: () => 0, ...extra };
@@ -28,7 +29,12 @@ function navigation(extra: Partial<NavigationServices> = {}): NavigationServices
 function show(boards: Board[], nav: NavigationServices = navigation()): void {
   const project = { ...newProject(boards[0]), planners: boards };
   store = createPlannerStore(cmd.settleBoard(projectLoaded(initialPlannerState, project)));
-  view.render(<BoardArea store={store} services={services} navigation={nav} />);
+  view.render(
+    <>
+      <BoardToolbar store={store} services={services} navigation={nav} />
+      <BoardArea store={store} services={services} />
+    </>,
+  );
 }
 
 /** One track of `n` blank cards. */
@@ -117,6 +123,21 @@ describe('the track title', () => {
     act(() => again.blur());
     expect(board().chapterTitles?.[0]).toBe('New Track');
   });
+
+  it('Escape in the rename field cancels: the title stays as it was and the focus returns to it', () => {
+    show([longTrack(3)]);
+    act(() => byText('.bd-track-title', 'ACT ONE').dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+    const field = container.querySelector<HTMLInputElement>('input[aria-label="Track name"]')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, 'Typo');
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    key(field, { key: 'Escape' });
+    expect(container.querySelector('input[aria-label="Track name"]')).toBeNull();
+    expect(board().chapterTitles?.[0]).toBe('Act One');
+    expect(store.getState().unsaved).toBe(false);
+    expect(document.activeElement?.textContent).toBe('ACT ONE');
+  });
 });
 
 describe('the navigation menu', () => {
@@ -130,9 +151,11 @@ describe('the navigation menu', () => {
     expect([...panel.querySelectorAll('h2')].map((h) => h.textContent)).toEqual(['Navigate', 'Tools', 'Display', 'Vorlith']);
     expect([...panel.querySelectorAll('.bd-nav-item')].map((b) => b.textContent)).toEqual([
       'Planner', 'Story Atlas', 'The Clinic', 'Index', 'Help', 'Favourites3', 'Constellations', 'Char. Names',
-      themeStore.getState() === 'obsidian' ? 'Switch to Light Mode☀' : 'Switch to Night Mode☾', 'Visit Website↗',
+      themeStore.getState() === 'obsidian' ? 'Switch to Light Mode' : 'Switch to Night Mode', 'Visit Website',
     ]);
     expect(byText('button', 'SIGN IN')).toBeTruthy();
+    // The glyphs are drawn SVGs, not characters a font may lack.
+    expect(panel.querySelectorAll('.bd-nav-glyph svg.vl-icon')).toHaveLength(2);
 
     act(() => byText('.bd-nav-item', 'Index').click());
     expect(nav.openRoute).toHaveBeenCalledWith('/archive');
@@ -165,7 +188,7 @@ describe('the navigation menu as the application wires it', () => {
     const host = installFakeHost();
     show([longTrack(3)], defaultNavigation);
     act(() => container.querySelector<HTMLButtonElement>('[aria-label="Open navigation menu"]')!.click());
-    act(() => byText('.bd-nav-item', 'Visit Website↗').click());
+    act(() => byText('.bd-nav-item', 'Visit Website').click());
     await settle();
     expect(host.argsOf('link_open')).toEqual([{ url: websiteUrl() }]);
     expect(container.querySelector('nav.bd-nav')).toBeNull();

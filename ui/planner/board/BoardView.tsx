@@ -3,6 +3,7 @@
 // draws, and rows and cards are memoised on values that keep their identity
 // while unchanged, so an edit redraws the few cards it touched.
 import { useCallback, useEffect, useMemo, useRef } from 'react';
+import { ChevronDownIcon, ChevronRightIcon } from '../../frame/icons';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
@@ -149,7 +150,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
       <section className="bd-orphans" aria-label={BOARD_TEXT.orphanLane}>
         <div className="bd-orphans-head">
           <button type="button" className="bd-toggle" aria-expanded={!laneCollapsed} title={laneCollapsed ? 'Expand track' : 'Collapse track'} onClick={() => store.update(cmd.toggleOrphanLane)}>
-            {laneCollapsed ? '▸' : '▾'}
+            {laneCollapsed ? <ChevronRightIcon /> : <ChevronDownIcon />}
           </button>
           <span className="bd-orphans-title">{BOARD_TEXT.orphanLane}</span>
           {lane && <span className="bd-count">{sceneCount(lane.occupied)}</span>}

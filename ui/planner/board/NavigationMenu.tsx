@@ -1,7 +1,9 @@
 // The toolbar's "Menu": the other pages, the theme, the maker's web site and
 // the account, in a floating panel that any choice or a click outside closes.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef } from 'react';
 import { ignoreFailure } from '../../frame/host';
+import { ExternalLinkIcon, MoonIcon, SunIcon } from '../../frame/icons';
+import { usePopover } from '../../frame/popover';
 import { app } from '../../frame/platform';
 import { openRoute } from '../../frame/routes';
 import { useStore } from '../../frame/store';
@@ -48,31 +50,15 @@ export const defaultNavigation: NavigationServices = {
 };
 
 export function NavigationMenu({ services = defaultNavigation }: { services?: NavigationServices }) {
-  const [open, setOpen] = useState(false);
-  const root = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
+  const [open, setOpen, root] = usePopover({ returnFocus: button });
   const openedByKey = useRef(false);
   const theme = useStore(themeStore);
 
   useEffect(() => {
-    if (!open) return;
-    const down = (e: MouseEvent): void => {
-      if (!root.current?.contains(e.target as Node)) setOpen(false);
-    };
-    const key = (e: KeyboardEvent): void => {
-      if (e.key !== 'Escape') return;
-      setOpen(false);
-      button.current?.focus();
-    };
-    window.addEventListener('mousedown', down);
-    window.addEventListener('keydown', key);
     // Opened from the keyboard, the keyboard goes on into the menu.
-    if (openedByKey.current) root.current?.querySelector<HTMLElement>('.bd-nav-item')?.focus();
-    return () => {
-      window.removeEventListener('mousedown', down);
-      window.removeEventListener('keydown', key);
-    };
-  }, [open]);
+    if (open && openedByKey.current) root.current?.querySelector<HTMLElement>('.bd-nav-item')?.focus();
+  }, [open, root]);
 
   /** Every choice closes the panel first. */
   const choose = (action: () => void) => () => {
@@ -114,7 +100,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
               <li>
                 <button type="button" className="bd-nav-item" onClick={choose(services.toggleTheme)}>
                   <span>{theme === 'obsidian' ? NAV_TEXT.toLight : NAV_TEXT.toNight}</span>
-                  <span className="bd-nav-glyph" aria-hidden="true">{theme === 'obsidian' ? '☀' : '☾'}</span>
+                  <span className="bd-nav-glyph" aria-hidden="true">{theme === 'obsidian' ? <SunIcon /> : <MoonIcon />}</span>
                 </button>
               </li>
             </ul>
@@ -125,7 +111,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
               <li>
                 <button type="button" className="bd-nav-item" onClick={choose(services.openWebsite)}>
                   <span>{NAV_TEXT.website}</span>
-                  <span className="bd-nav-glyph" aria-hidden="true">↗</span>
+                  <span className="bd-nav-glyph" aria-hidden="true"><ExternalLinkIcon /></span>
                 </button>
               </li>
             </ul>

@@ -1,7 +1,10 @@
 // One slot of the board. The scene card proper will replace CardBody; the tile
 // around it (number, actions, keyboard, hover) stays the board's.
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
+import { CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
+import { pressMatches, shownKeys } from '../../frame/keys';
 import { descriptorCache } from '../model/cards';
+import { CARD_KEYS } from './cardKeys';
 import type { CardId, Status } from '../model/types';
 import type { SlotView } from './rowData';
 import type { Density } from './viewState';
@@ -66,15 +69,28 @@ const CardBody = memo(function CardBody({ card, title, status, density, inStack 
       </div>
       {density === 'full' && title && card !== -1 && <div className="bd-card-name">{name}</div>}
       {inStack ? (
-        <span className={`bd-status bd-status--${status ?? 'none'}`}>{small ? chip.short : chip.full}</span>
+        <span className={`bd-status bd-status--${status ?? 'none'}`}>{small && status !== null ? chip.short : <StatusMark status={status} text={small ? '' : chip.full} />}</span>
       ) : (
-        <button type="button" className={`bd-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${chip.full}`} data-action="status">
-          {small ? chip.short : chip.full}
+        <button type="button" className={`bd-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${chip.label}`} data-action="status">
+          {small && status !== null ? chip.short : <StatusMark status={status} text={small ? '' : chip.full} />}
         </button>
       )}
     </div>
   );
 });
+
+const STATUS_MARKS = { none: CircleIcon, draft: DashedCircleIcon, progress: DotIcon, done: CheckIcon, revising: PencilIcon } as const;
+
+/** A status's drawn mark, then its words. */
+function StatusMark({ status, text }: { status: Status | null; text: string }) {
+  const Mark = STATUS_MARKS[status ?? 'none'];
+  return (
+    <>
+      <Mark />
+      {text && ` ${text}`}
+    </>
+  );
+}
 
 function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   const { view, actions } = p;
@@ -97,7 +113,7 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
     e.preventDefault();
     if (view.card === null) actions.deleteEmpty(slot);
     else actions.remove(slot);
-  } else if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'd' && view.card !== null) {
+  } else if (pressMatches(e, CARD_KEYS.duplicate) && view.card !== null) {
     e.preventDefault();
     actions.duplicate(slot);
   } else if (e.key === 'Enter' || e.key === ' ') {
@@ -169,19 +185,19 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
         <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
       )}
       <div className="bd-slot-actions">
-        <button type="button" title="Move left (Alt+←)" aria-label="Move left" data-action="left">‹</button>
-        <button type="button" title="Move right (Alt+→)" aria-label="Move right" data-action="right">›</button>
-        {!empty && <button type="button" title="Duplicate stack" aria-label="Duplicate stack" data-action="duplicate">⧉</button>}
+        <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
+        <button type="button" title={`Move right (${shownKeys(CARD_KEYS.moveRight)})`} aria-label="Move right" data-action="right"><ChevronRightIcon /></button>
+        {!empty && <button type="button" title={`Duplicate stack (${shownKeys(CARD_KEYS.duplicate)})`} aria-label="Duplicate stack" data-action="duplicate"><DuplicateIcon /></button>}
         {stackSize > 0 && (
           <button type="button" title={expanded ? 'Collapse stack' : 'Expand stack'} aria-label={expanded ? 'Collapse stack' : 'Expand stack'} data-action="stack">
             {stackSize}
           </button>
         )}
-        {!empty && canMoveToBoard && <button type="button" title="Move to board" aria-label="Move to board" data-action="board">⇄</button>}
+        {!empty && canMoveToBoard && <button type="button" title="Move to board" aria-label="Move to board" data-action="board"><SwapIcon /></button>}
         {empty ? (
-          <button type="button" className="bd-danger" title="Remove this beat" aria-label="Remove this beat" data-action="delete-empty">✕</button>
+          <button type="button" className="bd-danger" title="Remove this beat" aria-label="Remove this beat" data-action="delete-empty"><CloseIcon /></button>
         ) : (
-          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" data-action="remove">✕</button>
+          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" data-action="remove"><CloseIcon /></button>
         )}
       </div>
     </div>

@@ -2,7 +2,9 @@
 // control, Starter Beats, density, Expand All, the waveform toggle and the round
 // panel buttons. Each part reads only what it shows, so editing a scene does not
 // redraw the toolbar.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useState } from 'react';
+import { ArrowUpIcon, ChevronDownIcon, ChevronUpIcon, CloseIcon, DragHandleIcon, PencilIcon } from '../../frame/icons';
+import { usePopover } from '../../frame/popover';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
@@ -10,29 +12,7 @@ import * as cmd from './commands';
 import type { BoardServices } from './install';
 import { NavigationMenu, type NavigationServices } from './NavigationMenu';
 import { layoutTracks, trackGroups } from './tracks';
-import { BOARD_TEXT, DENSITY, MODES, PANEL_BUTTONS, sceneCount, WAVEFORM_TOGGLE } from './texts';
-
-/** A popover closed by a click outside it or Escape. */
-function usePopover(): [boolean, (open: boolean) => void, React.RefObject<HTMLDivElement | null>] {
-  const [open, setOpen] = useState(false);
-  const ref = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const down = (e: MouseEvent): void => {
-      if (!ref.current?.contains(e.target as Node)) setOpen(false);
-    };
-    const key = (e: KeyboardEvent): void => {
-      if (e.key === 'Escape') setOpen(false);
-    };
-    window.addEventListener('mousedown', down);
-    window.addEventListener('keydown', key);
-    return () => {
-      window.removeEventListener('mousedown', down);
-      window.removeEventListener('keydown', key);
-    };
-  }, [open]);
-  return [open, setOpen, ref];
-}
+import { BOARD_TEXT, DENSITY, MODES, sceneCount, WAVEFORM_TOGGLE } from './texts';
 
 interface BoardEntry {
   id: string;
@@ -73,7 +53,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
           {project.boards.length > 1 && <span className="bd-tiles-num">{position}</span>}
         </span>
         <span className="bd-switcher-name" data-testid="board-name">{board.name}</span>
-        <span aria-hidden="true">▾</span>
+        <ChevronDownIcon />
       </button>
       {open && (
         <div className="bd-popover" role="dialog" aria-label="Boards">
@@ -101,7 +81,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
                 onDragOver={(e) => e.preventDefault()}
                 onDrop={() => dragFrom !== null && store.update((s) => cmd.reorderBoardsCommand(s, dragFrom, k))}
               >
-                <span className="bd-handle" aria-hidden="true">⠿</span>
+                <span className="bd-handle" aria-hidden="true"><DragHandleIcon /></span>
                 <span className="bd-list-pos">{k + 1}</span>
                 {renaming?.id === b.id ? (
                   <input
@@ -133,10 +113,10 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
                     {b.name}
                   </button>
                 )}
-                <button type="button" className="bd-icon" title="Rename board" aria-label="Rename board" onClick={() => setRenaming({ id: b.id, value: b.name })}>✎</button>
-                {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${b.name} up`} onClick={() => store.update((s) => cmd.reorderBoardsCommand(s, k, k - 1))}>↑</button>}
+                <button type="button" className="bd-icon" title="Rename board" aria-label="Rename board" onClick={() => setRenaming({ id: b.id, value: b.name })}><PencilIcon /></button>
+                {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${b.name} up`} onClick={() => store.update((s) => cmd.reorderBoardsCommand(s, k, k - 1))}><ArrowUpIcon /></button>}
                 {project.boards.length > 1 && (
-                  <button type="button" className="bd-icon bd-danger" title="Delete board" aria-label="Delete board" onClick={() => void services.deleteBoard(b.id, b.name)}>✕</button>
+                  <button type="button" className="bd-icon bd-danger" title="Delete board" aria-label="Delete board" onClick={() => void services.deleteBoard(b.id, b.name)}><CloseIcon /></button>
                 )}
               </li>
             ))}
@@ -197,11 +177,11 @@ function TrackList({ store, onAdd }: { store: PlannerStore; onAdd(): void }) {
       <ol className="bd-list">
         {layout.tracks.map((g, k) => (
           <li key={g.labelSlot} className="bd-list-row" draggable onDragStart={() => setDragFrom(k)} onDragOver={(e) => e.preventDefault()} onDrop={() => dragFrom !== null && store.update((s) => cmd.moveTrack(s, dragFrom, k))}>
-            <span className="bd-handle" aria-hidden="true">⠿</span>
+            <span className="bd-handle" aria-hidden="true"><DragHandleIcon /></span>
             <span className="bd-list-pos">{k + 1}</span>
             <button type="button" className="bd-list-name" onClick={() => store.update((s) => cmd.activateTrackOf(s, g.labelSlot))}>{g.title}</button>
             <span className="bd-count">{sceneCount(g.slots.filter((s) => board.slotIds[s] != null).length)}</span>
-            {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${g.title ?? ''} up`} onClick={() => store.update((s) => cmd.moveTrack(s, k, k - 1))}>↑</button>}
+            {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${g.title ?? ''} up`} onClick={() => store.update((s) => cmd.moveTrack(s, k, k - 1))}><ArrowUpIcon /></button>}
           </li>
         ))}
       </ol>
@@ -216,16 +196,14 @@ const selectToolbar = (s: PlannerState) => ({
   waveform: s.board.waveform,
   hasProject: s.project !== null,
   expandedAll: cmd.allExpanded(s),
-  notes: s.project ? (activeBoard(s.project).stickyNotes?.length ?? 0) : 0,
 });
 
-export function BoardToolbar({ store, services, fileMenu, navigation }: { store: PlannerStore; services: BoardServices; fileMenu?: ReactNode; navigation?: NavigationServices }) {
+/** The board's part of the toolbar: boards, tracks, the mode and how the board is drawn. */
+export function BoardControls({ store, services }: { store: PlannerStore; services: BoardServices }) {
   const view = useStoreSelector(store, selectToolbar, shallowEqual);
-  const { hasProject, expandedAll, notes } = view;
+  const { hasProject, expandedAll } = view;
   return (
-    <div className="bd-toolbar" role="toolbar" aria-label="Planner">
-      <NavigationMenu services={navigation} />
-      {fileMenu}
+    <>
       <BoardSwitcher store={store} services={services} />
       <TrackButton store={store} services={services} />
       <div className="bd-segmented" role="radiogroup" aria-label="Planner mode">
@@ -257,20 +235,20 @@ export function BoardToolbar({ store, services, fileMenu, navigation }: { store:
             <svg className="bd-wave-icon" viewBox="0 0 24 12" width="22" height="11" aria-hidden="true">
               <path d="M1 6c2.5-5 5-5 7.5 0s5 5 7.5 0 5-5 7 0" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" />
             </svg>
-            <span aria-hidden="true">{view.waveform ? '▴' : '▾'}</span>
+            {view.waveform ? <ChevronUpIcon /> : <ChevronDownIcon />}
           </button>
         </>
       )}
-      <div className="bd-panels">
-        {PANEL_BUTTONS.map((b) => {
-          const title = !hasProject ? BOARD_TEXT.noProject : b.id === 'notes' ? `Notes (${notes})` : b.title;
-          return (
-            <button key={b.id} type="button" className={`bd-round${hasProject ? '' : ' is-dimmed'}`} aria-disabled={!hasProject} title={title} aria-label={`${b.label}: ${title}`}>
-              <span aria-hidden="true">{b.glyph}</span>
-            </button>
-          );
-        })}
-      </div>
+    </>
+  );
+}
+
+/** The toolbar as the board feature alone draws it (the page composes it from every feature's items). */
+export function BoardToolbar({ store, services, navigation }: { store: PlannerStore; services: BoardServices; navigation?: NavigationServices }) {
+  return (
+    <div className="bd-toolbar" role="toolbar" aria-label="Planner">
+      <NavigationMenu services={navigation} />
+      <BoardControls store={store} services={services} />
     </div>
   );
 }

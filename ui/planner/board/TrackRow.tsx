@@ -2,6 +2,7 @@
 // slots near the visible part of it; spacers keep the drawn ones in place, so the
 // scroll bar and positions behave as if every card were there.
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { ChevronDownIcon, ChevronRightIcon, CloseIcon } from '../../frame/icons';
 import type { CardId } from '../model/types';
 import type { RowData } from './rowData';
 import { CARD_WIDTH, rowWindow, scrollToReveal, stackWidth, unitOffsets, unitWidth, type RowWindow } from './rowWindow';
@@ -186,12 +187,12 @@ function TrackHeader(props: { title: string; count: number; collapsed: boolean; 
   return (
     <div className="bd-track-head" title="Click to make this the active track" onClick={props.onActivate}>
       <button type="button" className="bd-toggle" aria-expanded={!props.collapsed} title={props.collapsed ? 'Expand track' : 'Collapse track'} onClick={(e) => (e.stopPropagation(), props.onToggle())}>
-        {props.collapsed ? '▸' : '▾'}
+        {props.collapsed ? <ChevronRightIcon /> : <ChevronDownIcon />}
       </button>
       <TrackTitle title={props.title} onRename={props.onRename} onActivate={props.onActivate} />
       <span className="bd-count">{sceneCount(props.count)}</span>
       <button type="button" className="bd-remove-track" title="Remove track" aria-label={`Remove track ${props.title}`} onClick={(e) => (e.stopPropagation(), props.onRemove())}>
-        ✕
+        <CloseIcon />
       </button>
     </div>
   );

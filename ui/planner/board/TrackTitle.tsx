@@ -2,9 +2,10 @@ import { useEffect, useRef, useState } from 'react';
 
 /**
  * A track's title, in capitals. Double-click (or F2) opens a field with the
- * title as written; Enter, Escape or leaving the field commits it (an empty
- * name becomes "New Track" where the rename is applied), and the focus goes
- * back to the title so the keyboard stays on the track.
+ * title as written; Enter or leaving the field commits it (an empty name
+ * becomes "New Track" where the rename is applied), Escape leaves the title as
+ * it was, and the focus goes back to the title so the keyboard stays on the
+ * track.
  */
 export function TrackTitle({ title, onRename, onActivate }: { title: string; onRename(name: string): void; onActivate(): void }) {
   const [editing, setEditing] = useState<string | null>(null);
@@ -26,14 +27,14 @@ export function TrackTitle({ title, onRename, onActivate }: { title: string; onR
     }
   }, [editing]);
 
-  const commit = (keepFocus: boolean): void => {
+  const close = (keepFocus: boolean, name: string | null): void => {
     if (!open.current || editing === null) return;
     open.current = false;
     refocus.current = keepFocus;
-    const name = editing;
     setEditing(null);
-    onRename(name);
+    if (name !== null) onRename(name);
   };
+  const commit = (keepFocus: boolean): void => close(keepFocus, editing);
 
   if (editing !== null) {
     return (
@@ -50,7 +51,7 @@ export function TrackTitle({ title, onRename, onActivate }: { title: string; onR
           e.stopPropagation();
           if (e.key === 'Enter' || e.key === 'Escape') {
             e.preventDefault();
-            commit(true);
+            close(true, e.key === 'Enter' ? editing : null);
           }
         }}
       />

@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { newBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
-import { createPlannerCommandRegistry } from '../hostEvents';
 import { undo } from '../history/undo';
 import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerState } from '../store/plannerStore';
 import * as cmd from './commands';
 import { installBoard } from './install';
 import { keyOfLabel } from './trackKeys';
+import { layoutTracks, trackGroups } from './tracks';
 
 function loaded(): PlannerState {
   const board = { ...newBoard({ id: 'b1', slots: 4 }), slotIds: [-1, 5, null, -1], chapterTitles: ['Track 1', null, null, 'Orphan Scenes'] };
@@ -42,6 +42,22 @@ describe('board commands', () => {
     expect(board(undo(cleared)).slotIds).toEqual(board(start).slotIds);
   });
 
+  it('undo after renaming a track brings back exactly the board before the step, the track order included', () => {
+    const shown = (s: PlannerState) => layoutTracks(trackGroups(board(s)), s.project!.records.trackOrder).tracks.map((g) => g.title);
+    let s = cmd.addTrackCommand(loaded());
+    s = cmd.addTrackCommand(s);
+    const before = shown(s);
+    expect(before).toEqual(['Track 1', 'Track 2', 'Track 3']);
+    const beforeStep = s.project;
+    s = cmd.addBeat(cmd.setActiveTrack(s, null), 'after');
+    s = cmd.renameTrackCommand(s, board(s).chapterTitles!.indexOf('Track 1'), 'Prologue');
+    expect(shown(s)).toEqual(['Prologue', 'Track 2', 'Track 3']);
+    // The page settles the board after every change, an undo included.
+    const undone = cmd.settleBoard(undo(s));
+    expect(shown(undone)).toEqual(before);
+    expect(undone.project?.records.trackOrder).toEqual(beforeStep?.records.trackOrder);
+  });
+
   it('keeps the orphan lane with an empty slot after every edit', () => {
     const s = loaded();
     const lane = board(s).chapterTitles!.indexOf('Orphan Scenes');
@@ -60,7 +76,7 @@ describe('start fresh', () => {
     const store = createPlannerStore(loaded());
     const before = store.getState().project!;
     const answers = [false, true];
-    const services = installBoard(store, createPlannerCommandRegistry(), {
+    const services = installBoard(store, {
       confirm: async () => answers.shift() ?? false,
       storage: { getItem: () => null, setItem: () => undefined },
     });

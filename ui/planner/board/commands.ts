@@ -6,8 +6,8 @@ import { remapFor, type StructuralEdit } from '../model/edits';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project } from '../model/types';
-import { recordProjectUndoStep, recordUndoStep } from '../history/undo';
-import { activateBoard, editProject, structuralEdit, type PlannerState } from '../store/plannerStore';
+import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
+import { activateBoard, type PlannerState } from '../store/plannerStore';
 import {
   addOrphanSlot,
   addToStack,
@@ -52,15 +52,10 @@ export function settleBoard(state: PlannerState): PlannerState {
 
 type Change = (project: Project, board: Board) => Project;
 
-/** One edit of the active board: `undo` records its step first. */
-function edit(state: PlannerState, change: Change, undo: 'board' | 'project' | 'none' = 'board'): PlannerState {
-  const project = state.project;
-  if (!project) return state;
-  const board = activeBoard(project);
-  const next = change(project, board);
-  if (next === project) return state;
-  const recorded = undo === 'board' ? recordUndoStep(state) : undo === 'project' ? recordProjectUndoStep(state) : state;
-  return settleBoard(editProject(recorded, () => next));
+/** One edit of the active board through the edit entry point; `undo` says what its step brings back. */
+function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board'): PlannerState {
+  if (!state.project) return state;
+  return settleBoard(editProject(state, (project) => change(project, activeBoard(project)), { undo }));
 }
 
 const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
@@ -70,7 +65,7 @@ const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
 
 /** A single structural edit, the inline stacks following it. */
 function structural(state: PlannerState, e: StructuralEdit): PlannerState {
-  const next = structuralEdit(recordUndoStep(state), e);
+  const next = editStructure(state, e);
   if (next.project === state.project) return state;
   return settleBoard({ ...next, board: { ...next.board, expanded: remapSlots(state.board.expanded, e) } });
 }
@@ -174,7 +169,7 @@ export function moveTrack(state: PlannerState, from: number, to: number): Planne
   if (!project) return state;
   const layout = layoutTracks(trackGroups(activeBoard(project)), project.records.trackOrder);
   const trackOrder = reorderTracks(layout, from, to);
-  return editProject(state, (p) => ({ ...p, records: { ...p.records, trackOrder } }));
+  return editProject(state, (p) => ({ ...p, records: { ...p.records, trackOrder } }), { undo: 'none' });
 }
 
 export function clearTrackCommand(state: PlannerState): PlannerState {
@@ -276,7 +271,7 @@ export function cycleStatus(state: PlannerState, i: number): PlannerState {
   if (!state.project) return state;
   const board = activeBoard(state.project);
   if (i < 0 || i >= board.slotIds.length) return state;
-  return editProject(state, (p) => replaceBoard(p, withSlotValues(board, i, { statuses: nextStatus(board.statuses[i] ?? null) })));
+  return editProject(state, (p) => replaceBoard(p, withSlotValues(board, i, { statuses: nextStatus(board.statuses[i] ?? null) })), { undo: 'none' });
 }
 
 /** A starter card: into the active track, else the first empty slot, else a new one. */
@@ -302,19 +297,19 @@ function boardSwitched(state: PlannerState): PlannerState {
 }
 
 export function newBoardCommand(state: PlannerState): PlannerState {
-  const next = editProject(state, (p) => addBoard(p));
+  const next = editProject(state, (p) => addBoard(p), { undo: 'none' });
   return next === state ? state : settleBoard(boardSwitched({ ...next, selected: null }));
 }
 
-export const renameBoardCommand = (state: PlannerState, id: string, name: string): PlannerState => editProject(state, (p) => renameBoard(p, id, name));
+export const renameBoardCommand = (state: PlannerState, id: string, name: string): PlannerState => editProject(state, (p) => renameBoard(p, id, name), { undo: 'none' });
 
 export function deleteBoardCommand(state: PlannerState, id: string): PlannerState {
   const wasActive = state.project?.activeId === id;
-  const next = editProject(state, (p) => deleteBoard(p, id));
+  const next = editProject(state, (p) => deleteBoard(p, id), { undo: 'none' });
   return next === state || !wasActive ? next : settleBoard(boardSwitched({ ...next, selected: null }));
 }
 
-export const reorderBoardsCommand = (state: PlannerState, from: number, to: number): PlannerState => editProject(state, (p) => reorderBoards(p, from, to));
+export const reorderBoardsCommand = (state: PlannerState, from: number, to: number): PlannerState => editProject(state, (p) => reorderBoards(p, from, to), { undo: 'none' });
 
 /** Brings the card of slot `i` into view; `focus` also puts the keyboard on it. */
 export function revealSlot(state: PlannerState, slot: number, focus: boolean): PlannerState {

@@ -1,9 +1,9 @@
-// Wires the board into the planner page: the menu's board commands, the
-// questions asked before destructive commands, the remembered mode, and the
-// rules that run after every change of the project.
+// The board's services and actions: the menu's board commands, the questions
+// asked before destructive commands, the remembered mode, and the rule every
+// project change ends with (the empty cells), applied inside the change.
 import { confirmAsync } from '../../frame/dialogs';
 import { toggleTheme } from '../../frame/theme';
-import type { PlannerCommandRegistry } from '../hostEvents';
+import { menuAction, type PlannerAction } from '../actions';
 import { CHAPTER_VIEW_KEY } from '../store/keys';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
@@ -16,15 +16,19 @@ export interface BoardServices {
   startFresh(): Promise<void>;
   /** Starts a new project (the board and Track buttons with no project open). */
   newProject(): void;
+  /** The board's commands, for the page's action registry. */
+  actions: readonly PlannerAction[];
   stop(): void;
 }
 
 export interface BoardOptions {
+  /** Runs another feature's action by id (New Project belongs to the files). */
+  run?: (id: string) => void;
   confirm?: (message: string, options: { title: string; okLabel: string; cancelLabel?: string }) => Promise<boolean>;
   storage?: Pick<Storage, 'getItem' | 'setItem'>;
 }
 
-export function installBoard(store: PlannerStore, commands: PlannerCommandRegistry, options: BoardOptions = {}): BoardServices {
+export function installBoard(store: PlannerStore, options: BoardOptions = {}): BoardServices {
   const confirm = options.confirm ?? confirmAsync;
   const storage = options.storage ?? window.localStorage;
   let asking = false;
@@ -51,32 +55,35 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
       }
     },
     newProject() {
-      commands.run('host-file-new');
+      options.run?.('file-new');
     },
+    actions: [
+      menuAction('host-add-track', () => store.update(cmd.addTrackCommand)),
+      menuAction('host-add-beat-before', () => store.update((s) => cmd.addBeat(s, 'before'))),
+      menuAction('host-add-beat-after', () => store.update((s) => cmd.addBeat(s, 'after'))),
+      menuAction('host-add-beat-to-stack', () => store.update(cmd.addBeatToStack)),
+      menuAction('host-clear-track', () => store.update(cmd.clearTrackCommand)),
+      menuAction('host-clear-all', () => services.startFresh()),
+      menuAction('host-titles-strip', () => store.update((s) => cmd.recaseTitles(s, 'strip'))),
+      menuAction('host-titles-sentence', () => store.update((s) => cmd.recaseTitles(s, 'sentence'))),
+      menuAction('host-titles-title', () => store.update((s) => cmd.recaseTitles(s, 'title'))),
+      menuAction('host-titles-upper', () => store.update((s) => cmd.recaseTitles(s, 'upper'))),
+      menuAction('host-view-compact', () => store.update(cmd.toggleCompact)),
+      menuAction('host-view-starter-beats', () => store.update(cmd.toggleStarterBeats)),
+      menuAction('host-view-waveform', () => store.update(cmd.toggleWaveform)),
+      menuAction('host-toggle-dark-mode', () => toggleTheme()),
+    ],
     stop() {
       for (const stop of stops) stop();
     },
   };
 
   let lastMode = store.getState().board.mode;
-  let settling = false;
-  let settled: unknown = null;
   const stops = [
-    commands.register('host-add-track', () => store.update(cmd.addTrackCommand)),
-    commands.register('host-add-beat-before', () => store.update((s) => cmd.addBeat(s, 'before'))),
-    commands.register('host-add-beat-after', () => store.update((s) => cmd.addBeat(s, 'after'))),
-    commands.register('host-add-beat-to-stack', () => store.update(cmd.addBeatToStack)),
-    commands.register('host-clear-track', () => store.update(cmd.clearTrackCommand)),
-    commands.register('host-clear-all', () => void services.startFresh()),
-    commands.register('host-titles-strip', () => store.update((s) => cmd.recaseTitles(s, 'strip'))),
-    commands.register('host-titles-sentence', () => store.update((s) => cmd.recaseTitles(s, 'sentence'))),
-    commands.register('host-titles-title', () => store.update((s) => cmd.recaseTitles(s, 'title'))),
-    commands.register('host-titles-upper', () => store.update((s) => cmd.recaseTitles(s, 'upper'))),
-    commands.register('host-view-compact', () => store.update(cmd.toggleCompact)),
-    commands.register('host-view-starter-beats', () => store.update(cmd.toggleStarterBeats)),
-    commands.register('host-view-waveform', () => store.update(cmd.toggleWaveform)),
-    commands.register('host-toggle-dark-mode', () => void toggleTheme()),
-    // After any change (a load, an undo, another feature's edit) every group keeps an empty slot.
+    // After any change of the project (a load, an undo, another feature's edit)
+    // every group keeps an empty slot, and a track asked for with no project
+    // open is added: inside the same change, never as a second edit.
+    store.addRepair((s) => (s.board.trackPending ? cmd.addTrackCommand(s) : cmd.settleBoard(s))),
     store.subscribe(() => {
       const state = store.getState();
       if (state.board.mode !== lastMode) {
@@ -88,17 +95,6 @@ export function installBoard(store: PlannerStore, commands: PlannerCommandRegist
         }
       }
       if (state.project && performance.getEntriesByName('vorlith-project-loaded').length === 0) performance.mark('vorlith-project-loaded');
-      // A hover or another view change leaves the project, and so the rule, as it was.
-      if (!state.project || settling || state.project === settled) return;
-      // After the change has reached every listener: a project being put in
-      // place (a load, a replacement) is written by its loader first, and the
-      // settled board is then saved like any edit.
-      settling = true;
-      queueMicrotask(() => {
-        settling = false;
-        store.update((s) => (s.board.trackPending ? cmd.addTrackCommand(s) : cmd.settleBoard(s)));
-        settled = store.getState().project;
-      });
     }),
   ];
   store.update(cmd.settleBoard);

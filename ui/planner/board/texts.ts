@@ -1,4 +1,5 @@
 // Every text the board shows, in one place.
+import { shownKeys } from '../../frame/keys';
 
 export const BOARD_TEXT = {
   startFreshTitle: 'Start fresh?',
@@ -11,8 +12,7 @@ export const BOARD_TEXT = {
   trackChapterMode: 'Switch to Stack Mode to add a track',
 } as const;
 
-export const START_FRESH_MESSAGE =
-  'This wipes everything — all threads, tracks, scene cards, and notes — and resets to a single blank planner. Use this before loading a new example. You can undo up to 10× with ⌘Z.';
+export const START_FRESH_MESSAGE = `This wipes everything — all threads, tracks, scene cards, and notes — and resets to a single blank planner. Use this before loading a new example. You can undo up to 10× with ${shownKeys('CmdOrCtrl+Z')}.`;
 
 export function removeTrackQuestion(title: string): { title: string; message: string; ok: string } {
   return {
@@ -42,31 +42,14 @@ export const DENSITY = {
   compact: { label: 'Compact', title: 'Switch to full view' },
 } as const;
 
+/** The status chip of a card: its words, after a drawn mark (SlotCard's StatusMark) at full size. */
 export const STATUS_CHIP = {
-  none: { full: '○', short: '○' },
-  draft: { full: '◌ Draft', short: 'Draft' },
-  progress: { full: '● In Progress', short: 'WIP' },
-  done: { full: '✓ Done', short: 'Done' },
-  revising: { full: '✎ Revising', short: 'Rev' },
+  none: { full: '', short: '', label: 'No status' },
+  draft: { full: 'Draft', short: 'Draft', label: 'Draft' },
+  progress: { full: 'In Progress', short: 'WIP', label: 'In Progress' },
+  done: { full: 'Done', short: 'Done', label: 'Done' },
+  revising: { full: 'Revising', short: 'Rev', label: 'Revising' },
 } as const;
-
-/** The round panel buttons: their names and their tooltips while closed. */
-export const PANEL_BUTTONS = [
-  { id: 'characters', label: 'Characters', glyph: '☺', title: 'Open Character Engine' },
-  { id: 'matrix', label: 'Motivation matrix', glyph: '⊞', title: 'Character Motivation Matrix — compare psychologies and generate beats' },
-  { id: 'arcs', label: 'Arcs', glyph: '⌒', title: 'Arcs — every element’s arc in one view' },
-  { id: 'locations', label: 'Locations', glyph: '⌖', title: 'Open Location Engine' },
-  { id: 'questions', label: 'Story questions', glyph: '?', title: 'Open Story Questions' },
-  { id: 'plants', label: 'Plants', glyph: '✿', title: 'Open Plant & Payoff' },
-  { id: 'knowledge', label: 'Knowledge', glyph: '◉', title: 'Story Knowledge' },
-  { id: 'timeline', label: 'Timeline', glyph: '⏱', title: 'Story Timeline' },
-  { id: 'templates', label: 'Templates', glyph: '▦', title: 'Structure Arcs, Tropes and Stem Templates' },
-  { id: 'notes', label: 'Notes', glyph: '✎', title: 'Notes' },
-  { id: 'words', label: 'Word count', glyph: 'W', title: 'Word Count' },
-  { id: 'sprint', label: 'Sprint', glyph: '◷', title: 'Open Sprint Timer' },
-  { id: 'probe', label: 'Probe', glyph: '⌕', title: 'Probe your tracks — search scenes by title, notes, characters, location or colour (⌘K)' },
-  { id: 'dashboard', label: 'Dashboard', glyph: '⧉', title: 'Open Dashboard — all panels in a second window' },
-] as const;
 
 /** The four manual cards of the Starter Beats bar, in order. */
 export const STARTER_BEATS = [

@@ -5,11 +5,11 @@ import { createStore, type Store } from '../../frame/store';
 import { FLUSH_PENDING_EVENT } from '../files/commands';
 import type { FileStateStore } from '../files/fileState';
 import { projectForFile, projectFromFile } from '../files/projectFile';
-import { recordProjectUndoStep } from '../history/undo';
 import type { Project } from '../model/types';
 import type { AppDataFiles } from '../store/appData';
 import type { KeyValueStore } from '../store/kv';
-import { editProject, type PlannerStore } from '../store/plannerStore';
+import { edit } from '../store/edit';
+import type { PlannerStore } from '../store/plannerStore';
 import type { WorkingCopySession } from '../store/workingCopySession';
 import { type ChangeItem, type Collaborator, tickAll, toggleTicked } from './mergeView';
 import { cleanCollaboratorName, COLLAB_NAME_KEY, collaborationFileName } from './names';
@@ -218,7 +218,7 @@ export function createCollabCommands(deps: CollabDeps): CollabCommands {
         planner.update((s) => {
           if (s.project !== current.project) return s;
           applied = true;
-          return editProject(recordProjectUndoStep(s), () => merged);
+          return edit(s, () => merged, { undo: 'project' });
         });
         if (!applied) throw new Error('The project changed while the merge was applied. Please try again.');
         session.loadActiveBoard(merged).catch((error: unknown) => log('Card descriptors:', error));

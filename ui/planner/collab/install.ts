@@ -1,9 +1,9 @@
-// Wires Save for Collaboration and Merge Story into the planner page: the
-// menu's window events, the native dialogs and the engine's merge commands.
+// Save for Collaboration and Merge Story as the planner page has them: the
+// menu's commands, the native dialogs and the engine's merge commands.
 import { invoke } from '../../frame/host';
 import { dialog } from '../../frame/platform';
 import type { FilesUi } from '../files/install';
-import type { PlannerCommandRegistry } from '../hostEvents';
+import { menuAction, type PlannerAction } from '../actions';
 import type { AppDataFiles } from '../store/appData';
 import type { KeyValueStore } from '../store/kv';
 import type { PlannerStore } from '../store/plannerStore';
@@ -22,7 +22,7 @@ export const platformCollabHost: CollabHost = {
 
 export interface CollabUi {
   commands: CollabCommands;
-  stop(): void;
+  actions: readonly PlannerAction[];
 }
 
 export interface CollabInstallOptions {
@@ -31,18 +31,14 @@ export interface CollabInstallOptions {
   files: FilesUi;
   kv: KeyValueStore;
   appData: AppDataFiles;
-  registry: PlannerCommandRegistry;
   host?: CollabHost;
 }
 
 export function installCollaboration(options: CollabInstallOptions): CollabUi {
-  const { planner, session, files, kv, appData, registry } = options;
+  const { planner, session, files, kv, appData } = options;
   const commands = createCollabCommands({ planner, session, files: files.files, kv, appData, host: options.host ?? platformCollabHost });
-  const stops = [registry.register('host-file-save-collab', commands.openSave), registry.register('host-file-merge', commands.openMerge)];
   return {
     commands,
-    stop() {
-      for (const stop of stops) stop();
-    },
+    actions: [menuAction('host-file-save-collab', () => commands.openSave()), menuAction('host-file-merge', () => commands.openMerge())],
   };
 }

@@ -17,7 +17,7 @@ import {
   toggleSection,
   type BibleDialogState,
   type BibleMode,
-} from './bibleDialog';
+} from './bibleState';
 import { characterList, locationList } from './cast';
 import { Segmented } from './controls';
 import type { ExportServices } from './install';

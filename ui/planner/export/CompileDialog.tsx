@@ -2,7 +2,7 @@ import { useId, type KeyboardEvent } from 'react';
 import { ModalDialog } from '../../frame/ModalDialog';
 import { useStore } from '../../frame/store';
 import type { Board } from '../model/types';
-import { canCompile, COMPILE_TABS, OUTPUTS, type CompileDialogState, type CompileTab } from './compileDialog';
+import { canCompile, COMPILE_TABS, OUTPUTS, type CompileDialogState, type CompileTab } from './compileState';
 import { readCompileMeta, type CompileMeta } from './compileMeta';
 import { ContentsTab } from './ContentsTab';
 import { Segmented } from './controls';

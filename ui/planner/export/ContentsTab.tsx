@@ -1,6 +1,6 @@
 import { useRef } from 'react';
 import type { CompileTabProps } from './CompileDialog';
-import type { Structure } from './compileDialog';
+import type { Structure } from './compileState';
 import { chapterTick, chapterWords, isTicked, toggleBeat, toggleChapter, wordsLabel } from './contents';
 import { Field, Segmented, TickBox } from './controls';
 import type { ContentsChapter } from './engine';

@@ -2,7 +2,7 @@ import { ModalDialog } from '../../frame/ModalDialog';
 import { useStore } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import { Segmented } from './controls';
-import type { ExportDialogState } from './exportDialog';
+import type { ExportDialogState } from './exportState';
 import { EXPORT_TEXT, exportSubtitle, formatRow, PLAN_FORMATS, scopeOffered, type ExportScope } from './formats';
 import type { ExportServices } from './install';
 

@@ -2,7 +2,6 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { buttonByText, mountTestRoot, type TestRoot } from '../../frame/testing/testRoot';
 import { settle } from '../../frame/testing/fakeHost';
-import { createPlannerCommandRegistry } from '../hostEvents';
 import { newBoard } from '../model/board';
 import { newProject } from '../model/project';
 import type { Board } from '../model/types';
@@ -48,7 +47,7 @@ let services: ExportServices;
 function mount(boards: Board[]): void {
   const project = { ...newProject(boards[0]), planners: boards, activeId: boards[0]!.id };
   const planner = createPlannerStore({ ...initialPlannerState, project });
-  services = installExports(planner, createPlannerCommandRegistry(), memoryAppData(), { host, contentsDelayMs: 0 });
+  services = installExports(planner, memoryAppData(), { host, contentsDelayMs: 0 });
   view.render(<ExportLayer services={services} />);
 }
 

@@ -1,3 +1,4 @@
+import { ArrowDownIcon, ArrowUpIcon, CloseIcon } from '../../frame/icons';
 import { useEffect, useId, useRef, useState } from 'react';
 import type { CompileTabProps } from './CompileDialog';
 import { addPage, movePage, pageFromPreset, presetsOf, removePage, updatePage, type MatterPage, type PageKind } from './compileMeta';
@@ -80,13 +81,13 @@ function PageList({ kind, pages, selected, onSelect, onAdd, onMove, onRemove }: 
                 {page.title.trim() === '' ? 'Untitled page' : page.title}
               </button>
               <button type="button" className="ex-icon" aria-label={`Move ${page.title} up`} title="Move up" disabled={i === 0} onClick={() => onMove(page.id, -1)}>
-                ▲
+                <ArrowUpIcon />
               </button>
               <button type="button" className="ex-icon" aria-label={`Move ${page.title} down`} title="Move down" disabled={i === mine.length - 1} onClick={() => onMove(page.id, 1)}>
-                ▼
+                <ArrowDownIcon />
               </button>
               <button type="button" className="ex-icon ex-icon--danger" aria-label={`Remove ${page.title}`} title="Remove" onClick={() => onRemove(page.id)}>
-                ✕
+                <CloseIcon />
               </button>
             </li>
           ))}

@@ -2,7 +2,8 @@
 // defaults, the matter pages and their presets, and the edits the dialog makes.
 // Every function is pure; the dialog saves each result to the board at once.
 import type { Random } from '../model/ids';
-import { editBoardRecord, type PlannerState } from '../store/plannerStore';
+import { editBoard } from '../store/edit';
+import type { PlannerState } from '../store/plannerStore';
 
 export type HeadingStyle = 'number' | 'name' | 'both';
 export type SceneSeparator = 'hash' | 'blank';
@@ -127,7 +128,7 @@ export function editCompileMeta(state: PlannerState, boardId: string, patch: Par
   const stored = readCompileMeta(board.compileMeta);
   const changes = (Object.keys(patch) as (keyof CompileMeta)[]).some((k) => !same(stored[k], patch[k]));
   if (!changes) return state;
-  return editBoardRecord(state, boardId, (b) => ({ ...b, compileMeta: patchCompileMeta(b.compileMeta, patch) }));
+  return editBoard(state, boardId, (b) => ({ ...b, compileMeta: patchCompileMeta(b.compileMeta, patch) }), { undo: 'none' });
 }
 
 // ---- matter pages ----

@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { settle } from '../../frame/testing/fakeHost';
-import { createPlannerCommandRegistry } from '../hostEvents';
+import { registryWith } from '../testing/actions';
 import { newBoard } from '../model/board';
 import { descriptorCache } from '../model/cards';
 import { newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { memoryAppData } from '../store/appData';
 import { createPlannerStore, initialPlannerState } from '../store/plannerStore';
-import { manuscriptFileName } from './compileDialog';
+import { manuscriptFileName } from './compileState';
 import type { CompileContents, ExportHost } from './engine';
 import { installExports, type ExportLayer, type ExportServices } from './install';
 
@@ -45,10 +45,10 @@ function fakeHost(savePath: string | null = '/home/w/out.file') {
 function setup(boards: Board[] = [newBoard({ name: 'Acts & Scenes!', slots: 3 })], savePath?: string | null) {
   const project = { ...newProject(boards[0]), planners: boards, activeId: boards[0]!.id };
   const planner = createPlannerStore({ ...initialPlannerState, project });
-  const registry = createPlannerCommandRegistry();
   const fake = fakeHost(savePath);
   const appData = memoryAppData();
-  const services = installExports(planner, registry, appData, { host: fake.host, contentsDelayMs: 0 });
+  const services = installExports(planner, appData, { host: fake.host, contentsDelayMs: 0 });
+  const registry = registryWith(services.actions, planner.getState);
   stops.push(services.stop);
   return { planner, registry, services, appData, ...fake };
 }
@@ -67,17 +67,17 @@ const exportError = (services: ExportServices): string | null => {
 describe('exports from the planner', () => {
   it('opens from the menu event; with no project open it only says so', () => {
     const planner = createPlannerStore();
-    const registry = createPlannerCommandRegistry();
-    const services = installExports(planner, registry, memoryAppData(), { host: fakeHost().host });
+    const services = installExports(planner, memoryAppData(), { host: fakeHost().host });
+    const registry = registryWith(services.actions, planner.getState);
     stops.push(services.stop);
-    registry.run('host-file-export');
-    registry.run('host-file-bible');
+    registry.runHostEvent('host-file-export');
+    registry.runHostEvent('host-file-bible');
     expect(kind(services)).toBe('closed');
     expect(planner.getState().notice).toBe('Open a project first');
     const open = setup();
-    open.registry.run('host-file-export');
+    open.registry.runHostEvent('host-file-export');
     expect(kind(open.services)).toBe('export');
-    open.registry.run('host-file-bible');
+    open.registry.runHostEvent('host-file-bible');
     expect(kind(open.services)).toBe('bible');
   });
 

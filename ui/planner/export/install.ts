@@ -1,14 +1,14 @@
-// Wires the export dialogs into the planner page: the menu's "host-file-export"
+// The export dialogs as the planner page has them: the menu's "host-file-export"
 // and "host-file-bible", the dialogs' state, and the runs that reach the engine.
 // A run that fails leaves its dialog open with the engine's message; only a
 // file that was really written (or a page really handed to print) closes it.
 import { createStore, type Store } from '../../frame/store';
-import type { PlannerCommandRegistry } from '../hostEvents';
+import { menuAction, type PlannerAction } from '../actions';
 import { activeBoard } from '../model/project';
 import type { Project } from '../model/types';
 import type { AppDataFiles } from '../store/appData';
 import { showNotice, type PlannerStore } from '../store/plannerStore';
-import { bibleOptions, boardHasChapters, openBibleDialog, runBible, type BibleDialogState } from './bibleDialog';
+import { bibleOptions, boardHasChapters, openBibleDialog, runBible, type BibleDialogState } from './bibleState';
 import { characterList, locationList } from './cast';
 import {
   canCompile,
@@ -18,11 +18,11 @@ import {
   patchDialog,
   runCompile,
   type CompileDialogState,
-} from './compileDialog';
+} from './compileState';
 import { editCompileMeta, type CompileMeta } from './compileMeta';
 import { CoverError, COVER_ERRORS, prepareCover, readCover, writeCover, type ImageCodec } from './cover';
 import { failureText, platformExportHost, projectForEngine, type ExportHost } from './engine';
-import { exportCancelled, exportFailed, exportStarted, openExportDialog, runPlanExport, setScope, type ExportDialogState } from './exportDialog';
+import { exportCancelled, exportFailed, exportStarted, openExportDialog, runPlanExport, setScope, type ExportDialogState } from './exportState';
 import type { ExportScope, PlanFormat } from './formats';
 
 export type ExportLayer =
@@ -57,6 +57,7 @@ export interface ExportServices {
   compile(): Promise<void>;
   updateBible(change: (dialog: BibleDialogState) => BibleDialogState): void;
   generateBible(): Promise<void>;
+  actions: readonly PlannerAction[];
   stop(): void;
 }
 
@@ -67,7 +68,7 @@ export interface ExportOptions {
   contentsDelayMs?: number;
 }
 
-export function installExports(planner: PlannerStore, registry: PlannerCommandRegistry, appData: AppDataFiles, options: ExportOptions = {}): ExportServices {
+export function installExports(planner: PlannerStore, appData: AppDataFiles, options: ExportOptions = {}): ExportServices {
   const host = options.host ?? platformExportHost();
   const delay = options.contentsDelayMs ?? 150;
   const layer = createStore<ExportLayer>({ kind: 'closed' });
@@ -122,6 +123,7 @@ export function installExports(planner: PlannerStore, registry: PlannerCommandRe
   const services: ExportServices = {
     layer,
     planner,
+    actions: [menuAction('host-file-export', () => services.openExport()), menuAction('host-file-bible', () => services.openBible())],
     openExport: withProject((p) => layer.update(() => ({ kind: 'export', dialog: openExportDialog(p.planners.length) }))),
     openBible: withProject((p) => layer.update(() => ({ kind: 'bible', dialog: openBibleDialog(boardHasChapters(activeBoard(p))) }))),
     openCompile: withProject((p) => {
@@ -214,14 +216,8 @@ export function installExports(planner: PlannerStore, registry: PlannerCommandRe
       }
     },
     stop() {
-      for (const stop of stops) stop();
       if (contentsTimer !== null) clearTimeout(contentsTimer);
     },
   };
-
-  const stops = [
-    registry.register('host-file-export', () => services.openExport()),
-    registry.register('host-file-bible', () => services.openBible()),
-  ];
   return services;
 }

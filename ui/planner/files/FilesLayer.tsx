@@ -1,4 +1,5 @@
 import { useStore } from '../../frame/store';
+import type { PlannerActions } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
 import { FileMenu } from './FileMenu';
 import type { FilesUi } from './install';
@@ -7,12 +8,12 @@ import { UnsavedDialog } from './UnsavedDialog';
 import './files.css';
 
 /** The toolbar row with the File menu, shown while a project is open. */
-export function FilesToolbar({ ui, planner }: { ui: FilesUi; planner: PlannerStore }) {
+export function FilesToolbar({ ui, planner, actions }: { ui: FilesUi; planner: PlannerStore; actions: PlannerActions }) {
   const { project } = useStore(planner);
   if (!project) return null;
   return (
     <div className="files-toolbar">
-      <FileMenu commands={ui.commands} project={project} recents={ui.recents} onSwitchBoard={ui.switchBoard} />
+      <FileMenu run={(id) => void actions.run(id)} project={project} recents={ui.recents} onSwitchBoard={ui.switchBoard} />
     </div>
   );
 }

@@ -1,8 +1,7 @@
-// Wires the project-file commands into the planner page: the menu's events,
-// the welcome screen's "New Project", the window title, and the real host
-// (native file dialogs, the engine's codec, the page's own questions).
+// The project-file commands as the planner page has them: their state, the
+// window title, and the real host (native file dialogs, the engine's codec, the
+// page's own questions). The files feature turns them into actions.
 import { dialog } from '../../frame/platform';
-import type { PlannerCommandRegistry } from '../hostEvents';
 import type { AppDataFiles } from '../store/appData';
 import type { KeyValueStore } from '../store/kv';
 import { activateBoard, type PlannerStore } from '../store/plannerStore';
@@ -13,9 +12,6 @@ import { createFileDialogs, type FileDialogs } from './dialogs';
 import { createFileStateStore, persistFileState, syncWindowTitle, type FileStateStore } from './fileState';
 import { readProjectFile, writeProjectFile } from './projectFile';
 import { PROJECT_FILTER } from './questions';
-import { NEW_PROJECT_EVENT } from './events';
-
-export { NEW_PROJECT_EVENT };
 
 /** The modal message box every file command shows its failures in. */
 export async function alertMessage(message: string): Promise<void> {
@@ -52,29 +48,18 @@ export interface InstallOptions {
   session: WorkingCopySession;
   kv: KeyValueStore;
   appData: AppDataFiles;
-  registry: PlannerCommandRegistry;
   /** Lives for the run of the application (the window's session storage). */
   run?: Pick<Storage, 'getItem' | 'setItem'>;
   host?: FileHost;
 }
 
 export function installProjectFiles(options: InstallOptions): FilesUi {
-  const { planner, session, kv, appData, registry } = options;
+  const { planner, session, kv, appData } = options;
   const files = createFileStateStore();
   const stopPersisting = options.run ? persistFileState(files, options.run) : () => undefined;
   const dialogs = createFileDialogs();
   const commands = createFileCommands({ planner, session, files, kv, appData, host: options.host ?? platformFileHost(dialogs) });
-  const newFromStarter = (): void => void commands.newFromStarter();
-  const stops = [
-    registry.register('host-file-new', () => void commands.newBlank()),
-    registry.register('host-file-open', () => void commands.open()),
-    registry.register('host-file-save', () => void commands.save()),
-    registry.register('host-file-save-as', () => void commands.saveAs()),
-    registry.register('host-file-close', () => void commands.closeProject()),
-    stopPersisting,
-    syncWindowTitle(files),
-  ];
-  window.addEventListener(NEW_PROJECT_EVENT, newFromStarter);
+  const stops = [stopPersisting, syncWindowTitle(files)];
   return {
     commands,
     dialogs,
@@ -82,7 +67,6 @@ export function installProjectFiles(options: InstallOptions): FilesUi {
     recents: () => readRecents(kv),
     switchBoard: (boardId) => planner.update((state) => activateBoard(state, boardId)),
     stop() {
-      window.removeEventListener(NEW_PROJECT_EVENT, newFromStarter);
       for (const stop of stops) stop();
     },
   };

@@ -1,3 +1,4 @@
+import { CloseIcon } from '../../frame/icons';
 import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from 'react';
 import { useStore } from '../../frame/store';
 import type { PlannerStore } from '../store/plannerStore';
@@ -42,7 +43,7 @@ function Drawer({ id, title, subtitle, onClose, children }: { id: string; title:
           <p>{subtitle}</p>
         </div>
         <button type="button" className="history-close" aria-label="Close" title="Close" onClick={onClose}>
-          ×
+          <CloseIcon />
         </button>
       </header>
       {children}
@@ -156,7 +157,7 @@ function ArcSnapshotsPanel({ store, services }: { store: PlannerStore; services:
                 aria-label={`Delete snapshot “${entry.name}”`}
                 onClick={() => void services.deleteSnapshot(entry.id)}
               >
-                ✕
+                <CloseIcon />
               </button>
             </li>
           ))}

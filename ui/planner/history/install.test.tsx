@@ -2,7 +2,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { deferred, settle } from '../../frame/testing/fakeHost';
-import { createPlannerCommandRegistry } from '../hostEvents';
+import { registryWith } from '../testing/actions';
 import { normaliseBoard } from '../model/board';
 import { newProject } from '../model/project';
 import { memoryAppData } from '../store/appData';
@@ -29,8 +29,8 @@ function setup(withData: boolean) {
   const answer = deferred<boolean>();
   const confirm = vi.fn(() => answer.promise);
   const reload = vi.fn();
-  const commands = createPlannerCommandRegistry();
-  const services = installHistory(store, commands, { ports: { store: kv, files }, session, run: runStorage, confirm, reload });
+  const services = installHistory(store, { ports: { store: kv, files }, session, run: runStorage, confirm, reload });
+  const commands = registryWith(services.actions, store.getState);
   return { kv, files, store, session, answer, confirm, reload, commands, services, runStorage };
 }
 
@@ -121,15 +121,15 @@ describe('the panels', () => {
     ];
     t.store.update((s) => ({ ...s, history: { ...s.history, revisions: { projectId: 'b', boardId: 'b', entries } } }));
     const view = render(t.services, t.store);
-    act(() => void t.commands.run('host-history'));
+    act(() => void t.commands.runHostEvent('host-history'));
     expect(view.querySelector('h2')?.textContent).toBe('Revision History');
     expect([...view.querySelectorAll('.history-item-name')].map((n) => n.textContent)).toEqual(['Edited title', 'Initial snapshot']);
     expect([...view.querySelectorAll('time')].map((n) => n.textContent)).toEqual(['Just now', '2h ago']);
     act(() => (view.querySelectorAll<HTMLButtonElement>('.history-item .history-button')[1] as HTMLButtonElement).click());
     expect(t.store.getState().project?.planners[0]?.titles[0]).toBe('First');
     expect(view.querySelector('#history-panel')).toBeNull();
-    act(() => void t.commands.run('host-history'));
-    act(() => void t.commands.run('host-history'));
+    act(() => void t.commands.runHostEvent('host-history'));
+    act(() => void t.commands.runHostEvent('host-history'));
     expect(view.querySelector('#history-panel')).toBeNull();
   });
 
@@ -138,7 +138,7 @@ describe('the panels', () => {
     stops.push(t.services.stop, t.session.stop);
     t.store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'b', slotIds: [1] }))));
     const view = render(t.services, t.store);
-    act(() => void t.commands.run('host-snapshots'));
+    act(() => void t.commands.runHostEvent('host-snapshots'));
     expect(view.querySelector('h2')?.textContent).toBe('Arc Snapshots');
     expect(view.querySelector('.history-item-name')?.textContent).toBe('Act II');
     const save = view.querySelector<HTMLButtonElement>('button[type="submit"]') as HTMLButtonElement;

@@ -1,8 +1,8 @@
-// Wires the four ways back in time into the planner page: the menu's panel
+// The four ways back in time as the planner page has them: the menu's panel
 // commands, the undo key, the revision recorder, and the snapshot actions the
 // panels call.
 import { confirmAsync } from '../../frame/dialogs';
-import type { PlannerCommandRegistry } from '../hostEvents';
+import { menuAction, type PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
 import { ENTERED_KEY } from '../store/workingCopySession';
 import { setPanelMessage, snapshotsListed, togglePanel } from './panelState';
@@ -18,7 +18,7 @@ import {
   writeSnapshotBack,
   type SnapshotEntry,
 } from './snapshots';
-import { installUndoKey } from './undo';
+import { canUndo, undo } from './undo';
 
 /** What the snapshot restore must silence: the page's own working-copy writes. */
 export interface WorkingCopyWriter {
@@ -41,10 +41,12 @@ export interface HistoryServices {
   capture(name: string): Promise<void>;
   restoreSnapshot(entry: SnapshotEntry): Promise<void>;
   deleteSnapshot(id: string): Promise<void>;
+  /** The panels' menu commands and the undo key, for the page's action registry. */
+  actions: readonly PlannerAction[];
   stop(): void;
 }
 
-export function installHistory(store: PlannerStore, commands: PlannerCommandRegistry, options: HistoryOptions): HistoryServices {
+export function installHistory(store: PlannerStore, options: HistoryOptions): HistoryServices {
   const { ports, session } = options;
   const confirm = options.confirm ?? ((message: string) => confirmAsync(message, { title: 'Arc Snapshots', okLabel: 'Restore' }));
   const reload = options.reload ?? (() => window.location.reload());
@@ -52,15 +54,16 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
   let restoring = false;
 
   const listSnapshots = (): void => store.update((s) => snapshotsListed(s, readSnapshotList(ports.store)));
-  const stops = [
-    commands.register('host-history', () => store.update((s) => togglePanel(s, 'history'))),
-    commands.register('host-snapshots', () => {
+  const actions: PlannerAction[] = [
+    menuAction('host-history', () => store.update((s) => togglePanel(s, 'history'))),
+    menuAction('host-snapshots', () => {
       store.update((s) => togglePanel(s, 'snapshots'));
       listSnapshots();
     }),
-    installUndoKey(store),
-    startRevisionRecorder(store, ports, { now }),
+    // The key is the board's even when there is nothing left to undo (the registry keeps it from the page).
+    { id: 'undo', keys: ['CmdOrCtrl+Z'], enabled: canUndo, perform: () => store.update(undo) },
   ];
+  const stops = [startRevisionRecorder(store, ports, { now })];
 
   // Older lists carry each snapshot's data inline; they move into files once a project is loaded.
   let converted = false;
@@ -74,6 +77,7 @@ export function installHistory(store: PlannerStore, commands: PlannerCommandRegi
   listSnapshots();
 
   return {
+    actions,
     async capture(name) {
       const project = store.getState().project;
       if (!project) return;

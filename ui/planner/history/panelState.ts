@@ -1,10 +1,10 @@
 // Pure updates of the history panels and the revision restore.
 import { activeBoard } from '../model/project';
-import { editBoardRecord, type PlannerState } from '../store/plannerStore';
+import { editBoard } from '../store/edit';
+import type { PlannerState } from '../store/plannerStore';
 import type { HistoryPanel } from './historyState';
 import { restoreEntry } from './revisions';
 import type { SnapshotEntry } from './snapshots';
-import { recordUndoStep } from './undo';
 
 /** The menu's command opens its panel, or closes it when it is already open. */
 export function togglePanel(state: PlannerState, panel: HistoryPanel): PlannerState {
@@ -36,7 +36,7 @@ export function restoreRevision(state: PlannerState, ts: number): PlannerState {
   const entry = revisions.entries.find((e) => e.ts === ts);
   if (!entry) return state;
   const board = activeBoard(project);
-  const restored = editBoardRecord(recordUndoStep(state), board.id, (b) => restoreEntry(b, entry));
+  const restored = editBoard(state, board.id, (b) => restoreEntry(b, entry));
   const slots = restored.project ? activeBoard(restored.project).slotIds.length : 0;
   // A selection past the restored board's slots would point at nothing.
   const selected = restored.selected !== null && restored.selected >= slots ? null : restored.selected;

@@ -3,8 +3,13 @@ import { normaliseBoard } from '../model/board';
 import { addBoard } from '../model/boards';
 import { newProject } from '../model/project';
 import { SLOT_LISTS, STACK_LISTS, type Board, type Project } from '../model/types';
-import { activateBoard, editBoardRecord, initialPlannerState, projectLoaded, selectSlot, structuralEdit, type PlannerState } from '../store/plannerStore';
-import { installUndoKey, isTextEditingTarget, recordUndoStep, undo, UNDO_LIMIT } from './undo';
+import { isTextEditingTarget } from '../../frame/keys';
+import { memoryAppData } from '../store/appData';
+import { memoryStore } from '../store/kv';
+import { activateBoard, createPlannerStore, editBoardRecord, initialPlannerState, projectLoaded, selectSlot, structuralEdit, type PlannerState } from '../store/plannerStore';
+import { registryWith } from '../testing/actions';
+import { installHistory } from './install';
+import { recordUndoStep, undo, UNDO_LIMIT } from './undo';
 
 const photo = { dataUrl: 'data:image/png;base64,AAAA', cropX: 0, cropY: 0, scale: 1, subtitle: null };
 
@@ -109,17 +114,18 @@ describe('undo steps', () => {
   });
 });
 
-describe('the undo key', () => {
+describe('the undo key, as the history feature registers it', () => {
   function page(html: string) {
     document.body.innerHTML = html;
-    let state = loaded(newProject(fixture()));
-    state = editBoardRecord(recordUndoStep(state), 'b1', (b) => ({ ...b, titles: ['Edited', 'Storm', 'End'] }));
-    const store = {
-      getState: () => state,
-      update: (change: (s: PlannerState) => PlannerState) => void (state = change(state)),
+    const initial = loaded(newProject(fixture()));
+    const store = createPlannerStore(editBoardRecord(recordUndoStep(initial), 'b1', (b) => ({ ...b, titles: ['Edited', 'Storm', 'End'] })));
+    const history = installHistory(store, { ports: { store: memoryStore(), files: memoryAppData() } });
+    const stopKeys = registryWith(history.actions, store.getState).listen();
+    const stop = (): void => {
+      stopKeys();
+      history.stop();
     };
-    const stop = installUndoKey(store);
-    return { title: () => active(state).titles[0], stop };
+    return { title: () => active(store.getState()).titles[0], stop };
   }
 
   it.each([

@@ -1,19 +1,17 @@
 /**
  * Undo: up to ten steps of the active board, for the run of the planner screen.
+ * Pure updates of the planner state; the key that runs `undo` is an action of
+ * the history feature, and steps are recorded by the one edit entry point
+ * (store/edit.ts), never by hand.
  *
  *   recordUndoStep(state: PlannerState): PlannerState
  *
- * The one way to make an edit undoable. Call it immediately before every
- * structural edit, every board operation (drops, clears, "Start fresh", title
- * casing) and every bulk edit that changes scene data, in the same update:
- *
- *   store.update((s) => structuralEdit(recordUndoStep(s), edit));
- *
- * It captures the active board's per-slot and per-stack lists, sticky notes,
- * story markers and chapter orders, and the project's story questions, plants
- * and knowledge items; the eleventh step pushes out the oldest. Records are
- * immutable, so a step keeps references, not copies. With no project open it
- * returns the state unchanged.
+ * Captures the active board's per-slot and per-stack lists, sticky notes,
+ * story markers and chapter orders, the project's story questions, plants and
+ * knowledge items, and the saved track order (the order is keyed by the track
+ * names the lists hold, so the two come back together); the eleventh step
+ * pushes out the oldest. Records are immutable, so a step keeps references,
+ * not copies. With no project open it returns the state unchanged.
  *
  *   undo(state: PlannerState): PlannerState
  *
@@ -47,6 +45,8 @@ export interface UndoStep {
   storyQuestions: ArcRecord[];
   plantPayoffs: ArcRecord[];
   knowledgeItems: ArcRecord[];
+  /** The saved track order, keyed by the names the board's labels had. */
+  trackOrder: string[];
   /** Set by edits that replace more than one board's lists ("Start fresh", title casing): the whole project comes back. */
   project?: Project;
 }
@@ -67,6 +67,7 @@ export function recordUndoStep(state: PlannerState): PlannerState {
     storyQuestions: project.records.storyQuestions,
     plantPayoffs: project.records.plantPayoffs,
     knowledgeItems: project.records.knowledgeItems,
+    trackOrder: project.records.trackOrder,
   };
   const undo = [...state.history.undo, step].slice(-UNDO_LIMIT);
   return { ...state, history: { ...state.history, undo } };
@@ -108,6 +109,7 @@ export function undo(state: PlannerState): PlannerState {
         storyQuestions: step.storyQuestions,
         plantPayoffs: step.plantPayoffs,
         knowledgeItems: step.knowledgeItems,
+        trackOrder: step.trackOrder,
       },
     };
   });
@@ -115,32 +117,4 @@ export function undo(state: PlannerState): PlannerState {
   const slots = restored.slotIds.length;
   if (next.selected !== null && next.selected >= slots) next = { ...next, selected: null };
   return next;
-}
-
-const TEXT_INPUT_TYPES = new Set(['', 'text', 'search', 'email', 'url', 'tel', 'password', 'number', 'date', 'datetime-local', 'month', 'time', 'week']);
-
-/** Whether a key press there belongs to the text being typed rather than to the board. */
-export function isTextEditingTarget(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  if (target.isContentEditable || target.closest('[contenteditable]:not([contenteditable="false"])')) return true;
-  if (target instanceof HTMLTextAreaElement) return true;
-  if (target instanceof HTMLInputElement) return TEXT_INPUT_TYPES.has(target.type.toLowerCase());
-  return false;
-}
-
-/** Ctrl+Z (Cmd+Z on a Mac) without Shift, outside text: the board's undo. */
-export function isUndoKey(event: KeyboardEvent): boolean {
-  return (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey && event.key.toLowerCase() === 'z';
-}
-
-/** Listens for the undo key on the window; returns the function that stops listening. */
-export function installUndoKey(store: { update(change: (state: PlannerState) => PlannerState): void; getState(): PlannerState }, target: Window = window): () => void {
-  const onKeyDown = (event: KeyboardEvent): void => {
-    if (!isUndoKey(event) || isTextEditingTarget(event.target)) return;
-    // The key is the board's even when there is nothing left to undo.
-    event.preventDefault();
-    if (canUndo(store.getState())) store.update(undo);
-  };
-  target.addEventListener('keydown', onKeyDown);
-  return () => target.removeEventListener('keydown', onKeyDown);
 }

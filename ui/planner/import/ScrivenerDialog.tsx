@@ -1,3 +1,4 @@
+import { CloseIcon } from '../../frame/icons';
 import { useId } from 'react';
 import { ModalDialog } from '../../frame/ModalDialog';
 import { useStore } from '../../frame/store';
@@ -143,7 +144,7 @@ function TargetBoards({ routing, onRoute }: { routing: RoutingState; onRoute: Im
             />
             {routing.boards.length > 1 && (
               <button type="button" className="imp-icon-button" aria-label={`Remove ${board.name.trim() || 'board'}`} onClick={() => onRoute((r) => removeBoard(r, board.id))}>
-                ×
+                <CloseIcon />
               </button>
             )}
           </li>

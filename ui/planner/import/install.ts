@@ -1,13 +1,13 @@
-// Wires the imports into the planner page: the menu's "host-file-import", the
-// in-page Scrivener event, the native dialogs and the engine's import commands.
+// The imports as the planner page has them: the menu's "host-file-import", the
+// page's own "Import Scrivener Project…", the native dialogs and the engine's
+// import commands.
 import { invoke } from '../../frame/host';
 import { dialog } from '../../frame/platform';
 import type { FileCommands } from '../files/commands';
 import { alertMessage } from '../files/install';
-import type { PlannerCommandRegistry } from '../hostEvents';
+import { menuAction, type PlannerAction } from '../actions';
 import type { KeyValueStore } from '../store/kv';
 import { createImportCommands, OUTLINE_FILTER, SCRIVENER_FILTER, type ImportCommands, type ImportHost, type OutlineImportReply } from './commands';
-import { IMPORT_SCRIVENER_EVENT } from './events';
 import type { EngineRouting, ScrivenerRead } from './scrivener';
 
 export const platformImportHost: ImportHost = {
@@ -22,19 +22,17 @@ export const platformImportHost: ImportHost = {
 
 export interface ImportsUi {
   commands: ImportCommands;
-  stop(): void;
+  actions: readonly PlannerAction[];
 }
 
-export function installImports(options: { registry: PlannerCommandRegistry; files: FileCommands; kv: KeyValueStore; host?: ImportHost }): ImportsUi {
+export function installImports(options: { files: FileCommands; kv: KeyValueStore; host?: ImportHost }): ImportsUi {
   const commands = createImportCommands({ host: options.host ?? platformImportHost, kv: options.kv, replaceWith: options.files.replaceWith });
-  const onScrivener = (): void => void commands.importScrivener();
-  const stopOutline = options.registry.register('host-file-import', () => void commands.importOutline());
-  window.addEventListener(IMPORT_SCRIVENER_EVENT, onScrivener);
   return {
     commands,
-    stop() {
-      stopOutline();
-      window.removeEventListener(IMPORT_SCRIVENER_EVENT, onScrivener);
-    },
+    actions: [
+      menuAction('host-file-import', () => commands.importOutline()),
+      // The native menu has no item for it: the File menu and the welcome screen run it by id.
+      { id: 'import-scrivener', perform: () => commands.importScrivener() },
+    ],
   };
 }

@@ -3,7 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { setHostTransport } from '../../frame/host';
 import { installFakeHost, settle, type FakeHost } from '../../frame/testing/fakeHost';
-import { createPlannerCommandRegistry } from '../hostEvents';
+import { registryWith } from '../testing/actions';
 import { installShortcutsEditor, ShortcutsDialog, type ShortcutEditorStore } from './ShortcutsDialog';
 
 let container: HTMLElement;
@@ -17,9 +17,9 @@ beforeEach(() => {
   host = installFakeHost({
     get_shortcuts: () => ({ version: 2, view_kn: 'CmdOrCtrl+Shift+K', view_sq: null }),
   });
-  const commands = createPlannerCommandRegistry();
-  stopListening = commands.listen();
-  store = installShortcutsEditor(commands);
+  const editor = installShortcutsEditor();
+  store = editor.store;
+  stopListening = registryWith(editor.actions).listen();
   container = document.createElement('div');
   document.body.append(container);
   root = createRoot(container);
@@ -59,7 +59,7 @@ describe('the Keyboard Shortcuts dialog', () => {
     });
     window.removeEventListener('keydown', pageListener);
     expect(reachedPage).toBe(false);
-    expect(row.textContent).toBe('⌃⌥J');
+    expect(row.textContent).toBe('Ctrl+Alt+J');
 
     expect(button('Save').disabled).toBe(false);
     await act(async () => {
@@ -69,6 +69,21 @@ describe('the Keyboard Shortcuts dialog', () => {
     expect(host.argsOf('save_shortcuts')[0]).toMatchObject({ config: { version: 2, view_sq: 'CmdOrCtrl+Alt+J' } });
     expect(container.textContent).toContain('Saved');
     expect(button('Save').disabled).toBe(true);
+  });
+
+  it('opened from the menu it takes the keyboard, and Escape closes it', async () => {
+    const before = document.body.appendChild(document.createElement('button'));
+    before.focus();
+    await act(async () => {
+      window.dispatchEvent(new CustomEvent('host-edit-shortcuts'));
+      await settle();
+    });
+    const dialog = container.querySelector('[role="dialog"]') as HTMLElement;
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    act(() => void document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    expect(container.querySelector('[role="dialog"]')).toBeNull();
+    expect(document.activeElement).toBe(before);
+    before.remove();
   });
 
   it('keeps the dialog as it was when saving fails', async () => {

@@ -1,8 +1,10 @@
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
+import { useDialogFocus } from '../../frame/dialogFocus';
+import { CloseIcon } from '../../frame/icons';
 import { invoke } from '../../frame/host';
 import { createStore, useStore, type Store } from '../../frame/store';
-import type { PlannerCommandRegistry } from '../hostEvents';
-import { combinationOf, symbolForm } from './accelerators';
+import { menuAction, type PlannerAction } from '../actions';
+import { combinationOf, shownKeys } from '../../frame/keys';
 import {
   canSave,
   closedEditor,
@@ -35,15 +37,15 @@ async function load(store: ShortcutEditorStore): Promise<void> {
   store.update((state) => (state.open ? configLoaded(state, config) : state));
 }
 
-/** Registers the editor for the menu's "Customize Keyboard Shortcuts…". */
-export function installShortcutsEditor(commands: PlannerCommandRegistry): ShortcutEditorStore {
+/** The editor's state and the action of the menu's "Customize Keyboard Shortcuts…". */
+export function installShortcutsEditor(): { store: ShortcutEditorStore; actions: readonly PlannerAction[] } {
   const store = createStore<ShortcutEditorState>(closedEditor);
-  commands.register('host-edit-shortcuts', () => {
+  const open = (): void => {
     if (store.getState().open) return;
     store.update(openEditor);
     void load(store);
-  });
-  return store;
+  };
+  return { store, actions: [menuAction('host-edit-shortcuts', open)] };
 }
 
 async function save(store: ShortcutEditorStore): Promise<void> {
@@ -91,18 +93,37 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
   const state = useStore(store);
   useKeyCapture(store, state.recording !== null);
   if (!state.open) return null;
+  return <OpenShortcutsDialog store={store} state={state} />;
+}
+
+function OpenShortcutsDialog({ store, state }: { store: ShortcutEditorStore; state: ShortcutEditorState }) {
+  const panel = useRef<HTMLElement>(null);
+  useDialogFocus(panel);
   const close = (): void => store.update(closeEditor);
 
   return (
     <div className="shortcuts-backdrop" onMouseDown={(event) => event.target === event.currentTarget && close()}>
-      <section className="shortcuts-dialog" role="dialog" aria-modal="true" aria-labelledby="shortcuts-title">
+      <section
+        ref={panel}
+        className="shortcuts-dialog"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="shortcuts-title"
+        tabIndex={-1}
+        onKeyDown={(event) => {
+          // While a row records, its own capture takes Escape first.
+          if (event.key !== 'Escape') return;
+          event.stopPropagation();
+          close();
+        }}
+      >
         <header className="shortcuts-header">
           <div>
             <h2 id="shortcuts-title">Keyboard Shortcuts</h2>
             <p>Click a shortcut to record a new one. Changes apply immediately.</p>
           </div>
           <button type="button" className="shortcuts-close" aria-label="Close" onClick={close}>
-            ×
+            <CloseIcon />
           </button>
         </header>
         <div className="shortcuts-body">
@@ -128,7 +149,7 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
                         title={recording ? 'Press a key combo, or Escape to cancel' : 'Click to record shortcut'}
                         onClick={() => store.update((s) => toggleRecording(s, field.name))}
                       >
-                        {recording ? 'Press keys…' : value === null ? '—' : symbolForm(value)}
+                        {recording ? 'Press keys…' : value === null ? '—' : shownKeys(value)}
                       </button>
                       <button
                         type="button"
@@ -138,7 +159,7 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
                         disabled={value === null && !recording}
                         onClick={() => store.update((s) => shortcutCleared(s, field.name))}
                       >
-                        ×
+                        <CloseIcon />
                       </button>
                     </div>
                   );
@@ -148,15 +169,15 @@ export function ShortcutsDialog({ store }: { store: ShortcutEditorStore }) {
           )}
         </div>
         <footer className="shortcuts-footer">
-          <button type="button" className="shortcuts-secondary" onClick={() => void reset(store)}>
+          <button type="button" className="vl-button" onClick={() => void reset(store)}>
             Reset to Defaults
           </button>
           <span className="shortcuts-footer-end">
             {state.savedNoticeVisible && <span className="shortcuts-saved">Saved</span>}
-            <button type="button" className="shortcuts-secondary" onClick={close}>
+            <button type="button" className="vl-button" onClick={close}>
               Close
             </button>
-            <button type="button" className="shortcuts-primary" disabled={!canSave(state)} onClick={() => void save(store)}>
+            <button type="button" className="vl-button vl-button--primary" disabled={!canSave(state)} onClick={() => void save(store)}>
               Save
             </button>
           </span>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { canonicalCombination, combinationOf, symbolForm, type KeyPress } from './accelerators';
+import { canonicalCombination, combinationOf, shownKeys, type KeyPress } from '../../frame/keys';
 import {
   canSave,
   closedEditor,
@@ -67,10 +67,16 @@ function record(state: ShortcutEditorState, name: keyof ShortcutsConfig & string
 }
 
 describe('accelerator texts', () => {
-  it('shows combinations as symbols, with Control standing for CmdOrCtrl', () => {
-    expect(symbolForm('CmdOrCtrl+Alt+Shift+C')).toBe('⌃⌥⇧C');
-    expect(symbolForm('CmdOrCtrl+Comma')).toBe('⌃,');
-    expect(symbolForm('Ctrl+Alt+Left')).toBe('⌃⌥LEFT');
+  it('shows combinations the Linux way, spelled out with Ctrl standing for CmdOrCtrl', () => {
+    const cases: [string, string][] = [
+      ['CmdOrCtrl+Alt+Shift+C', 'Ctrl+Alt+Shift+C'],
+      ['CmdOrCtrl+Shift+Alt+M', 'Ctrl+Alt+Shift+M'],
+      ['CmdOrCtrl+Shift+L', 'Ctrl+Shift+L'],
+      ['CmdOrCtrl+Comma', 'Ctrl+,'],
+      ['Ctrl+Alt+Left', 'Ctrl+Alt+Left'],
+      ['CmdOrCtrl+z', 'Ctrl+Z'],
+    ];
+    for (const [accelerator, shown] of cases) expect(shownKeys(accelerator), accelerator).toBe(shown);
   });
 
   it('records the modifiers in a fixed order and names keys', () => {

@@ -1,4 +1,4 @@
-import { canonicalCombination } from './accelerators';
+import { canonicalCombination } from '../../frame/keys';
 import { RESERVED_COMBINATIONS, SHORTCUT_FIELDS, type ShortcutName, type ShortcutsConfig } from './shortcutFields';
 
 export const RESERVED_MESSAGE = 'Reserved by macOS or Vorlith';

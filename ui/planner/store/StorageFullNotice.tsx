@@ -1,4 +1,5 @@
-import './storageFullNotice.css';
+import { CloseIcon } from '../../frame/icons';
+import './StorageFullNotice.css';
 
 export const STORAGE_FULL_MESSAGE = 'Storage is full. Use File → Close Project to free space, or delete unused projects.';
 
@@ -9,7 +10,7 @@ export function StorageFullNotice({ shown, onClose }: { shown: boolean; onClose:
     <div className="storage-full-notice" role="alert" data-testid="storage-full">
       <span>{STORAGE_FULL_MESSAGE}</span>
       <button type="button" className="storage-full-close" aria-label="Close" onClick={onClose}>
-        ✕
+        <CloseIcon />
       </button>
     </div>
   );

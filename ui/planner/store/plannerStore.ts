@@ -36,7 +36,24 @@ export interface PlannerState {
   board: BoardViewState;
 }
 
-export type PlannerStore = Store<PlannerState>;
+/**
+ * A rule the project keeps after every change (a load, an undo, any feature's
+ * edit), applied inside the change itself: listeners only ever see the project
+ * with its rules kept, and no rule edits a second time.
+ */
+export type Repair = (state: PlannerState) => PlannerState;
+
+export interface PlannerStore extends Store<PlannerState> {
+  /** Adds a rule; returns the function that removes it. */
+  addRepair(repair: Repair): () => void;
+  /**
+   * Puts stored or opened data in place exactly as it was stored, rules not yet
+   * kept; `repairNow` then keeps them as a change of its own, so what they add
+   * is written back like any change.
+   */
+  putInPlace(change: (state: PlannerState) => PlannerState): void;
+  repairNow(): void;
+}
 
 export const initialPlannerState: PlannerState = {
   project: null,
@@ -52,7 +69,31 @@ export const initialPlannerState: PlannerState = {
 };
 
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {
-  return createStore(initial);
+  const store = createStore(initial);
+  const repairs = new Set<Repair>();
+  const repaired = (state: PlannerState): PlannerState => {
+    let next = state;
+    for (const repair of repairs) next = repair(next);
+    return next;
+  };
+  return {
+    getState: store.getState,
+    subscribe: store.subscribe,
+    update(change) {
+      store.update((state) => {
+        const next = change(state);
+        return next.project === state.project || next.project === null ? next : repaired(next);
+      });
+    },
+    putInPlace: store.update,
+    repairNow() {
+      store.update((state) => (state.project ? repaired(state) : state));
+    },
+    addRepair(repair) {
+      repairs.add(repair);
+      return () => void repairs.delete(repair);
+    },
+  };
 }
 
 /** The last component of a path, ignoring a trailing separator. */
@@ -87,8 +128,10 @@ export function mayCloseWithoutAsking(state: PlannerState): boolean {
   return !state.unsaved;
 }
 
-// The project. Every edit goes through these, so an edit always marks the
-// project unsaved and the working copy sees each change as a new value.
+// The project. These are the parts the edit entry point (store/edit.ts) and undo
+// are made of: features edit through the entry point, which records the undo
+// step first. Each marks the project unsaved, and the working copy sees each
+// change as a new value.
 
 /** A project that was loaded, opened or created: nothing is unsaved about it yet. */
 export function projectLoaded(state: PlannerState, project: Project | null): PlannerState {

@@ -93,11 +93,13 @@ export function startWorkingCopy(store: PlannerStore, options: WorkingCopySessio
     workingCopy.debouncer.run(PERSIST_KEY);
     quiet = true;
     try {
-      store.update(change);
+      store.putInPlace(change);
     } finally {
       quiet = false;
       last = store.getState().project;
     }
+    // The board's rules (its empty cells) are kept as a change of their own, written like any other.
+    store.repairNow();
   };
 
   let wordTimer: ReturnType<typeof setTimeout> | null = null;

@@ -1,25 +1,35 @@
 /**
- * Accelerator texts ("CmdOrCtrl+Alt+Shift+C") as the editor records, compares and
- * shows them. On this platform "CmdOrCtrl" is the Control key.
+ * Key combinations as every page records, compares, matches and shows them.
+ * Combinations are written as accelerator texts ("CmdOrCtrl+Alt+Shift+C"), the
+ * spelling the shell's shortcut table uses; on this platform "CmdOrCtrl" is the
+ * Control key, and that is how the page shows it ("Ctrl+Alt+Shift+C").
  */
 
 const PRIMARY = new Set(['cmdorctrl', 'commandorcontrol', 'cmd', 'command', 'meta', 'ctrl', 'control']);
 
-/** Compact symbols: ⌃ for the Control key (CmdOrCtrl here), ⇧ Shift, ⌥ Alt. */
-export function symbolForm(accelerator: string): string {
-  return accelerator
-    .split('+')
-    .map((part) => {
-      const lower = part.toLowerCase();
-      if (PRIMARY.has(lower)) return '⌃';
-      if (lower === 'shift') return '⇧';
-      if (lower === 'alt' || lower === 'option') return '⌥';
-      if (lower === 'comma') return ',';
-      if (lower === 'period') return '.';
-      if (lower === 'slash') return '/';
-      return part.toUpperCase();
-    })
-    .join('');
+const SHOWN_KEYS: Record<string, string> = {
+  comma: ',',
+  period: '.',
+  slash: '/',
+  semicolon: ';',
+  quote: "'",
+  bracketleft: '[',
+  bracketright: ']',
+  backslash: '\\',
+  minus: '-',
+  equal: '=',
+  backquote: '`',
+  esc: 'Escape',
+};
+
+/** The Linux spelling of a combination: "Ctrl+Shift+L", modifiers first, never symbols. */
+export function shownKeys(accelerator: string): string {
+  const canonical = canonicalCombination(accelerator).split('+');
+  const key = canonical.pop() ?? '';
+  const mods = canonical.map((m) => (m === 'CmdOrCtrl' ? 'Ctrl' : m));
+  const lower = key.toLowerCase();
+  const shownKey = SHOWN_KEYS[lower] ?? (key.length === 1 ? key.toUpperCase() : key.charAt(0).toUpperCase() + key.slice(1).toLowerCase());
+  return [...mods, shownKey].join('+');
 }
 
 /**
@@ -78,4 +88,21 @@ export function combinationOf(press: KeyPress): string | null {
   const key =
     press.key.length === 1 ? (SINGLE_CHARACTER_NAMES[press.key] ?? press.key.toUpperCase()) : (ARROWS[press.key] ?? press.key);
   return [...modifiers, key].join('+');
+}
+
+/** Whether a key press is the combination `accelerator` names. */
+export function pressMatches(press: KeyPress, accelerator: string): boolean {
+  const pressed = combinationOf(press);
+  return pressed !== null && canonicalCombination(pressed) === canonicalCombination(accelerator);
+}
+
+const TEXT_INPUT_TYPES = new Set(['', 'text', 'search', 'email', 'url', 'tel', 'password', 'number', 'date', 'datetime-local', 'month', 'time', 'week']);
+
+/** Whether a key press there belongs to the text being typed rather than to the page's commands. */
+export function isTextEditingTarget(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.isContentEditable || target.closest('[contenteditable]:not([contenteditable="false"])')) return true;
+  if (target instanceof HTMLTextAreaElement) return true;
+  if (target instanceof HTMLInputElement) return TEXT_INPUT_TYPES.has(target.type.toLowerCase());
+  return false;
 }

@@ -13,7 +13,7 @@ import {
   runBible,
   selectedSections,
   toggleSection,
-} from './bibleDialog';
+} from './bibleState';
 import type { ExportHost } from './engine';
 
 describe('story bible choices', () => {

@@ -4,7 +4,7 @@ import type { FileFilter } from '../../frame/platform';
 import { activeBoard } from '../model/project';
 import type { Board, Project } from '../model/types';
 import { projectForEngine, type BibleOptions, type ExportHost } from './engine';
-import type { RunOutcome } from './exportDialog';
+import type { RunOutcome } from './exportState';
 
 export type BibleSectionKey =
   | 'overview'

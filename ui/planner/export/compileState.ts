@@ -6,7 +6,7 @@ import { activeBoard } from '../model/project';
 import type { Board, Project } from '../model/types';
 import { anythingCompiles, untickedRefs } from './contents';
 import { projectForEngine, type CompileContents, type ExportHost, type ManuscriptFormat } from './engine';
-import type { RunOutcome } from './exportDialog';
+import type { RunOutcome } from './exportState';
 
 export type CompileTab = 'contents' | 'matter' | 'formatting';
 export type Structure = 'chapters' | 'board';
