@@ -15,6 +15,10 @@ enum ExitCode : int {
   kIoError = 3,       // a file could not be read or written
 };
 
+// A subcommand parses its arguments with parse_options (cli/options.h) and lets
+// failures propagate: main turns a UsageError into kUsage with the usage text, and
+// an engine::EngineError into the exit code of its kind with its message, so no
+// command maps errors of its own.
 struct CliCommand {
   std::string name;
   std::string summary;  // one line for the overview

@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/options.h"
+#include "engine/common/error.h"
 #include "vorlith/version.h"
 
 namespace vorlith::cli {
@@ -31,6 +34,30 @@ void print_overview(std::ostream& out) {
          "  1  the input is invalid, or the check found problems\n"
          "  2  wrong arguments\n"
          "  3  a file could not be read or written\n";
+}
+
+// The one mapping of engine failures to exit codes.
+int exit_code_for(engine::ErrorKind kind) {
+  switch (kind) {
+    case engine::ErrorKind::InvalidInput:
+      return kProblemFound;
+    case engine::ErrorKind::InvalidRequest:
+      return kUsage;
+    case engine::ErrorKind::FileAccess:
+      return kIoError;
+  }
+  return kIoError;
+}
+
+// "vorlith-cli check: story.vlpf: Invalid .vlpf file.", then the exact problem
+// indented on the next line. The file is named once (a file error's own message
+// names it already).
+void report(std::ostream& err, const std::string& command, const engine::EngineError& error) {
+  err << "vorlith-cli " << command << ": ";
+  const std::string file = error.file().string();
+  if (!file.empty() && std::string_view(error.what()).find(file) == std::string_view::npos) err << file << ": ";
+  err << error.what() << "\n";
+  if (!error.detail().empty()) err << "  " << error.detail() << "\n";
 }
 
 }  // namespace
@@ -61,7 +88,14 @@ int main_with(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   try {
     return it->run(rest, out, err);
+  } catch (const UsageError& error) {
+    err << "vorlith-cli " << it->name << ": " << error.what() << "\n" << it->usage;
+    return kUsage;
+  } catch (const engine::EngineError& error) {
+    report(err, it->name, error);
+    return exit_code_for(error.kind());
   } catch (const std::exception& error) {
+    // Not the engine's own failure (out of memory, a fault): nothing was written.
     err << "vorlith-cli " << it->name << ": " << error.what() << "\n";
     return kIoError;
   }

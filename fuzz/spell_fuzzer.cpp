@@ -1,7 +1,9 @@
 // libFuzzer target for the spell checker's affix and dictionary parsing (and the
 // Check and Suggest that run on what was parsed). The input is an affix file and a
 // word list separated by the first NUL byte; the last line of the word list is also
-// checked and, when short, given to Suggest. Nothing may crash, hang or leak.
+// checked and, when short, given to Suggest (whose work is bounded for any TRY
+// list; long probes are left out only to keep runs fast). Nothing may crash,
+// hang or leak.
 //
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVORLITH_BUILD_FUZZERS=ON \
 //         -DVORLITH_BUILD_UI=OFF -DVORLITH_BUILD_TESTS=OFF
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)checker.check("Hello");
   (void)checker.check("HELLO");
   (void)checker.check("21st");
-  if (probe.size() <= 8 && checker.affix().try_chars.size() <= 64) (void)checker.suggest(probe);
+  if (probe.size() <= 8) (void)checker.suggest(probe);
   checker.add_personal_word(probe);
   (void)checker.check(probe);
   (void)vorlith::spell::extract_words(input);

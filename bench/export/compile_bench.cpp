@@ -13,7 +13,7 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/export/compile.h"
+#include "engine/export/manuscript/compile.h"
 #include "engine/project/project_file.h"
 
 namespace ex = vorlith::engine::exporting;

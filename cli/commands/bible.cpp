@@ -1,11 +1,10 @@
 // vorlith-cli bible: the story bible as a printable page or a ZIP of Markdown files.
-#include <algorithm>
-#include <map>
 #include <ostream>
 
 #include "cli/command.h"
-#include "engine/export/bible.h"
-#include "engine/export/compile.h"
+#include "cli/options.h"
+#include "engine/export/bible/bible.h"
+#include "engine/export/manuscript/compile.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::cli {
@@ -26,88 +25,29 @@ constexpr const char* kUsageText =
     "question, plant and knowledge lists to those characters; --locations limits\n"
     "the location profiles. Names are separated by commas.\n";
 
-std::vector<std::string> split(const std::string& list) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    std::string part = list.substr(start, end - start);
-    const auto first = part.find_first_not_of(" \t");
-    const auto last = part.find_last_not_of(" \t");
-    if (first != std::string::npos) parts.push_back(part.substr(first, last - first + 1));
-    start = end + 1;
-  }
-  return parts;
-}
-
-int run_bible(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string input;
-  std::map<std::string, std::string> values;
-  static const char* kOptions[] = {"--format", "-o", "--sections", "--characters", "--locations"};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (std::find(std::begin(kOptions), std::end(kOptions), arg) != std::end(kOptions)) {
-      if (i + 1 >= args.size()) {
-        err << "vorlith-cli bible: " << arg << " needs a value\n" << kUsageText;
-        return kUsage;
-      }
-      values[arg] = args[++i];
-    } else if (input.empty() && !arg.starts_with("-")) {
-      input = arg;
-    } else {
-      err << "vorlith-cli bible: unexpected argument '" << arg << "'\n" << kUsageText;
-      return kUsage;
-    }
-  }
-  if (input.empty() || !values.count("--format") || !values.count("-o")) {
-    err << "vorlith-cli bible: FILE, --format and -o are required\n" << kUsageText;
-    return kUsage;
-  }
-
+int run_bible(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options =
+      parse_options(args, {.with_value = {"--format", "-o", "--sections", "--characters", "--locations"},
+                           .required = {"--format", "-o"}});
   ex::BibleRun run;
   ex::Json sections = ex::Json::array();
-  if (values.count("--sections")) {
-    for (const auto& key : split(values["--sections"])) sections.push_back(key);
+  if (options.has("--sections")) {
+    for (const auto& key : split_list(options.value("--sections"))) sections.push_back(key);
   } else {
     for (const auto& info : ex::bible_sections()) sections.push_back(info.key);
   }
   run.options = {{"sections", sections}};
-  if (values.count("--characters")) run.options["characters"] = split(values["--characters"]);
-  if (values.count("--locations")) run.options["locations"] = split(values["--locations"]);
-  try {
-    run.format = ex::bible_format(values["--format"]);
-    ex::bible_options(run.options);
-  } catch (const std::invalid_argument& error) {
-    err << "vorlith-cli bible: " << error.what() << "\n";
-    return kUsage;
+  for (const char* list : {"characters", "locations"}) {
+    if (options.has(std::string("--") + list)) run.options[list] = split_list(options.value(std::string("--") + list));
   }
+  run.format = ex::bible_format(options.value("--format"));
+  ex::bible_options(run.options);
 
-  ex::Json project;
-  try {
-    project = engine::project::read_project_file(input);
-  } catch (const engine::project::ProjectFileError& error) {
-    err << "vorlith-cli bible: " << input << ": " << error.what() << " (" << error.detail() << ")\n";
-    return kProblemFound;
-  } catch (const std::exception& error) {
-    err << "vorlith-cli bible: " << error.what() << "\n";
-    return kIoError;
-  }
-  try {
-    const ex::Json summary = ex::bible_to_file(project, run, values["-o"]);
-    const std::size_t count = summary["sections"].get<std::size_t>();
-    out << "Wrote " << values["-o"] << " (" << count << (count == 1 ? " section" : " sections") << ")\n";
-    return kOk;
-  } catch (const std::invalid_argument& error) {
-    err << "vorlith-cli bible: " << error.what() << "\n";
-    return kUsage;
-  } catch (const ex::CompileError& error) {
-    err << "vorlith-cli bible: " << error.what() << "\n";
-    return kProblemFound;
-  } catch (const std::exception& error) {
-    err << "vorlith-cli bible: " << error.what() << "\n";
-    return kIoError;
-  }
+  const ex::Json project = engine::project::read_project_file(options.file());
+  const ex::Json summary = ex::bible_to_file(project, run, options.value("-o"));
+  const std::size_t count = summary["sections"].get<std::size_t>();
+  out << "Wrote " << options.value("-o") << " (" << count << (count == 1 ? " section" : " sections") << ")\n";
+  return kOk;
 }
 
 const RegisterCliCommand kBible{

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/options.h"
 #include "engine/project/project_file.h"
 #include "engine/project/summary.h"
 
@@ -13,22 +14,10 @@ namespace {
 
 namespace project = engine::project;
 
-int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1 || args[0].starts_with('-')) {
-    err << "Usage: vorlith-cli check FILE.vlpf\n";
-    return kUsage;
-  }
-  const std::string& path = args[0];
-  project::Json document;
-  try {
-    document = project::read_project_file(path);
-  } catch (const project::ProjectFileError& error) {
-    err << path << ": " << error.what() << "\n  " << error.detail() << "\n";
-    return kProblemFound;
-  } catch (const std::exception& error) {
-    err << error.what() << "\n";
-    return kIoError;
-  }
+int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parse_options(args, {});
+  const std::string& path = options.file();
+  const project::Json document = project::read_project_file(path);
   const project::ProjectSummary summary = project::summarise(document);
   out << path << ": valid project file\n"
       << "  boards:           " << summary.boards << "\n"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -28,6 +29,32 @@ TEST(CliCheck, AValidFileIsSummarised) {
   EXPECT_NE(run.out.find("scenes with text: 3\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("words:            1\n"), std::string::npos) << run.out;  // slot 1 is research
   EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+// A project nested far deeper than any real one, and a FIFO named like a project:
+// the first crashed every command (SIGSEGV), the second made it wait forever.
+TEST(CliCheck, HostileFilesAreRefusedNotFollowed) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vorlith-cli-check-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "deep.vlpf") << "{\"version\": 1, \"x\": " << std::string(100000, '[') << std::string(100000, ']')
+                                   << "}";
+  ASSERT_EQ(::mkfifo((dir / "fifo.vlpf").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.vlpf");
+  const struct {
+    const char* file;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"deep.vlpf", 1, "Invalid .vlpf file.\n  nested deeper than 512 levels"},
+      {"fifo.vlpf", 3, "fifo.vlpf': it is not a regular file"},
+      {"zero.vlpf", 3, "zero.vlpf': it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const CheckRun run = check((dir / c.file).string());
+    EXPECT_EQ(run.code, c.code) << c.file << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The words are counted as the planner counts them: a paragraph ends a word.

@@ -1,12 +1,11 @@
 // vorlith-cli export: the plan as a structured text outline, OPML, the wave SVG,
 // the visual board as SVG, or a printable page.
-#include <algorithm>
-#include <map>
 #include <ostream>
 
 #include "cli/command.h"
-#include "engine/export/compile.h"
-#include "engine/export/plan_exports.h"
+#include "cli/options.h"
+#include "engine/export/manuscript/compile.h"
+#include "engine/export/plan/plan_exports.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::cli {
@@ -28,61 +27,18 @@ constexpr const char* kUsageText =
     "them; save as PDF from there. --all-boards exports every board (txt and opml\n"
     "only; the other formats always show the active board).\n";
 
-int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string input;
-  std::map<std::string, std::string> values;
-  bool all_boards = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--format" || arg == "-o") {
-      if (i + 1 >= args.size()) {
-        err << "vorlith-cli export: " << arg << " needs a value\n" << kUsageText;
-        return kUsage;
-      }
-      values[arg] = args[++i];
-    } else if (arg == "--all-boards") {
-      all_boards = true;
-    } else if (input.empty() && !arg.starts_with("-")) {
-      input = arg;
-    } else {
-      err << "vorlith-cli export: unexpected argument '" << arg << "'\n" << kUsageText;
-      return kUsage;
-    }
-  }
-  if (input.empty() || !values.count("--format") || !values.count("-o")) {
-    err << "vorlith-cli export: FILE, --format and -o are required\n" << kUsageText;
-    return kUsage;
-  }
+int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parse_options(args, {.with_value = {"--format", "-o"},
+                                               .flags = {"--all-boards"},
+                                               .required = {"--format", "-o"}});
   ex::ExportRun run;
-  run.all_boards = all_boards;
-  try {
-    run.format = ex::export_format(values["--format"]);
-  } catch (const std::invalid_argument& error) {
-    err << "vorlith-cli export: " << error.what() << "\n";
-    return kUsage;
-  }
-  ex::Json project;
-  try {
-    project = engine::project::read_project_file(input);
-  } catch (const engine::project::ProjectFileError& error) {
-    err << "vorlith-cli export: " << input << ": " << error.what() << " (" << error.detail() << ")\n";
-    return kProblemFound;
-  } catch (const std::exception& error) {
-    err << "vorlith-cli export: " << error.what() << "\n";
-    return kIoError;
-  }
-  try {
-    const ex::Json summary = ex::export_to_file(project, run, values["-o"]);
-    out << "Wrote " << values["-o"] << " (" << summary["boards"].get<std::size_t>()
-        << (summary["boards"] == 1 ? " board" : " boards") << ")\n";
-    return kOk;
-  } catch (const ex::CompileError& error) {
-    err << "vorlith-cli export: " << error.what() << "\n";
-    return kProblemFound;
-  } catch (const std::exception& error) {
-    err << "vorlith-cli export: " << error.what() << "\n";
-    return kIoError;
-  }
+  run.all_boards = options.has("--all-boards");
+  run.format = ex::export_format(options.value("--format"));
+  const ex::Json project = engine::project::read_project_file(options.file());
+  const ex::Json summary = ex::export_to_file(project, run, options.value("-o"));
+  out << "Wrote " << options.value("-o") << " (" << summary["boards"].get<std::size_t>()
+      << (summary["boards"] == 1 ? " board" : " boards") << ")\n";
+  return kOk;
 }
 
 const RegisterCliCommand kExport{

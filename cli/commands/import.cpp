@@ -6,10 +6,10 @@
 #include <ostream>
 
 #include "cli/command.h"
-#include "engine/import/import_error.h"
+#include "cli/options.h"
 #include "engine/import/outline_import.h"
 #include "engine/import/scrivener_import.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::cli {
@@ -28,46 +28,22 @@ constexpr const char* kImportUsage =
     "                    trash and templates are skipped, chapters at the suggested depth;\n"
     "                    what is left out is listed (documents and words per group)\n";
 
-int run_import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string input;
-  std::string output;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
-      output = args[++i];
-    } else if (input.empty() && !args[i].empty() && args[i][0] != '-') {
-      input = args[i];
-    } else {
-      err << "vorlith-cli import: unexpected argument '" << args[i] << "'\n" << kImportUsage;
-      return kUsage;
-    }
-  }
-  if (input.empty() || output.empty()) {
-    err << kImportUsage;
-    return kUsage;
-  }
+int run_import(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parse_options(args, {.with_value = {"-o", "--output"}});
+  const std::string& input = options.file();
+  const std::string output = options.value("-o", options.value("--output"));
+  if (output.empty()) throw UsageError("-o is required");
   const fs::path source(input);
-  const bool package = import::ends_with(import::lower_ascii(source.lexically_normal().string()), ".scriv") ||
-                       import::ends_with(import::lower_ascii(input), ".scriv/");
+  const bool package = engine::lower_ascii(source.lexically_normal().string()).ends_with(".scriv") ||
+                       engine::lower_ascii(input).ends_with(".scriv/");
   nlohmann::json project;
   std::string left_out;
-  try {
-    if (package) {
-      import::ScrivenerImport imported = import::import_scrivener_with_automatic_routing(source);
-      project = std::move(imported.project);
-      left_out = import::left_out_message(imported.left_out);
-    } else {
-      if (!fs::exists(source)) {
-        err << "vorlith-cli import: cannot read " << input << "\n";
-        return kIoError;
-      }
-      project = import::import_outline_file(source, import::now_milliseconds()).project;
-    }
-  } catch (const import::ImportError& error) {
-    err << "vorlith-cli import: " << error.what() << "\n";
-    return kProblemFound;
-  } catch (const std::invalid_argument& error) {
-    err << "vorlith-cli import: " << error.what() << "\n";
-    return kUsage;
+  if (package) {
+    import::ScrivenerImport imported = import::import_scrivener_with_automatic_routing(source);
+    project = std::move(imported.project);
+    left_out = import::left_out_message(imported.left_out);
+  } else {
+    project = import::import_outline_file(source, import::now_milliseconds()).project;
   }
   engine::project::write_project_file(output, project);
   std::size_t slots = 0;

@@ -67,6 +67,8 @@ TEST_F(CliImport, AnOlderScrivenerPackageImportsWithItsTextAndSaysWhatWasLeftOut
 
 TEST_F(CliImport, FailuresSayWhyAndWriteNothing) {
   std::ofstream(dir_ / "plain.md") << "no headings\n";
+  std::ofstream(dir_ / "latin1.md", std::ios::binary) << "# Chapitre\n\n## Sc\xE8ne\n";
+  fs::copy_file(fs::path(VORLITH_SOURCE_DIR) / "fuzz/corpus/opml/nested-200.opml", dir_ / "deep.opml");
   fs::create_directories(dir_ / "Empty.scriv");
   const fs::path out = dir_ / "out.vlpf";
   struct Case {
@@ -77,8 +79,11 @@ TEST_F(CliImport, FailuresSayWhyAndWriteNothing) {
   const Case cases[] = {
       {"import '" + (dir_ / "plain.md").string() + "' -o '" + out.string() + "'", 1, "No headings found."},
       {"import '" + (dir_ / "Empty.scriv").string() + "' -o '" + out.string() + "'", 1, "no .scrivx file found"},
-      {"import '" + (dir_ / "missing.md").string() + "' -o '" + out.string() + "'", 3, "cannot read"},
+      {"import '" + (dir_ / "missing.md").string() + "' -o '" + out.string() + "'", 3, "missing.md': No such file"},
       {"import '" + (dir_ / "plain.md").string() + "'", 2, "Usage"},
+      {"import '" + (dir_ / "latin1.md").string() + "' -o '" + out.string() + "'", 1,
+       "latin1.md: The file is not UTF-8 text (line 3, column 6)"},
+      {"import '" + (dir_ / "deep.opml").string() + "' -o '" + out.string() + "'", 1, "nested too deeply"},
   };
   for (const auto& c : cases) {
     const CliRun run = run_cli(c.arguments);

@@ -4,9 +4,9 @@
 
 #include <ostream>
 #include <set>
-#include <sstream>
 
 #include "cli/command.h"
+#include "cli/options.h"
 #include "engine/merge/apply_merge.h"
 #include "engine/merge/change_items.h"
 #include "engine/merge/collaboration.h"
@@ -38,25 +38,17 @@ Sides read_sides(const std::string& mine, const std::string& theirs) {
   return {engine::project::read_project_file(mine), merge::read_any_project_file(theirs)};
 }
 
-int run_diff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) {
-    err << kDiffUsage;
-    return kUsage;
-  }
-  Sides sides;
-  try {
-    sides = read_sides(args[0], args[1]);
-  } catch (const std::exception& error) {
-    err << "vorlith-cli diff: " << error.what() << "\n";
-    return kProblemFound;
-  }
+int run_diff(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parse_options(args, {.min_files = 2, .max_files = 2});
+  const Sides sides = read_sides(options.file(0), options.file(1));
   const auto items = merge::detect_changes(sides.mine, sides.theirs);
   if (items.empty()) {
     out << merge::kNoChangesMessage << "\n";
     return kOk;
   }
   const auto collaborator = sides.theirs.find("collaborator");
-  if (collaborator != sides.theirs.end() && collaborator->is_object() && collaborator->contains("name")) {
+  if (collaborator != sides.theirs.end() && collaborator->is_object() && collaborator->contains("name") &&
+      (*collaborator)["name"].is_string()) {
     out << "Changes by " << (*collaborator)["name"].get<std::string>() << "\n";
   }
   for (const auto& item : items) {
@@ -67,43 +59,23 @@ int run_diff(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kOk;
 }
 
-int run_merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> files;
-  std::string output;
-  bool all = false;
-  std::set<std::string> chosen;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      output = args[++i];
-    } else if (args[i] == "--all") {
-      all = true;
-    } else if (args[i] == "--items" && i + 1 < args.size()) {
-      std::stringstream list(args[++i]);
-      for (std::string id; std::getline(list, id, ',');) chosen.insert(id);
-    } else {
-      files.push_back(args[i]);
-    }
-  }
-  if (files.size() != 2 || output.empty() || (all == !chosen.empty())) {
-    err << kMergeUsage;
-    return kUsage;
-  }
-  Sides sides;
-  try {
-    sides = read_sides(files[0], files[1]);
-  } catch (const std::exception& error) {
-    err << "vorlith-cli merge: " << error.what() << "\n";
-    return kProblemFound;
-  }
+int run_merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parse_options(
+      args, {.with_value = {"-o", "--items"}, .flags = {"--all"}, .min_files = 2, .max_files = 2, .required = {"-o"}});
+  const bool all = options.has("--all");
+  const std::vector<std::string> listed = split_list(options.value("--items"));
+  const std::set<std::string> chosen(listed.begin(), listed.end());
+  if (all == !chosen.empty()) throw UsageError("give either --all or --items");
+  const Sides sides = read_sides(options.file(0), options.file(1));
   const auto items = merge::detect_changes(sides.mine, sides.theirs);
   std::vector<merge::ChangeItem> ticked;
   for (const auto& item : items) {
     if (all ? !item.conflict : chosen.count(item.id) > 0) ticked.push_back(item);
   }
   if (!all && ticked.size() != chosen.size()) {
-    err << "vorlith-cli merge: no change with some of the ids given; run 'vorlith-cli diff' for the list\n";
-    return kUsage;
+    throw UsageError("no change with some of the ids given; run 'vorlith-cli diff' for the list");
   }
+  const std::string output = options.value("-o");
   nlohmann::json merged = merge::apply_merge(sides.mine, sides.theirs, ticked);
   engine::project::write_project_file(output, merged);
   out << "Merged " << ticked.size() << (ticked.size() == 1 ? " change" : " changes") << " into " << output << "\n";

@@ -47,6 +47,31 @@ TEST_F(CliMerge, DiffListsTheChangesOrSaysThereAreNone) {
   EXPECT_EQ(run_cli("diff " + path("mine.vlpf")).code, 2);
 }
 
+TEST_F(CliMerge, AnUnreadableTheirsNamesTheFileAndTheCause) {
+  std::ofstream(dir_ / "broken.vlpf") << "{";
+  fs::create_directories(dir_ / "folder.vlpf");
+  const struct {
+    const char* theirs;
+    int code;
+    const char* cause;
+  } cases[] = {
+      // Used to say only "Could not read file." and exit 1 for a missing file too.
+      {"missing.vlpf", 3, "No such file or directory"},
+      {"folder.vlpf", 3, "Is a directory"},
+      {"broken.vlpf", 1, "Failed to open file. It may be corrupted"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& command : {std::string("diff "), "merge --all -o " + path("out.vlpf") + " "}) {
+      const MergeRun run = run_cli(command + path("mine.vlpf") + " " + path(c.theirs));
+      EXPECT_EQ(run.code, c.code) << command << c.theirs << ": " << run.err;
+      EXPECT_NE(run.err.find(c.theirs), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("Could not read file."), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.vlpf"));
+}
+
 TEST_F(CliMerge, MergeAppliesTheChosenItems) {
   const MergeRun run =
       run_cli("merge " + path("mine.vlpf") + " " + path("theirs.vlpf") + " -o " + path("out.vlpf") + " --items 1");

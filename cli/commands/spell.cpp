@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/options.h"
+#include "engine/common/atomic_file.h"
+#include "engine/common/text.h"
+#include "engine/common/utf8.h"
+#include "engine/project/project_file.h"
 #include "engine/spell/dictionary_files.h"
 #include "engine/spell/extract.h"
 #include "engine/spell/unicode.h"
@@ -23,6 +26,8 @@ namespace fs = std::filesystem;
 using spell::Checker;
 
 constexpr std::size_t kSuggestionsShown = 3;
+// A text or Markdown file larger than this is not a manuscript chapter.
+constexpr std::size_t kMaxTextBytes = 256u << 20;
 
 const char* const kHelp =
     "Usage: vorlith-cli spell FILE [--lang en_GB|en_US] [--dict-dir DIR]\n"
@@ -48,16 +53,6 @@ struct Piece {
   std::size_t line = 1;    // for text files: where the piece starts
   std::size_t column = 1;
 };
-
-bool ends_with(const std::string& s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string lower_ascii(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-  return s;
-}
 
 // Markdown: everything but fenced code blocks and inline code spans (blanked out,
 // so that lines and columns stay right).
@@ -135,23 +130,29 @@ std::vector<std::string> text_nodes(const std::string& html) {
   return nodes;
 }
 
+// Every string inside `value`, in document order, walked with an explicit stack.
 void collect_strings(const nlohmann::json& value, const std::string& place, std::vector<Piece>& pieces) {
-  if (value.is_string()) {
-    for (auto& node : text_nodes(value.get<std::string>())) pieces.push_back({std::move(node), place, 1, 1});
-  } else if (value.is_array() || value.is_object()) {
-    for (const auto& item : value) collect_strings(item, place, pieces);
+  std::vector<const nlohmann::json*> pending{&value};
+  while (!pending.empty()) {
+    const nlohmann::json* next = pending.back();
+    pending.pop_back();
+    if (next->is_string()) {
+      for (auto& node : text_nodes(next->get_ref<const std::string&>())) pieces.push_back({std::move(node), place, 1, 1});
+    } else if (next->is_array() || next->is_object()) {
+      std::vector<const nlohmann::json*> children;
+      for (const auto& item : *next) children.push_back(&item);
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
   }
 }
 
-std::vector<Piece> project_pieces(const std::string& content) {
-  const auto project = nlohmann::json::parse(content);  // throws on a file that is not JSON
+// The scene texts of a project file, read by the engine's own reader: a file the
+// application would refuse is refused here with the same message.
+std::vector<Piece> project_pieces(const std::string& file) {
+  const nlohmann::json project = engine::project::read_project_file(file);
   std::vector<Piece> pieces;
-  if (!project.is_object() || !project.contains("planners") || !project["planners"].is_array())
-    throw std::runtime_error("not a project file: it has no list of boards (\"planners\")");
   for (const auto& board : project["planners"]) {
-    if (!board.is_object()) continue;
-    const std::string name = board.contains("name") && board["name"].is_string() ? board["name"].get<std::string>()
-                                                                                   : std::string("board");
+    const std::string name = board.value("name", std::string("board"));
     for (const char* member : {"notes", "stackNotes"}) {
       if (!board.contains(member) || !board[member].is_array()) continue;
       const auto& list = board[member];
@@ -165,48 +166,47 @@ std::vector<Piece> project_pieces(const std::string& content) {
   return pieces;
 }
 
-int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string file;
-  std::string lang = "en_GB";
-  std::string dict_dir;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--lang" || arg == "--dict-dir") {
-      if (i + 1 >= args.size()) {
-        err << "vorlith-cli spell: " << arg << " needs a value.\n" << kHelp;
-        return kUsage;
+// Line and column of offsets that only grow, counted from where the previous one
+// was found (one pass over a piece however many words it has).
+class PlaceCounter {
+ public:
+  explicit PlaceCounter(std::string_view text) : text_(text) {}
+  engine::TextPosition at(std::size_t offset) {
+    for (; pos_ < offset && pos_ < text_.size(); ++pos_) {
+      const auto byte = static_cast<unsigned char>(text_[pos_]);
+      if (byte == '\n') {
+        ++place_.line;
+        place_.column = 1;
+      } else if ((byte & 0xC0) != 0x80) {
+        ++place_.column;
       }
-      (arg == "--lang" ? lang : dict_dir) = args[++i];
-    } else if (arg.rfind("--lang=", 0) == 0) {
-      lang = arg.substr(7);
-    } else if (arg.rfind("--dict-dir=", 0) == 0) {
-      dict_dir = arg.substr(11);
-    } else if (arg.rfind("--", 0) == 0) {
-      err << "vorlith-cli spell: unknown option '" << arg << "'.\n" << kHelp;
-      return kUsage;
-    } else if (file.empty()) {
-      file = arg;
-    } else {
-      err << "vorlith-cli spell: only one FILE, please.\n" << kHelp;
-      return kUsage;
     }
-  }
-  if (file.empty()) {
-    err << kHelp;
-    return kUsage;
-  }
-  if (!spell::is_supported_language(lang)) {
-    err << "vorlith-cli spell: unknown language '" << lang << "': use en_GB or en_US.\n";
-    return kUsage;
+    return place_;
   }
 
-  std::ifstream in(file, std::ios::binary);
-  std::error_code code;
-  if (!in || fs::is_directory(file, code)) {
-    err << "vorlith-cli spell: cannot read " << file << "\n";
-    return kIoError;
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  engine::TextPosition place_;
+};
+
+int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Options options = parse_options(args, {.with_value = {"--lang", "--dict-dir"}});
+  const std::string& file = options.file();
+  const std::string lang = options.value("--lang", "en_GB");
+  const std::string dict_dir = options.value("--dict-dir");
+  if (!spell::is_supported_language(lang)) throw UsageError("unknown language '" + lang + "': use en_GB or en_US");
+
+  const std::string lowered_name = engine::lower_ascii(file);
+  const bool project_file = lowered_name.ends_with(".vlpf");
+  std::vector<Piece> pieces;
+  if (project_file) {
+    pieces = project_pieces(file);
+  } else {
+    std::string content = files::read_file(file, kMaxTextBytes);
+    if (lowered_name.ends_with(".md") || lowered_name.ends_with(".markdown")) content = markdown_prose(std::move(content));
+    pieces.push_back({std::move(content), "", 1, 1});
   }
-  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
   // The dictionary: the folder given, else the ones shipped with Vorlith, else the system's.
   std::string error;
@@ -225,29 +225,11 @@ int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kIoError;
   }
 
-  std::vector<Piece> pieces;
-  const std::string lowered_name = lower_ascii(file);
-  if (ends_with(lowered_name, ".vlpf")) {
-    try {
-      pieces = project_pieces(content);
-    } catch (const std::exception& e) {
-      err << "vorlith-cli spell: " << file << ": " << e.what() << "\n";
-      return kProblemFound;
-    }
-  } else if (ends_with(lowered_name, ".md") || ends_with(lowered_name, ".markdown")) {
-    pieces.push_back({markdown_prose(content), "", 1, 1});
-  } else {
-    pieces.push_back({content, "", 1, 1});
-  }
-
   std::map<std::string, std::vector<std::string>> suggestions;  // per distinct misspelt word
   std::map<std::string, bool> verdicts;
   std::size_t misspelt = 0;
   for (const Piece& piece : pieces) {
-    // Line starts, for line and column numbers of text files.
-    std::vector<std::size_t> line_starts{0};
-    for (std::size_t i = 0; i < piece.text.size(); ++i)
-      if (piece.text[i] == '\n') line_starts.push_back(i + 1);
+    PlaceCounter places(piece.text);
     for (const auto& token : spell::extract_words(piece.text)) {
       auto [verdict, fresh] = verdicts.try_emplace(token.word, false);
       if (fresh) verdict->second = checker->check(token.word);
@@ -257,10 +239,8 @@ int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (added) found->second = checker->suggest(token.word);
       out << file << ":";
       if (piece.place.empty()) {
-        const auto line = std::upper_bound(line_starts.begin(), line_starts.end(), token.offset) - line_starts.begin();
-        const std::size_t start = line_starts[line - 1];
-        const std::size_t column = spell::length(std::string_view(piece.text).substr(start, token.offset - start)) + 1;
-        out << line << ":" << column << ":";
+        const engine::TextPosition place = places.at(token.offset);
+        out << place.line << ":" << place.column << ":";
       } else {
         out << " " << piece.place << ":";
       }

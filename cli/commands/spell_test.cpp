@@ -108,4 +108,43 @@ TEST_F(SpellCli, BadArguments) {
   EXPECT_EQ(run(write("bad.vlpf", "not json")).code, 1);
 }
 
+TEST_F(SpellCli, ProjectFilesAreReadAsTheApplicationReadsThem) {
+  // The command parsed project files itself: files the engine refuses were
+  // checked, and parser exceptions were printed raw.
+  const struct {
+    std::string content;
+    const char* message;
+  } cases[] = {
+      {"not json", "Failed to open file. It may be corrupted"},
+      {R"({"planners": [{"notes": ["wrold"]}]})", "Invalid .vlpf file.\n  `version` is missing"},
+      {"{\"version\": 1, \"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}", "Invalid .vlpf file."},
+  };
+  for (const auto& c : cases) {
+    const auto result = run(write("story.vlpf", c.content));
+    EXPECT_EQ(result.code, 1) << result.out;
+    EXPECT_NE(result.out.find("story.vlpf: " + std::string(c.message)), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("parse_error"), std::string::npos) << result.out;
+  }
+}
+
+TEST_F(SpellCli, OnlyRegularFilesAreRead) {
+  fs::create_symlink("/dev/zero", dir_ / "zero.txt");  // used to read until killed
+  const auto result = run((dir_ / "zero.txt").string());
+  EXPECT_EQ(result.code, 3);
+  EXPECT_NE(result.out.find("zero.txt': it is not a regular file"), std::string::npos) << result.out;
+}
+
+TEST_F(SpellCli, ColumnsAreCountedInCharactersAcrossLongLines) {
+  write("en_GB.aff", "SET UTF-8\n");
+  write("en_GB.dic", "3\nhello\nok\ncaf\xC3\xA9\n");
+  std::string line;
+  for (int i = 0; i < 2000; ++i) line += "caf\xC3\xA9 ";
+  const auto file = write("long.txt", "hello wrold\n" + line + "wrold ok wrold\n");
+  const auto result = run(file + " --dict-dir " + dir_.string());
+  EXPECT_NE(result.out.find(":1:7: wrold"), std::string::npos) << result.out.substr(0, 300);
+  EXPECT_NE(result.out.find(":2:10001: wrold"), std::string::npos) << result.out.substr(0, 300);
+  EXPECT_NE(result.out.find(":2:10010: wrold"), std::string::npos) << result.out.substr(0, 300);
+  EXPECT_NE(result.out.find("3 misspelt words"), std::string::npos) << result.out;
+}
+
 }  // namespace

@@ -74,8 +74,11 @@ async function waitForFirstPage(driver: WebDriver): Promise<void> {
   const deadline = Date.now() + 15_000;
   while (Date.now() < deadline) {
     try {
-      const state = await driver.executeScript<string>('return location.pathname + " " + document.readyState');
-      if (state.startsWith('/planner') && state.endsWith(' complete')) return;
+      // Loaded, and its features installed: until then the planner's menu items are off.
+      const state = await driver.executeScript<string>(
+        'return location.pathname + " " + document.readyState + " " + (document.querySelector("#planner-root")?.dataset.features ?? "")',
+      );
+      if (state.startsWith('/planner') && state.endsWith(' complete ready')) return;
     } catch {
       // the page was replaced while the query ran
     }

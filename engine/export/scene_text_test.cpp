@@ -61,10 +61,8 @@ TEST(SceneText, HtmlDetection) {
   EXPECT_FALSE(is_html("a < b"));
 }
 
-TEST(TextUtil, EscapingAndCleaning) {
-  EXPECT_EQ(xml_escape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
-  EXPECT_EQ(xml_escape("x\x01y\x1Fz\tw"), "xyz\tw");
-  EXPECT_EQ(xml_escape_attribute_lines("one\ntwo"), "one&#10;two");
+// Escaping and cleaning are tested with the rest of engine/common.
+TEST(TextUtil, UpperCaseAndThousands) {
   EXPECT_EQ(to_upper("café straße ñandú"), "CAFÉ STRASSE ÑANDÚ");
   EXPECT_EQ(with_thousands(1234567), "1,234,567");
 }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/import/import_error.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 
 namespace vorlith::engine::import {
 

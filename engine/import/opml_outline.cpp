@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/import/import_error.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 #include "engine/import/xml_tree.h"
 
 namespace vorlith::engine::import {
@@ -32,8 +32,9 @@ OpmlOutline read_opml_outline(std::string_view text) {
   XmlElement root;
   try {
     root = parse_xml(text);
-  } catch (const XmlParseError&) {
-    throw ImportError(kOpmlUnparsableMessage);
+  } catch (const XmlParseError& error) {
+    throw ImportError(error.cause() == XmlParseError::Cause::TooDeep ? kOpmlTooDeepMessage : kOpmlUnparsableMessage,
+                      error.what());
   }
   const XmlElement* body = root.find("body");
   if (!body) throw ImportError(kOpmlNoBodyMessage);

@@ -53,13 +53,15 @@ TEST(OpmlOutline, NotesAndTitleAreRead) {
   EXPECT_EQ(outline.chapters[0].beats[0].note, "n");
 }
 
+std::string nested_outlines(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += "<outline text=\"x\">";
+  for (int i = 0; i < depth; ++i) s += "</outline>";
+  return s;
+}
+
 TEST(OpmlOutline, FailuresGiveTheirMessages) {
-  const std::string deep = opml([] {
-    std::string s;
-    for (int i = 0; i < 300; ++i) s += "<outline text=\"x\">";
-    for (int i = 0; i < 300; ++i) s += "</outline>";
-    return s;
-  }());
+  const std::string deep = opml(nested_outlines(300));
   struct Case {
     std::string text;
     const char* message;
@@ -70,7 +72,8 @@ TEST(OpmlOutline, FailuresGiveTheirMessages) {
       {"<?xml version=\"1.0\"?><!DOCTYPE opml [<!ENTITY x \"boom\">]><opml><body><outline text=\"&x;\"/></body></opml>",
        kOpmlUnparsableMessage},
       {"<!DOCTYPE opml SYSTEM \"http://example.invalid/opml.dtd\"><opml><body/></opml>", kOpmlUnparsableMessage},
-      {deep, kOpmlUnparsableMessage},
+      {deep, kOpmlTooDeepMessage},
+      {opml(nested_outlines(200)), kOpmlTooDeepMessage},  // valid, but was called corrupted
       {"<opml><head/></opml>", kOpmlNoBodyMessage},
   };
   for (const auto& c : cases) {

@@ -2,15 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/common/atomic_file.h"
+#include "engine/common/markup.h"
+#include "engine/common/text.h"
+#include "engine/common/utf8.h"
 #include "engine/import/import_error.h"
 #include "engine/import/markdown_outline.h"
 #include "engine/import/opml_outline.h"
-#include "engine/import/text_util.h"
 #include "engine/project/board.h"
 #include "engine/project/project_file.h"
 
@@ -26,16 +27,15 @@ Json version_list(const std::string& prose, std::int64_t now_ms) {
   return Json::array({{{"ts", now_ms}, {"label", "Imported"}, {"html", imported_version_html(prose)}}});
 }
 
-std::string read_bounded(const std::filesystem::path& path, std::uintmax_t limit) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) throw std::runtime_error("cannot read " + path.string() + ": " + error.message());
-  if (size > limit) throw std::runtime_error(path.string() + " is too large to import");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Outlines are UTF-8 (as the Markdown and OPML tools write them); a file in an
+// older encoding is refused with where its first foreign byte is, rather than
+// imported into text the project could never save.
+void require_utf8(std::string_view text) {
+  const std::size_t bad = first_invalid_utf8(text);
+  if (bad == std::string_view::npos) return;
+  const TextPosition at = position_of(text, bad);
+  throw ImportError(not_utf8_message(at.line, at.column),
+                    "byte " + std::to_string(static_cast<unsigned char>(text[bad])) + " is not UTF-8");
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ std::string imported_version_html(std::string_view prose) {
   std::string paragraph;
   auto flush = [&] {
     const std::string text = trim(paragraph);
-    if (!text.empty()) html += "<p>" + escape_html(text) + "</p>";
+    if (!text.empty()) html += "<p>" + html_escape(text) + "</p>";
     paragraph.clear();
   };
   std::size_t pos = 0;
@@ -125,13 +125,14 @@ OutlineImport import_outline_text(std::string_view file_name, std::string_view t
   result.project_name = project_name_from_file(file_name);
   Outline chapters;
   if (extension == ".md" || extension == ".markdown") {
+    require_utf8(text);
     chapters = read_markdown_outline(text);
   } else if (extension == ".opml" || extension == ".xml") {
     OpmlOutline opml = read_opml_outline(text);
     if (!opml.title.empty()) result.project_name = opml.title;
     chapters = std::move(opml.chapters);
   } else {
-    throw std::invalid_argument("an outline import reads .md, .markdown, .opml or .xml files, not '" +
+    throw EngineError(ErrorKind::InvalidRequest, "An outline import reads .md, .markdown, .opml or .xml files, not '" +
                                 std::string(file_name) + "'");
   }
   result.chapters = chapters.size();
@@ -140,7 +141,13 @@ OutlineImport import_outline_text(std::string_view file_name, std::string_view t
 }
 
 OutlineImport import_outline_file(const std::filesystem::path& path, std::int64_t now_ms) {
-  return import_outline_text(path.filename().string(), read_bounded(path, kMaxOutlineFileBytes), now_ms);
+  const std::string text = files::read_file(path, kMaxOutlineFileBytes);
+  try {
+    return import_outline_text(path.filename().string(), text, now_ms);
+  } catch (EngineError& error) {
+    error.set_file(path);
+    throw;
+  }
 }
 
 std::int64_t now_milliseconds() {

@@ -36,13 +36,14 @@ struct OutlineImport {
 
 // A Markdown (".md", ".markdown") or OPML (".opml", ".xml") outline by the file's
 // extension. Throws ImportError with the message the writer sees, and
-// std::invalid_argument for any other extension.
+// EngineError (InvalidRequest) for any other extension.
 OutlineImport import_outline_text(std::string_view file_name, std::string_view text, std::int64_t now_ms);
 
 inline constexpr std::uintmax_t kMaxOutlineFileBytes = 64u << 20;
 
 // Reads the file (at most kMaxOutlineFileBytes) and imports it. Throws as above,
-// and std::runtime_error naming the file when it cannot be read.
+// with the file named, and EngineError (FileAccess) naming the file when it cannot
+// be read.
 OutlineImport import_outline_file(const std::filesystem::path& path, std::int64_t now_ms);
 
 std::int64_t now_milliseconds();

@@ -81,8 +81,23 @@ TEST(OutlineImport, EmptyOutlinesAndOtherFilesAreRefused) {
   } catch (const ImportError& error) {
     EXPECT_STREQ(error.what(), kNoContentMessage);
   }
-  EXPECT_THROW(import_outline_text("x.txt", "# a", kNow), std::invalid_argument);
-  EXPECT_THROW(import_outline_file("/nonexistent/x.md", kNow), std::runtime_error);
+  EXPECT_THROW(import_outline_text("x.txt", "# a", kNow), EngineError);
+  EXPECT_THROW(import_outline_file("/nonexistent/x.md", kNow), EngineError);
+}
+
+TEST(OutlineImport, AFileInAnotherEncodingSaysWhereAndWhichFile) {
+  // Latin-1 used to be imported and then refused on save, as "a text is not valid
+  // UTF-8", with neither the file nor the place.
+  const auto path = std::filesystem::temp_directory_path() / "vorlith-latin1-chapitre.md";
+  std::ofstream(path, std::ios::binary) << "# Chapitre\n\n## Sc\xE8ne\n";
+  try {
+    import_outline_file(path, kNow);
+    ADD_FAILURE();
+  } catch (const ImportError& error) {
+    EXPECT_STREQ(error.what(), "The file is not UTF-8 text (line 3, column 6). Save it as UTF-8 and import it again.");
+    EXPECT_EQ(error.file(), path);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/import/text_util.h"
+#include "engine/common/markup.h"
+#include "engine/common/text.h"
+#include "engine/common/utf8.h"
 
 namespace vorlith::engine::import {
 
@@ -38,30 +40,6 @@ int hex_value(char c) {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of a valid UTF-8 sequence at `pos` (0 when there is none) and its value.
-std::size_t utf8_sequence(std::string_view text, std::size_t pos, char32_t& value) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto byte = static_cast<unsigned char>(text[pos + k]);
-    if ((byte & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte & 0x3F);
-  }
-  const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return length;
-}
 
 // "<$Scr_…>" and "<!$Scr_…>" are Scrivener's own markers, not prose.
 std::string without_placeholders(std::string_view text) {
@@ -130,7 +108,7 @@ class HtmlParagraphs {
         bold = run.bold;
         italic = run.italic;
       }
-      body += escape_html(text);
+      body += html_escape(text);
     }
     close();
     if (has_text) html_ += "<p>" + body + "</p>";

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/import/import_error.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 #include "engine/import/xml_tree.h"
 
 namespace vorlith::engine::import {

@@ -8,7 +8,7 @@
 
 #include "engine/import/import_error.h"
 #include "engine/import/rtf_reader.h"
-#include "engine/import/text_util.h"
+#include "engine/common/text.h"
 
 namespace vorlith::engine::import {
 
@@ -68,7 +68,7 @@ fs::path find_scrivx(const fs::path& root) {
   fs::path found;
   for (const auto& entry : fs::directory_iterator(root)) {
     const std::string name = entry.path().filename().string();
-    if (!ends_with(lower_ascii(name), ".scrivx")) continue;
+    if (!lower_ascii(name).ends_with(".scrivx")) continue;
     if (found.empty() || name < found.filename().string()) found = entry.path();
   }
   if (found.empty()) throw ImportError(kNoScrivxMessage);
@@ -90,7 +90,7 @@ bool is_rtf(std::string_view text) { return text.find("\\rtf") != std::string_vi
 // A synopsis is plain text: UTF-8 (a byte-order mark dropped), or, when it is
 // not valid UTF-8, one character per byte as older packages wrote it.
 std::string synopsis_text(std::string_view bytes) {
-  if (starts_with(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (is_valid_utf8(bytes)) return trim(bytes);
   std::string text;
   for (unsigned char byte : bytes) append_utf8(text, byte);
@@ -134,13 +134,13 @@ class ItemFileReader {
       const std::string name = entry.path().filename().string();
       const std::string lower = lower_ascii(name);
       const auto key = [&](std::string_view suffix) { return name.substr(0, name.size() - suffix.size()); };
-      if (ends_with(lower, "_notes.rtf")) {
+      if (lower.ends_with("_notes.rtf")) {
         older[key("_notes.rtf")].notes_html = rtf_to_html(reader_.read(entry.path()));
-      } else if (ends_with(lower, "_synopsis.txt")) {
+      } else if (lower.ends_with("_synopsis.txt")) {
         older[key("_synopsis.txt")].synopsis = synopsis_text(reader_.read(entry.path()));
-      } else if (ends_with(lower, ".rtf")) {
+      } else if (lower.ends_with(".rtf")) {
         set_text(older, key(".rtf"), reader_.read(entry.path()));
-      } else if (ends_with(lower, ".rtfd") && is_there(entry.path() / "TXT.rtf")) {
+      } else if (lower.ends_with(".rtfd") && is_there(entry.path() / "TXT.rtf")) {
         set_text(older, key(".rtfd"), reader_.read(entry.path() / "TXT.rtf"));
       }
     }
@@ -177,7 +177,7 @@ void attach_files(std::vector<BinderItem>& items, const ItemFileMap& files) {
 std::string package_project_name(const fs::path& package) {
   std::string name = package.filename().string();
   if (name.empty()) name = package.parent_path().filename().string();
-  if (ends_with(lower_ascii(name), ".scriv")) name.erase(name.size() - 6);
+  if (lower_ascii(name).ends_with(".scriv")) name.erase(name.size() - 6);
   name = trim(name);
   return name.empty() ? "Imported Story" : name;
 }

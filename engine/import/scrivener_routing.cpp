@@ -9,8 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/common/markup.h"
+#include "engine/common/text.h"
 #include "engine/import/outline_import.h"
-#include "engine/import/text_util.h"
 #include "engine/project/board.h"
 #include "engine/project/project_file.h"
 #include "engine/project/words.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kBlankCard = -1;
 
 bool begins_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-  return std::any_of(prefixes.begin(), prefixes.end(), [text](auto prefix) { return starts_with(text, prefix); });
+  return std::any_of(prefixes.begin(), prefixes.end(), [text](auto prefix) { return text.starts_with(prefix); });
 }
 
 bool has_document_child(const BinderItem& item) {
@@ -115,7 +116,7 @@ std::string plain_lines(const std::string& html) {
       text += c;
     }
   }
-  return trim(unescape_html(text));
+  return trim(html_unescape(text));
 }
 
 // Notes and a stack entry's synopsis have no field of their own on a card: they
@@ -408,22 +409,22 @@ Json binder_outline(const std::vector<BinderItem>& binder) {
 }
 
 Routing routing_from_json(const Json& json) {
-  if (!json.is_object()) throw std::invalid_argument("the routing must be an object");
+  if (!json.is_object()) throw EngineError(ErrorKind::InvalidRequest, "the routing must be an object");
   Routing routing;
   for (const auto& target : json.value("targets", Json::array())) {
     if (!target.is_object() || !target.contains("id") || !target["id"].is_string()) {
-      throw std::invalid_argument("every target board needs a text `id`");
+      throw EngineError(ErrorKind::InvalidRequest, "every target board needs a text `id`");
     }
     routing.targets.push_back({target["id"].get<std::string>(), target.value("name", std::string())});
   }
   for (const auto& group : json.value("groups", Json::array())) {
     if (!group.is_object() || !group.contains("group") || !group["group"].is_number_unsigned()) {
-      throw std::invalid_argument("every routed group needs its `group` position");
+      throw EngineError(ErrorKind::InvalidRequest, "every routed group needs its `group` position");
     }
     GroupRoute route{group["group"].get<std::size_t>(), {}, {}};
     if (const auto it = group.find("target"); it != group.end() && it->is_string()) route.target = *it;
     for (const auto& chapter : group.value("chapters", Json::array())) {
-      if (!chapter.is_string()) throw std::invalid_argument("chapters are listed by their UUID text");
+      if (!chapter.is_string()) throw EngineError(ErrorKind::InvalidRequest, "chapters are listed by their UUID text");
       route.chapters.insert(chapter.get<std::string>());
     }
     routing.groups.push_back(std::move(route));

@@ -87,7 +87,7 @@ Json scrivener_project(const std::vector<BinderItem>& binder, const Routing& rou
 // each group with its document and word counts and its unreadable items.
 Json binder_outline(const std::vector<BinderItem>& binder);
 // Reads {targets: [{id, name}], groups: [{group, target, chapters}]}; throws
-// std::invalid_argument naming what is wrong.
+// EngineError (InvalidRequest) naming what is wrong.
 Routing routing_from_json(const Json& routing);
 Json routing_to_json(const Routing& routing);
 

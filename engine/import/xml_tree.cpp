@@ -42,7 +42,7 @@ void silent_structured(void*, xmlErrorPtr) {}
 std::string text_of(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; }
 
 XmlElement convert(const xmlNode* node, std::size_t depth) {
-  if (depth > kMaxXmlDepth) throw XmlParseError("the document is nested too deeply");
+  if (depth > kMaxXmlDepth) throw XmlParseError("the document is nested too deeply", XmlParseError::Cause::TooDeep);
   XmlElement element;
   element.name = text_of(node->name);
   for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
@@ -105,7 +105,14 @@ XmlElement parse_xml(std::string_view text) {
   std::unique_ptr<xmlDoc, DocumentDeleter> document(
       xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
   if (flag.refused) throw XmlParseError("documents with a DOCTYPE are not accepted");
-  if (!document || !context->wellFormed) throw XmlParseError("the document is not well-formed XML");
+  if (!document || !context->wellFormed) {
+    // The parser's own depth limit (deeper than ours) ends the parse as an error.
+    const char* message = context->lastError.message;
+    if (message && std::string_view(message).find("depth") != std::string_view::npos) {
+      throw XmlParseError("the document is nested too deeply", XmlParseError::Cause::TooDeep);
+    }
+    throw XmlParseError("the document is not well-formed XML");
+  }
   const xmlNode* root = xmlDocGetRootElement(document.get());
   if (!root) throw XmlParseError("the document has no root element");
   return convert(root, 0);

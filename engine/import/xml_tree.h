@@ -26,7 +26,13 @@ struct XmlElement {
 
 class XmlParseError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Cause { Malformed, TooDeep };
+  explicit XmlParseError(const std::string& message, Cause cause = Cause::Malformed)
+      : std::runtime_error(message), cause_(cause) {}
+  Cause cause() const { return cause_; }
+
+ private:
+  Cause cause_;
 };
 
 // Parses a whole document without touching the network or any other file.

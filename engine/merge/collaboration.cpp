@@ -10,8 +10,14 @@ namespace vorlith::engine::merge {
 Json read_any_project_file(const std::filesystem::path& path) {
   try {
     return project::read_project_file(path);
-  } catch (const std::exception&) {
-    throw MergeError(kUnreadableMessage);
+  } catch (const EngineError& error) {
+    // The dialog shows the short message; the cause stays with it for the
+    // command-line tool and logs.
+    std::string cause = error.what();
+    if (!error.detail().empty()) cause += " (" + error.detail() + ")";
+    MergeError failure(kUnreadableMessage, error.kind(), std::move(cause));
+    failure.set_file(path);
+    throw failure;
   }
 }
 
@@ -19,7 +25,9 @@ Json read_collaboration_file(const std::filesystem::path& path) {
   Json theirs = read_any_project_file(path);
   if (!theirs.contains("collaborator") || !theirs.contains("baseSnapshot") || theirs["collaborator"].is_null() ||
       theirs["baseSnapshot"].is_null()) {
-    throw MergeError(kNotCollaborationMessage);
+    MergeError failure(kNotCollaborationMessage);
+    failure.set_file(path);
+    throw failure;
   }
   return theirs;
 }

@@ -7,14 +7,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/common/error.h"
+
 namespace vorlith::engine::merge {
 
 using Json = nlohmann::json;
 
-// Why a file cannot be merged; what() is the message the writer sees.
-class MergeError : public std::runtime_error {
+// Why a file cannot be merged; what() is the message the writer sees, detail()
+// the cause underneath it (the reader's own message), file() the file.
+class MergeError : public EngineError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit MergeError(const std::string& message, ErrorKind kind = ErrorKind::InvalidInput, std::string detail = {})
+      : EngineError(kind, message, std::move(detail)) {}
 };
 
 inline constexpr const char* kNotCollaborationMessage =
@@ -23,7 +27,8 @@ inline constexpr const char* kUnreadableMessage = "Could not read file.";
 inline constexpr const char* kNoChangesMessage = "No changes detected — this file matches your current project.";
 
 // The normalised project of a collaboration file. Throws MergeError when it
-// cannot be read or parsed, or when `collaborator` or `baseSnapshot` is missing.
+// cannot be read (FileAccess) or parsed (InvalidInput), naming the file and the
+// cause, or when `collaborator` or `baseSnapshot` is missing.
 Json read_collaboration_file(const std::filesystem::path& path);
 // The same for any project file: no collaboration members needed.
 Json read_any_project_file(const std::filesystem::path& path);

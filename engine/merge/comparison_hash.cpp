@@ -6,25 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/common/utf8.h"
+
 namespace vorlith::engine::merge {
 
 namespace {
-
-// Decodes one code point; an invalid byte stands for U+FFFD.
-char32_t next_code_point(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (extra == 0 || pos + extra > text.size()) return 0xFFFD;
-  char32_t value = lead & (0x3F >> extra);
-  for (std::size_t k = 0; k < extra; ++k) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if ((byte & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (byte & 0x3F);
-    ++pos;
-  }
-  return value;
-}
 
 void append_json(std::string& out, const Json& value) {
   switch (value.type()) {
@@ -74,12 +60,12 @@ std::string comparison_hash(std::string_view utf8) {
   std::uint32_t h = 5381;
   auto mix = [&h](std::uint32_t unit) { h = (h * 33u) ^ unit; };
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const char32_t cp = next_code_point(utf8, pos);
+    const char32_t cp = engine::next_code_point(utf8, pos);
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
       mix(0xD800 + ((cp - 0x10000) >> 10));
       mix(0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
-      mix(cp > 0x10FFFF ? 0xFFFD : static_cast<std::uint32_t>(cp));
+      mix(static_cast<std::uint32_t>(cp));
     }
   }
   std::string digits;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/common/uuid.h"
 #include "engine/project/colors.h"
-#include "engine/project/identifiers.h"
 
 namespace vorlith::engine::project {
 
@@ -202,7 +202,7 @@ Json act_markers_for(std::size_t n) {
 
 void complete_scalars(Json& board, std::size_t n) {
   Json& id = board["id"];
-  if (!id.is_string() || id.get_ref<const std::string&>().empty()) id = random_uuid();
+  if (!id.is_string() || id.get_ref<const std::string&>().empty()) id = engine::random_uuid();
   Json& name = board["name"];
   if (!name.is_string() || name == "My Story") name = "Board";
 
@@ -267,7 +267,7 @@ void complete_chapter_colors(Json& board) {
 
 Json new_board(const std::string& name, std::size_t slots) {
   Json board = Json::object();
-  board["id"] = random_uuid();
+  board["id"] = engine::random_uuid();
   board["name"] = name;
   for (const char* key : {"slotIds", "notes", "titles", "statuses", "slotStacks", "stackTitles", "stackNotes",
                           "stackStatuses", "chapterTitles"}) {

@@ -1,27 +1,23 @@
 #include "engine/project/json_text.h"
 
-#include <fcntl.h>
 #include <simdjson.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/common/atomic_file.h"
 
 namespace vorlith::engine::project {
 
 namespace od = simdjson::ondemand;
 
 namespace {
-
-Json build(od::value node);
 
 std::string string_of(od::value& node) {
   // Most text in a project (prose, data URLs) has no escapes; those strings are
@@ -36,8 +32,7 @@ std::string string_of(od::value& node) {
   return std::string(std::string_view(node.get_string()));
 }
 
-Json number_of(od::value& node) {
-  od::number number = node.get_number();
+Json number_of(od::number number) {
   switch (number.get_number_type()) {
     case od::number_type::signed_integer:
       return number.get_int64();
@@ -48,67 +43,121 @@ Json number_of(od::value& node) {
   }
 }
 
-Json build_object(od::object object) {
-  Json result = Json::object();
-  auto& members = result.get_ref<Json::object_t&>();
-  for (auto field : object) {
-    std::string key(std::string_view(field.unescaped_key()));
-    // The last of duplicate keys wins, as in the interface's own parser.
-    members[std::move(key)] = build(field.value());
+// The tree is built with an explicit stack of open containers instead of by
+// recursion, so no nesting in a file can exhaust the call stack; a file nested
+// deeper than kMaxJsonDepth is refused.
+class TreeBuilder {
+ public:
+  // Fills `slot` with a scalar, or opens the container for later members.
+  template <typename Node>
+  void place(Node& node, Json& slot) {
+    switch (node.type()) {
+      case od::json_type::object:
+        slot = Json::object();
+        open(slot, node.get_object());
+        return;
+      case od::json_type::array:
+        slot = Json::array();
+        open(slot, node.get_array());
+        return;
+      case od::json_type::string:
+        if constexpr (std::is_same_v<Node, od::value>)
+          slot = string_of(node);
+        else
+          slot = std::string(std::string_view(node.get_string()));
+        return;
+      case od::json_type::number:
+        slot = number_of(node.get_number());
+        return;
+      case od::json_type::boolean:
+        slot = bool(node.get_bool());
+        return;
+      case od::json_type::null:
+        if (!node.is_null()) throw simdjson::simdjson_error(simdjson::N_ATOM_ERROR);
+        slot = nullptr;
+        return;
+    }
+    throw simdjson::simdjson_error(simdjson::TAPE_ERROR);
   }
-  return result;
-}
 
-Json build_array(od::array array) {
-  Json result = Json::array();
-  auto& items = result.get_ref<Json::array_t&>();
-  for (auto item : array) items.push_back(build(item.value()));
-  return result;
-}
-
-Json build(od::value node) {
-  switch (node.type()) {
-    case od::json_type::object:
-      return build_object(node.get_object());
-    case od::json_type::array:
-      return build_array(node.get_array());
-    case od::json_type::string:
-      return string_of(node);
-    case od::json_type::number:
-      return number_of(node);
-    case od::json_type::boolean:
-      return bool(node.get_bool());
-    case od::json_type::null:
-      if (!node.is_null()) throw simdjson::simdjson_error(simdjson::N_ATOM_ERROR);
-      return nullptr;
+  // Reads members until every open container is closed.
+  void finish() {
+    while (!open_.empty()) {
+      const std::size_t index = open_.size() - 1;
+      Open& top = open_[index];
+      // A member is passed only once it has been read to its end.
+      if (top.started) {
+        if (top.is_object)
+          ++top.field;
+        else
+          ++top.item;
+      }
+      top.started = true;
+      if (top.is_object ? top.field == top.fields_end : top.item == top.items_end) {
+        open_.pop_back();
+        continue;
+      }
+      if (top.is_object) {
+        od::field field = *top.field;
+        std::string key(std::string_view(field.unescaped_key()));
+        // The last of duplicate keys wins, as in the interface's own parser.
+        Json& slot = top.target->get_ref<Json::object_t&>()[std::move(key)];
+        od::value value = field.value();
+        place(value, slot);  // may grow open_: `top` is not used after this
+      } else {
+        auto& items = top.target->get_ref<Json::array_t&>();
+        items.emplace_back();
+        od::value value = *top.item;
+        place(value, items.back());
+      }
+    }
   }
-  throw simdjson::simdjson_error(simdjson::TAPE_ERROR);
-}
+
+ private:
+  struct Open {
+    Json* target = nullptr;
+    bool is_object = false;
+    bool started = false;
+    od::object object;
+    od::object_iterator field, fields_end;
+    od::array array;
+    od::array_iterator item, items_end;
+  };
+
+  void check_depth() {
+    if (open_.size() >= kMaxJsonDepth) {
+      throw JsonSyntaxError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels",
+                            JsonSyntaxError::Cause::TooDeep);
+    }
+  }
+  void open(Json& target, od::object object) {
+    check_depth();
+    Open entry;
+    entry.target = &target;
+    entry.is_object = true;
+    entry.object = object;
+    entry.field = entry.object.begin();
+    entry.fields_end = entry.object.end();
+    open_.push_back(std::move(entry));
+  }
+  void open(Json& target, od::array array) {
+    check_depth();
+    Open entry;
+    entry.target = &target;
+    entry.array = array;
+    entry.item = entry.array.begin();
+    entry.items_end = entry.array.end();
+    open_.push_back(std::move(entry));
+  }
+
+  std::vector<Open> open_;
+};
 
 Json build_document(od::document& document) {
   Json result;
-  switch (document.type()) {
-    case od::json_type::object:
-      result = build_object(document.get_object());
-      break;
-    case od::json_type::array:
-      result = build_array(document.get_array());
-      break;
-    case od::json_type::string:
-      result = std::string(std::string_view(document.get_string()));
-      break;
-    case od::json_type::number: {
-      od::number number = document.get_number();
-      result = number.is_int64() ? Json(number.get_int64()) : Json(number.get_double());
-      break;
-    }
-    case od::json_type::boolean:
-      result = bool(document.get_bool());
-      break;
-    case od::json_type::null:
-      if (!document.is_null()) throw simdjson::simdjson_error(simdjson::N_ATOM_ERROR);
-      break;
-  }
+  TreeBuilder builder;
+  builder.place(document, result);
+  builder.finish();
   // Past the last token the iterator reports no location; anything else is more text.
   if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) {
     throw simdjson::simdjson_error(simdjson::TRAILING_CONTENT);
@@ -121,55 +170,28 @@ Json parse_padded(simdjson::padded_string_view input) {
     od::parser parser;
     od::document document = parser.iterate(input);
     return build_document(document);
+  } catch (const JsonSyntaxError&) {
+    throw;
   } catch (const simdjson::simdjson_error& error) {
     throw JsonSyntaxError(std::string("not valid UTF-8 JSON: ") + simdjson::error_message(error.error()));
   }
 }
 
-class MappedFile {
- public:
-  explicit MappedFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(path, errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      const int error = errno;
-      ::close(fd);
-      fail(path, error);
-    }
-    if (S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      fail(path, EISDIR);
-    }
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ > 0) {
-      void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (data == MAP_FAILED) {
-        const int error = errno;
-        ::close(fd);
-        fail(path, error);
-      }
-      data_ = static_cast<const char*>(data);
-    }
-    ::close(fd);
-  }
-  ~MappedFile() {
-    if (data_) ::munmap(const_cast<char*>(data_), size_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  std::string_view text() const { return {data_ ? data_ : "", size_}; }
-
- private:
-  [[noreturn]] static void fail(const std::filesystem::path& path, int error) {
-    throw std::runtime_error("Could not read '" + path.string() + "': " + std::strerror(error));
-  }
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 }  // namespace
+
+bool nested_too_deeply(const Json& value) {
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    const auto [next, depth] = pending.back();
+    pending.pop_back();
+    if (!next->is_structured()) continue;
+    if (depth > kMaxJsonDepth) return true;
+    for (const auto& item : *next) {
+      if (item.is_structured()) pending.emplace_back(&item, depth + 1);
+    }
+  }
+  return false;
+}
 
 Json parse_json(std::string_view text) {
   const simdjson::padded_string copy(text);
@@ -177,18 +199,17 @@ Json parse_json(std::string_view text) {
 }
 
 Json parse_json_file(const std::filesystem::path& path) {
-  const MappedFile file(path);
-  const std::string_view text = file.text();
-  // The parser reads a little past the end. The rest of the last mapped page is
-  // readable and zero, so the mapping serves directly unless the file ends too
-  // close to a page boundary.
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const std::size_t spare = text.empty() ? 0 : (page - text.size() % page) % page;
-  if (spare >= simdjson::SIMDJSON_PADDING) return parse_padded(simdjson::padded_string_view(text, text.size() + spare));
-  return parse_json(text);
+  // Copied into memory, never mapped: a file another program rewrites in place
+  // while it is read must give "could not read" or a parse error, not SIGBUS.
+  const std::string text = files::read_file(path, files::kMaxInputBytes, simdjson::SIMDJSON_PADDING);
+  return parse_padded(simdjson::padded_string_view(text.data(), text.size(), text.capacity()));
 }
 
 // ---- writing ----
+
+EngineError unsavable(std::string_view reason) {
+  return EngineError(ErrorKind::InvalidInput, "The project cannot be saved: " + std::string(reason) + ".");
+}
 
 namespace {
 
@@ -318,7 +339,7 @@ void JsonWriter::value(const Json& item, int depth) {
 
 void JsonWriter::string(std::string_view text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) {
-    throw std::invalid_argument("a text is not valid UTF-8");
+    throw unsavable("a text is not valid UTF-8");
   }
   static constexpr char kHex[] = "0123456789abcdef";
   buffer_ += '"';
@@ -370,7 +391,7 @@ std::string to_json_text(const Json& value) {
       for (const auto& [key, child] : value.items()) writer.member(key, child);
       writer.end_object();
     } else {
-      throw std::invalid_argument("only objects are written as documents");
+      throw unsavable("only objects are written as documents");
     }
     writer.flush();
   }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/common/error.h"
+
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -28,21 +30,21 @@ namespace vorlith::engine::project {
 
 using Json = nlohmann::json;
 
-// Why a file cannot be opened. what() is the message the writer sees; detail()
-// says exactly what is wrong, for the command-line tool and logs.
-class ProjectFileError : public std::runtime_error {
+// Why a file cannot be opened, as the engine's InvalidInput error. what() is the
+// message the writer sees; detail() says exactly what is wrong, for the
+// command-line tool and logs.
+class ProjectFileError : public EngineError {
  public:
-  enum class Kind {
+  enum class Problem {
     NotAProject,  // parsed, but without a usable `version`
     Unreadable,   // not UTF-8 JSON, or not an object
+    TooDeep,      // containers nested deeper than any project needs
   };
-  ProjectFileError(Kind kind, std::string detail);
-  Kind kind() const { return kind_; }
-  const std::string& detail() const { return detail_; }
+  ProjectFileError(Problem problem, std::string detail);
+  Problem problem() const { return problem_; }
 
  private:
-  Kind kind_;
-  std::string detail_;
+  Problem problem_;
 };
 
 inline constexpr const char* kInvalidFileMessage = "Invalid .vlpf file.";
@@ -51,8 +53,9 @@ inline constexpr const char* kUnreadableFileMessage =
 
 // Throws ProjectFileError.
 Json read_project(std::string_view text);
-// Throws ProjectFileError, or std::runtime_error naming the file when it cannot be
-// read at all.
+// Throws ProjectFileError (with the path as its file()), or EngineError
+// (FileAccess) naming the file when it cannot be read at all: not there, not a
+// regular file, larger than files::kMaxInputBytes.
 Json read_project_file(const std::filesystem::path& path);
 
 // Completes an already parsed document in place (exposed for the readers of
@@ -69,12 +72,13 @@ using Clock = std::chrono::system_clock;
 std::string iso_utc(Clock::time_point when);
 
 // The text of the file: top-level members in their fixed order, two-space
-// indentation. Throws std::invalid_argument when the project cannot be written
+// indentation. Throws EngineError (InvalidInput, "The project cannot be saved:
+// …") when the project cannot be written
 // (`planners` not a list of boards, text that is not UTF-8).
 std::string project_file_text(const Json& project, const std::string& saved_at);
 
 // Writes the file atomically (the previous file stays intact on any failure) and
-// returns `savedAt`. Throws std::invalid_argument as above, std::runtime_error
+// returns `savedAt`. Throws as above, EngineError (FileAccess)
 // naming the file when writing fails.
 std::string write_project_file(const std::filesystem::path& path, const Json& project,
                                Clock::time_point now = Clock::now());

@@ -12,8 +12,14 @@ namespace vorlith::engine::project {
 
 namespace {
 
-std::string message_for(ProjectFileError::Kind kind) {
-  return kind == ProjectFileError::Kind::NotAProject ? kInvalidFileMessage : kUnreadableFileMessage;
+std::string message_for(ProjectFileError::Problem problem) {
+  return problem == ProjectFileError::Problem::Unreadable ? kUnreadableFileMessage : kInvalidFileMessage;
+}
+
+ProjectFileError syntax_error(const JsonSyntaxError& error) {
+  return ProjectFileError(error.cause() == JsonSyntaxError::Cause::TooDeep ? ProjectFileError::Problem::TooDeep
+                                                                           : ProjectFileError::Problem::Unreadable,
+                          error.what());
 }
 
 // The interface's own test for a usable version: any value but a missing one,
@@ -98,8 +104,8 @@ const char* type_name_of(const Json& value) { return value.type_name(); }
 
 }  // namespace
 
-ProjectFileError::ProjectFileError(Kind kind, std::string detail)
-    : std::runtime_error(message_for(kind)), kind_(kind), detail_(std::move(detail)) {}
+ProjectFileError::ProjectFileError(Problem problem, std::string detail)
+    : EngineError(ErrorKind::InvalidInput, message_for(problem), std::move(detail)), problem_(problem) {}
 
 bool is_beat_snapshot_key(std::string_view key) {
   constexpr std::string_view kPrefix = "vl:snap:";
@@ -111,16 +117,20 @@ bool is_beat_snapshot_key(std::string_view key) {
 }
 
 void normalise_project(Json& document) {
+  if (nested_too_deeply(document)) {
+    throw ProjectFileError(ProjectFileError::Problem::TooDeep,
+                           "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
   if (!document.is_object()) {
-    throw ProjectFileError(ProjectFileError::Kind::Unreadable,
+    throw ProjectFileError(ProjectFileError::Problem::Unreadable,
                            std::string("the file holds a JSON ") + type_name_of(document) + ", not an object");
   }
   const auto version = document.find("version");
   if (version == document.end()) {
-    throw ProjectFileError(ProjectFileError::Kind::NotAProject, "`version` is missing");
+    throw ProjectFileError(ProjectFileError::Problem::NotAProject, "`version` is missing");
   }
   if (!is_truthy(*version)) {
-    throw ProjectFileError(ProjectFileError::Kind::NotAProject, "`version` is " + version->dump());
+    throw ProjectFileError(ProjectFileError::Problem::NotAProject, "`version` is " + version->dump());
   }
 
   Json project = Json::object();
@@ -154,21 +164,26 @@ Json read_project(std::string_view text) {
   try {
     document = parse_json(text);
   } catch (const JsonSyntaxError& error) {
-    throw ProjectFileError(ProjectFileError::Kind::Unreadable, error.what());
+    throw syntax_error(error);
   }
   normalise_project(document);
   return document;
 }
 
 Json read_project_file(const std::filesystem::path& path) {
-  Json document;
   try {
-    document = parse_json_file(path);
-  } catch (const JsonSyntaxError& error) {
-    throw ProjectFileError(ProjectFileError::Kind::Unreadable, error.what());
+    Json document;
+    try {
+      document = parse_json_file(path);
+    } catch (const JsonSyntaxError& error) {
+      throw syntax_error(error);
+    }
+    normalise_project(document);
+    return document;
+  } catch (ProjectFileError& error) {
+    error.set_file(path);
+    throw;
   }
-  normalise_project(document);
-  return document;
 }
 
 }  // namespace vorlith::engine::project

@@ -2,8 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "engine/project/json_text.h"
 #include "engine/project/project_file.h"
 
 namespace vorlith::engine::project {
@@ -20,7 +27,7 @@ ProjectFileError read_error(std::string_view text) {
     return error;
   }
   ADD_FAILURE() << "read without an error: " << text;
-  return ProjectFileError(ProjectFileError::Kind::Unreadable, "");
+  return ProjectFileError(ProjectFileError::Problem::Unreadable, "");
 }
 
 TEST(ReadProject, MinimalFileIsCompletedWithEveryDefault) {
@@ -123,7 +130,7 @@ TEST(ReadProject, AFileWithoutAUsableVersionIsNotAProject) {
   for (const char* text : {R"({"planners": []})", R"({"version": 0})", R"({"version": false})", R"({"version": null})",
                            R"({"version": ""})", R"({"version": 0.0})"}) {
     const auto error = read_error(text);
-    EXPECT_EQ(error.kind(), ProjectFileError::Kind::NotAProject) << text;
+    EXPECT_EQ(error.problem(), ProjectFileError::Problem::NotAProject) << text;
     EXPECT_STREQ(error.what(), "Invalid .vlpf file.") << text;
   }
   for (const char* text : {R"({"version": 1})", R"({"version": 2})", R"({"version": "1"})", R"({"version": true})"}) {
@@ -138,7 +145,7 @@ TEST(ReadProject, CorruptTextIsUnreadable) {
         std::string(""), std::string("[1, 2]"), std::string("\"text\""), std::string("{\"version\": 1} trailing"),
         std::string("{\"version\": 1,}")}) {
     const auto error = read_error(text);
-    EXPECT_EQ(error.kind(), ProjectFileError::Kind::Unreadable) << text;
+    EXPECT_EQ(error.problem(), ProjectFileError::Problem::Unreadable) << text;
     EXPECT_STREQ(error.what(), "Failed to open file. It may be corrupted or from an incompatible version.") << text;
     EXPECT_FALSE(error.detail().empty());
   }
@@ -151,9 +158,75 @@ TEST(ReadProject, AMissingFileNamesThePath) {
     FAIL();
   } catch (const ProjectFileError&) {
     FAIL() << "a missing file is not a format problem";
-  } catch (const std::runtime_error& error) {
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::FileAccess);
     EXPECT_NE(std::string(error.what()).find("no-such-file.vlpf"), std::string::npos) << error.what();
   }
+}
+
+std::string nested(std::size_t depth, bool objects) {
+  std::string text = R"({"version": 1, "extra": )";
+  for (std::size_t i = 0; i < depth; ++i) text += objects ? R"({"a": )" : "[";
+  text += "0";
+  for (std::size_t i = 0; i < depth; ++i) text += objects ? "}" : "]";
+  return text + "}";
+}
+
+TEST(ReadProject, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+  // 100,000 levels used to overflow the reader's stack (SIGSEGV in every command).
+  for (const bool objects : {false, true}) {
+    for (const std::size_t depth : {kMaxJsonDepth, std::size_t{100000}}) {
+      const auto error = read_error(nested(depth, objects));
+      EXPECT_EQ(error.problem(), ProjectFileError::Problem::TooDeep) << depth;
+      EXPECT_STREQ(error.what(), "Invalid .vlpf file.");
+      EXPECT_NE(error.detail().find("nested deeper than"), std::string::npos) << error.detail();
+    }
+  }
+  // Nesting a project can really have still reads.
+  EXPECT_EQ(read_project(nested(kMaxJsonDepth - 2, true)).count("extra"), 0u);
+}
+
+TEST(ReadProject, AFileRewrittenWhileItIsReadNeverCrashesTheReader) {
+  // The reader used to map the file: a sync tool truncating and rewriting it in
+  // place killed the process with SIGBUS. Now every read gives a project or an
+  // error, whatever the writer is doing.
+  const auto path = std::filesystem::temp_directory_path() / ("vorlith-rewrite-" + std::to_string(::getpid()) + ".vlpf");
+  std::string big = R"({"version": 1, "planners": [{"id": "b", "notes": [")" + std::string(4 << 20, 'x') + R"("]}]})";
+  std::ofstream(path) << big;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    while (!done) {
+      std::ofstream out(path, std::ios::trunc);  // truncated in place, then refilled
+      out << big;
+    }
+  });
+  std::size_t read = 0;
+  std::size_t refused = 0;
+  for (int i = 0; i < 60; ++i) {
+    try {
+      read_project_file(path);
+      ++read;
+    } catch (const EngineError&) {
+      ++refused;
+    }
+  }
+  done = true;
+  writer.join();
+  std::filesystem::remove(path);
+  EXPECT_EQ(read + refused, 60u);
+}
+
+TEST(ReadProject, OnlyRegularFilesAreRead) {
+  const auto fifo = std::filesystem::temp_directory_path() / ("vorlith-fifo-" + std::to_string(::getpid()) + ".vlpf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    read_project_file(fifo);  // used to wait for a writer forever
+    ADD_FAILURE();
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::FileAccess);
+    EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();
+  }
+  std::filesystem::remove(fifo);
 }
 
 TEST(ReadProject, OnlyPositionKeyedSceneVersionsAreKept) {

@@ -29,9 +29,9 @@ const Json& boards_for_file(const Json& project, Json& fallback) {
     fallback = Json::array({new_board()});
     return fallback;
   }
-  if (!boards.is_array()) throw std::invalid_argument("`planners` is not a list of boards");
+  if (!boards.is_array()) throw unsavable("`planners` is not a list of boards");
   for (std::size_t i = 0; i < boards.size(); ++i) {
-    if (!boards[i].is_object()) throw std::invalid_argument("board " + std::to_string(i + 1) + " is not an object");
+    if (!boards[i].is_object()) throw unsavable("board " + std::to_string(i + 1) + " is not an object");
   }
   return boards;
 }
@@ -53,7 +53,8 @@ Json beat_snapshots_for_file(const Json& stored) {
 }
 
 void write_document(JsonWriter& writer, const Json& project, const std::string& saved_at) {
-  if (!project.is_object()) throw std::invalid_argument("the project is not an object");
+  if (!project.is_object()) throw unsavable("the project is not an object");
+  if (nested_too_deeply(project)) throw unsavable("it is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   Json fallback;
   const Json& boards = boards_for_file(project, fallback);
   const Json& active = boards[active_index(boards, member_or_null(project, "activeId"))];

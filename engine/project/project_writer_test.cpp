@@ -105,8 +105,29 @@ TEST(WriteProject, ProjectsThatCannotBeWrittenAreRefused) {
       Json::array(),
   };
   for (const auto& project : cases) {
-    EXPECT_THROW(project_file_text(project, "t"), std::invalid_argument)
+    EXPECT_THROW(project_file_text(project, "t"), EngineError)
         << project.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+TEST(WriteProject, AProjectNestedTooDeeplyIsRefusedWithoutRecursion) {
+  // The interface's project reaches the engine already parsed; a deep one used to
+  // be walked recursively by the writer and the normaliser.
+  Json project = {{"version", 1}, {"planners", Json::array({{{"id", "a"}, {"notes", Json::array()}}})}};
+  // Built in place: copying a tree this deep would itself recurse.
+  Json* level = &project["planners"][0]["notes"];
+  for (int i = 0; i < 100000; ++i) level = &level->emplace_back(Json::array());
+  try {
+    project_file_text(project, "t");
+    ADD_FAILURE();
+  } catch (const EngineError& error) {
+    EXPECT_NE(std::string(error.what()).find("nested deeper than"), std::string::npos) << error.what();
+  }
+  try {
+    normalise_project(project);
+    ADD_FAILURE();
+  } catch (const ProjectFileError& error) {
+    EXPECT_EQ(error.problem(), ProjectFileError::Problem::TooDeep);
   }
 }
 
@@ -135,7 +156,7 @@ TEST(WriteProject, ASaveFailingHalfwayLeavesThePreviousFileIntact) {
   Json project = fixture("minimal.vlpf");
   project["planners"][0]["notes"][0] = std::string(3 << 20, 'w');  // streamed out before the failure
   project["planners"].push_back({{"id", "broken"}, {"name", "\xFF"}});
-  EXPECT_THROW(write_project_file(file, project), std::invalid_argument);
+  EXPECT_THROW(write_project_file(file, project), EngineError);
   EXPECT_EQ(files::read_file(file), before);
   EXPECT_EQ(folder.entries(), 1u);  // the partial temporary file is gone
 }

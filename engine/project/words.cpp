@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/common/utf8.h"
+
 namespace vorlith::engine::project {
 
 namespace {
@@ -17,26 +19,9 @@ constexpr std::array<std::string_view, 23> kBlockTags = {
 // The code point at `i` and its length in bytes; a malformed sequence counts as
 // one byte that is not a space.
 char32_t code_point_at(std::string_view text, std::size_t i, std::size_t& width) {
-  const auto byte = [text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  width = 1;
-  std::size_t extra = 0;
-  char32_t point = lead;
-  if (lead >= 0xC0 && lead < 0xE0) {
-    extra = 1, point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    extra = 2, point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead < 0xF8) {
-    extra = 3, point = lead & 0x07;
-  } else if (lead >= 0x80) {
-    return U'\uFFFD';
-  }
-  if (i + extra >= text.size() && extra > 0) return U'\uFFFD';
-  for (std::size_t k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return U'\uFFFD';
-    point = (point << 6) | (byte(i + k) & 0x3F);
-  }
-  width = extra + 1;
+  const std::size_t start = i;
+  const char32_t point = next_code_point(text, i);
+  width = i - start;
   return point;
 }
 

@@ -14,6 +14,12 @@
 
 namespace vorlith::spell {
 
+// Suggestions are sought for words up to this many characters: no word list holds
+// longer words, and the edits of a word grow with the square of its length.
+inline constexpr std::size_t kMaxSuggestedLength = 100;
+// At most this many distinct candidates are tested for one word.
+inline constexpr std::size_t kMaxSuggestionCandidates = 200000;
+
 class Checker {
  public:
   // Never throws for bad content: whatever cannot be read is left out.

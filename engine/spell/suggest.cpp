@@ -123,6 +123,9 @@ std::vector<std::string> Checker::suggest(std::string_view raw) const {
   const std::string converted = convert_input(trimmed);
   if (accept(converted).correct) return {};
   const Text word = decode(converted);
+  // Edits of a word grow with the square of its length; past what any word list
+  // holds there is nothing they could reach.
+  if (word.size() > kMaxSuggestedLength) return {};
   const Casing casing = casing_of(word);
 
   std::unordered_map<std::string, Suggestion> suggestions;
@@ -133,6 +136,8 @@ std::vector<std::string> Checker::suggest(std::string_view raw) const {
   // A candidate produced: a valid one enters with `weight`, and each time it is
   // produced again its weight rises by 1. Returns whether it was new.
   auto produce = [&](std::string_view candidate, int weight) {
+    // The candidate set is bounded whatever the affix file's TRY list holds.
+    if (validity.size() >= kMaxSuggestionCandidates && !validity.count(std::string(candidate))) return false;
     const auto [seen, fresh] = validity.try_emplace(std::string(candidate), false);
     if (fresh) seen->second = valid_candidate(candidate);
     if (seen->second) {

@@ -73,6 +73,14 @@ TEST(Suggest, AOneEditFixGivesOnlyOneEditSuggestions) {
   EXPECT_FALSE(contains(s, "words"));
 }
 
+TEST(Suggest, TheWorkStaysBoundedForHugeWords) {
+  // A 700-letter word took 8 s and 836 MB, 10,000 letters ran out of memory.
+  EXPECT_TRUE(small().suggest(std::string(10000, 'q')).empty());
+  std::string long_word;
+  for (std::size_t i = 0; i < kMaxSuggestedLength; ++i) long_word += static_cast<char>('a' + i % 26);
+  EXPECT_NO_THROW(small().suggest(long_word));
+}
+
 TEST(Suggest, ReplacementPairs) {
   // REP f ph: "fone" -> "phone" (two edits, found at the first level).
   const auto s = small().suggest("fone");

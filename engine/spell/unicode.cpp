@@ -1,19 +1,12 @@
 #include "engine/spell/unicode.h"
 
+#include "engine/common/utf8.h"
+
 namespace vorlith::spell {
 
 namespace {
 
 constexpr char32_t kRawByteBase = 0xDC00;
-
-// Length of the sequence led by byte b, or 0 when b cannot lead one.
-int sequence_length(unsigned char b) {
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
 
 }  // namespace
 
@@ -31,24 +24,8 @@ Text decode(std::string_view s) {
       ++i;
       continue;
     }
-    const int n = sequence_length(b);
-    bool ok = n > 0 && i + static_cast<std::size_t>(n) <= s.size();
     char32_t c = 0;
-    if (ok) {
-      c = b & (0xFF >> (n + 1));
-      for (int k = 1; k < n; ++k) {
-        const auto cb = static_cast<unsigned char>(s[i + k]);
-        if ((cb & 0xC0) != 0x80) {
-          ok = false;
-          break;
-        }
-        c = (c << 6) | (cb & 0x3F);
-      }
-      // Overlong forms, surrogates and values past U+10FFFF are not valid.
-      if (ok && ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)))
-        ok = false;
-    }
-    if (ok) {
+    if (const std::size_t n = engine::utf8_sequence(s, i, c); n > 0) {
       out.push_back(c);
       i += n;
     } else {
@@ -60,22 +37,10 @@ Text decode(std::string_view s) {
 }
 
 void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF) {
+  if (c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF) {
     out.push_back(static_cast<char>(c - kRawByteBase));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   } else {
-    out.push_back(static_cast<char>(0xF0 | ((c >> 18) & 0x07)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    engine::append_utf8(out, c);
   }
 }
 
@@ -252,14 +217,11 @@ bool is_space(char32_t c) {
 
 // The code point that starts at i, with its length; invalid bytes count as one.
 char32_t code_point_at(std::string_view s, std::size_t i, std::size_t& n) {
-  const int len = sequence_length(static_cast<unsigned char>(s[i]));
-  if (len <= 1 || i + len > s.size()) {
-    n = 1;
-    return static_cast<unsigned char>(s[i]);
-  }
-  const Text t = decode(s.substr(i, len));
-  n = t.size() == 1 ? static_cast<std::size_t>(len) : 1;
-  return t[0];
+  char32_t c = 0;
+  n = engine::utf8_sequence(s, i, c);
+  if (n > 0) return c;
+  n = 1;
+  return kRawByteBase + static_cast<unsigned char>(s[i]);
 }
 
 }  // namespace

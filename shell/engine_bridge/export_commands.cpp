@@ -37,11 +37,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/export/bible.h"
-#include "engine/export/compile.h"
-#include "engine/export/compile_contents.h"
-#include "engine/export/plan_exports.h"
+#include "engine/export/bible/bible.h"
+#include "engine/export/manuscript/compile.h"
+#include "engine/export/manuscript/compile_contents.h"
+#include "engine/export/plan/plan_exports.h"
 #include "engine/project/project_file.h"
+#include "shell/engine_bridge/engine_errors.h"
 
 namespace vorlith::engine_bridge {
 
@@ -57,27 +58,16 @@ namespace {
 Json normalised(const Json& project) {
   Json copy = project;
   if (!copy.contains("version")) copy["version"] = 1;
-  try {
-    engine::project::normalise_project(copy);
-  } catch (const std::exception& error) {
-    throw CommandError(std::string("The project cannot be exported: ") + error.what());
-  }
+  constexpr std::string_view kContext = "The project cannot be exported";
+  answering({.input_context = kContext, .failure_context = kContext},
+            [&] { engine::project::normalise_project(copy); });
   return copy;
 }
 
 template <typename Body>
 Json reporting_failures(const char* what, Body&& body) {
-  try {
-    return body();
-  } catch (const CommandError&) {
-    throw;
-  } catch (const ex::CompileError& error) {
-    throw CommandError(error.what());
-  } catch (const std::invalid_argument& error) {
-    throw CommandError(error.what());
-  } catch (const std::exception& error) {
-    throw CommandError(std::string(what) + " failed: " + error.what());
-  }
+  const std::string context = std::string(what) + " failed";
+  return answering({.failure_context = context}, std::forward<Body>(body));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/import/import_error.h"
 #include "engine/import/outline_import.h"
 #include "engine/import/scrivener_import.h"
+#include "shell/engine_bridge/engine_errors.h"
 
 namespace vorlith::engine_bridge {
 
@@ -18,13 +19,7 @@ namespace {
 // a Scrivener package is the one general message.
 template <typename Body>
 Json scrivener_call(Body&& body) {
-  try {
-    return body();
-  } catch (const import::ImportError& error) {
-    throw bridge::CommandError(error.what());
-  } catch (const std::exception&) {
-    throw bridge::CommandError(import::kScrivenerUnreadableMessage);
-  }
+  return answering({.failure_message = import::kScrivenerUnreadableMessage}, std::forward<Body>(body));
 }
 
 }  // namespace
@@ -35,14 +30,10 @@ void register_import_commands(bridge::CommandRegistry& registry, files::FileScop
   // "Imported" scene versions under `beatSnapshots`.
   registry.add_work("import_outline", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
     const auto path = scope.require(args["path"].get<std::string>());
-    try {
+    return answering({.failure_context = "Could not read that file"}, [&]() -> Json {
       const auto result = import::import_outline_file(path, import::now_milliseconds());
       return {{"projectName", result.project_name}, {"chapters", result.chapters}, {"project", result.project}};
-    } catch (const import::ImportError& error) {
-      throw bridge::CommandError(error.what());
-    } catch (const std::exception& error) {
-      throw bridge::CommandError(std::string("Could not read that file: ") + error.what());
-    }
+    });
   });
 
   // {path} of a picked ".scriv" package -> {projectName, binder, groups, routing}:
@@ -66,11 +57,8 @@ void register_import_commands(bridge::CommandRegistry& registry, files::FileScop
       [&scope](const Json& args) -> Json {
         const auto path = scope.require(args["path"].get<std::string>());
         import::Routing routing;
-        try {
-          routing = import::routing_from_json(args["routing"]);
-        } catch (const std::invalid_argument& error) {
-          throw bridge::CommandError(std::string("import_scrivener_build: ") + error.what());
-        }
+        answering({.input_context = "import_scrivener_build"},
+                  [&] { routing = import::routing_from_json(args["routing"]); });
         return scrivener_call([&] { return Json{{"project", import::import_scrivener_routed(path, routing)}}; });
       });
 }

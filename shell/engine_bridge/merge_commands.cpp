@@ -8,6 +8,7 @@
 #include "engine/merge/change_items.h"
 #include "engine/merge/collaboration.h"
 #include "engine/project/project_file.h"
+#include "shell/engine_bridge/engine_errors.h"
 
 namespace vorlith::engine_bridge {
 
@@ -19,21 +20,15 @@ namespace {
 
 Json read_theirs(const files::FileScope& scope, const Json& args) {
   const auto path = scope.require(args["path"].get<std::string>());
-  try {
-    return merge::read_collaboration_file(path);
-  } catch (const merge::MergeError& error) {
-    throw bridge::CommandError(error.what());
-  }
+  return answering({}, [&] { return merge::read_collaboration_file(path); });
 }
 
 Json normalised(Json project) {
-  try {
-    if (!project.contains("version")) project["version"] = 1;
-    engine::project::normalise_project(project);
-    return project;
-  } catch (const std::exception& error) {
-    throw bridge::CommandError(std::string("The open project cannot be compared: ") + error.what());
-  }
+  constexpr std::string_view kContext = "The open project cannot be compared";
+  if (!project.contains("version")) project["version"] = 1;
+  answering({.input_context = kContext, .failure_context = kContext},
+            [&] { engine::project::normalise_project(project); });
+  return project;
 }
 
 }  // namespace
@@ -77,11 +72,9 @@ void register_merge_commands(bridge::CommandRegistry& registry, files::FileScope
                       const auto now = std::chrono::system_clock::now();
                       const Json copy = merge::collaboration_copy(normalised(args["project"]), args["name"],
                                                                   args.value("notes", std::string()), now);
-                      try {
+                      return answering({}, [&]() -> Json {
                         return {{"savedAt", engine::project::write_project_file(path, copy, now)}};
-                      } catch (const std::exception& error) {
-                        throw bridge::CommandError(error.what());
-                      }
+                      });
                     });
 }
 

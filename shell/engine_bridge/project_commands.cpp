@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/project/project_file.h"
+#include "shell/engine_bridge/engine_errors.h"
 #include "shell/files/file_scope.h"
 
 namespace vorlith::engine_bridge {
@@ -30,25 +31,21 @@ using bridge::Json;
 void register_project_commands(bridge::CommandRegistry& registry, files::FileScope& scope) {
   registry.add_work("project_read", {{"path", ArgType::String}}, [&scope](const Json& args) -> Json {
     const auto path = scope.require(args["path"]);
+    std::string text;
     try {
-      return project::read_project(files::read_resolved_file(path));
-    } catch (const project::ProjectFileError& error) {
-      throw CommandError(error.what());
+      text = files::read_resolved_file(path);
     } catch (const std::exception&) {
       throw CommandError(project::kUnreadableFileMessage);
     }
+    return answering({.failure_message = project::kUnreadableFileMessage}, [&] { return project::read_project(text); });
   });
 
   registry.add_work("project_write", {{"path", ArgType::String}, {"project", ArgType::Object}},
                     [&scope](const Json& args) -> Json {
                       const auto path = scope.require(args["path"]);
-                      try {
+                      return answering({}, [&] {
                         return Json{{"savedAt", project::write_project_file(path, args["project"])}};
-                      } catch (const std::invalid_argument& error) {
-                        throw CommandError(std::string("The project cannot be saved: ") + error.what() + ".");
-                      } catch (const std::exception& error) {
-                        throw CommandError(error.what());
-                      }
+                      });
                     });
 }
 

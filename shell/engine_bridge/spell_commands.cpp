@@ -9,6 +9,7 @@
 #include "engine/common/atomic_file.h"
 #include "engine/spell/unicode.h"
 #include "shell/assets/asset_table.h"
+#include "shell/engine_bridge/engine_errors.h"
 
 namespace vorlith::engine_bridge {
 
@@ -140,11 +141,8 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
       });
 
   registry.add_work("spell_add_word", {{"word", ArgType::String}}, [service](const Json& args) -> Json {
-    try {
-      service->add_word(args["word"].get<std::string>());
-    } catch (const std::exception& error) {
-      throw CommandError(std::string("The word was added for this run but could not be saved: ") + error.what());
-    }
+    answering({.failure_context = "The word was added for this run but could not be saved"},
+              [&] { service->add_word(args["word"].get<std::string>()); });
     return nullptr;
   });
 

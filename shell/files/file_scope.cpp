@@ -12,7 +12,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/export/plan_exports.h"
+#include "engine/export/plan/plan_exports.h"
 #include "shell/bridge/command_registry.h"
 
 namespace fs = std::filesystem;
