@@ -213,7 +213,7 @@ describe('imports and collaboration in the real window', () => {
 
   it('imports an older Scrivener package with its text, and says what it leaves out before importing (runs last: it replaces the project)', async () => {
     writeOlderScrivenerPackage(home.path);
-    await clickButton(app, 'File ▾');
+    await clickButton(app, 'File');
     await clickButton(app, 'Import Scrivener Project…');
     chooseHomeFolderInDialog('Import Scrivener Project', 'Harbour.scriv');
     const dialog = '[data-testid="scrivener-dialog"]';
