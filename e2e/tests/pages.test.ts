@@ -78,7 +78,7 @@ describe('pages', () => {
     // A real load whose page never runs a script: the load drops the planner's
     // close interception and nothing takes it back, as during any page's start.
     await app.driver.executeScript('location.href = "/dictionaries/en_GB.aff"');
-    await eventually(() => path(app), (p) => p === '/dictionaries/en_GB.aff');
+    await eventually(() => path(app!), (p) => p === '/dictionaries/en_GB.aff');
     await new Promise((r) => setTimeout(r, 1000));
 
     onceFound(() => pressInMain('ctrl+q'));
