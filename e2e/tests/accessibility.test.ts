@@ -1,19 +1,13 @@
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 import { accessibilityFindings, discardFindings } from '../support/accessibility';
-import { launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { TempHome } from '../support/vorlith';
+import { appForSuite } from '../support/suite';
 
 // The check that every other test relies on must itself see a fault when one
 // appears: a dialog opened on the planner with a button nobody can name.
 describe('the accessibility check of every screen', () => {
   const home = new TempHome();
-  let app: RunningApp;
-  beforeAll(async () => {
-    app = await launchVorlith(home);
-  });
-  afterAll(async () => {
-    await app?.stop();
-    home.dispose();
-  });
+  const app = appForSuite(home);
 
   test('audits a dialog as it appears and names the rule, the screen and the element', async () => {
     await app.driver.executeScript(`

@@ -1,7 +1,8 @@
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { describe, expect, it } from 'vitest';
+import { eventually, TempHome } from '../support/vorlith';
+import { appForSuite } from '../support/suite';
 
 /**
  * The desktop's default browser, replaced by a script that notes each address it
@@ -30,15 +31,7 @@ describe('where the window may go, and who may use the bridge', () => {
   const home = new TempHome();
   const record = installRecordingBrowser(home);
   const opened = () => (existsSync(record) ? readFileSync(record, 'utf8').split('\n').filter(Boolean) : []);
-  let app: RunningApp;
-
-  beforeAll(async () => {
-    app = await launchVorlith(home);
-  });
-  afterAll(async () => {
-    await app?.stop();
-    home.dispose();
-  });
+  const app = appForSuite(home);
 
   it('opens an outside link in the browser only when the writer clicks it', async () => {
     await app.find('[data-testid="no-project"]');

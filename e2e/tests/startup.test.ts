@@ -1,7 +1,8 @@
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { describe, expect, it } from 'vitest';
+import { eventually, TempHome } from '../support/vorlith';
+import { appForSuite } from '../support/suite';
 
 /** The version the build wrote: the command-line tool built beside the shell reports it too. */
 function builtVersion(): string {
@@ -14,15 +15,7 @@ function builtVersion(): string {
 
 describe('a fresh start', () => {
   const home = new TempHome();
-  let app: RunningApp;
-
-  beforeAll(async () => {
-    app = await launchVorlith(home);
-  });
-  afterAll(async () => {
-    await app?.stop();
-    home.dispose();
-  });
+  const app = appForSuite(home);
 
   it('opens on the planner with the no-project screen', async () => {
     await app.find('[data-testid="no-project"]');
