@@ -13,10 +13,10 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 }
 
 // "FILE, --format and -o are required"
-std::string missing_message(const OptionSpec& spec) {
+std::string missing_message(const OptionSpec& accepted) {
   std::vector<std::string> parts;
-  if (spec.min_files > 0) parts.push_back(spec.min_files == 1 ? "FILE" : "the files");
-  parts.insert(parts.end(), spec.required.begin(), spec.required.end());
+  if (accepted.min_files > 0) parts.push_back(accepted.min_files == 1 ? "FILE" : "the files");
+  parts.insert(parts.end(), accepted.required.begin(), accepted.required.end());
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
@@ -34,31 +34,31 @@ std::string Options::value(std::string_view option, std::string_view fallback) c
   return it == values_.end() ? std::string(fallback) : it->second;
 }
 
-Options parse_options(const std::vector<std::string>& args, const OptionSpec& spec) {
+Options parse_options(const std::vector<std::string>& args, const OptionSpec& accepted) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (listed(spec.flags, arg)) {
+    if (listed(accepted.flags, arg)) {
       options.flags_.insert(arg);
       continue;
     }
-    if (listed(spec.with_value, arg)) {
+    if (listed(accepted.with_value, arg)) {
       if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
       options.values_[arg] = args[++i];
       continue;
     }
     if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos &&
-                                           listed(spec.with_value, arg.substr(0, equals))) {
+                                           listed(accepted.with_value, arg.substr(0, equals))) {
       options.values_[arg.substr(0, equals)] = arg.substr(equals + 1);
       continue;
     }
     if (arg.starts_with("-") && arg.size() > 1) throw UsageError("unknown option '" + arg + "'");
-    if (options.files_.size() >= spec.max_files) throw UsageError("unexpected argument '" + arg + "'");
+    if (options.files_.size() >= accepted.max_files) throw UsageError("unexpected argument '" + arg + "'");
     options.files_.push_back(arg);
   }
-  const bool all_required = std::all_of(spec.required.begin(), spec.required.end(),
+  const bool all_required = std::all_of(accepted.required.begin(), accepted.required.end(),
                                         [&](const std::string& name) { return options.values_.count(name) > 0; });
-  if (options.files_.size() < spec.min_files || !all_required) throw UsageError(missing_message(spec));
+  if (options.files_.size() < accepted.min_files || !all_required) throw UsageError(missing_message(accepted));
   return options;
 }
 

@@ -36,7 +36,7 @@ class Options {
   std::string value(std::string_view option, std::string_view fallback = {}) const;
 
  private:
-  friend Options parse_options(const std::vector<std::string>& args, const OptionSpec& spec);
+  friend Options parse_options(const std::vector<std::string>& args, const OptionSpec& accepted);
   std::vector<std::string> files_;
   std::map<std::string, std::string, std::less<>> values_;
   std::set<std::string, std::less<>> flags_;
@@ -44,7 +44,7 @@ class Options {
 
 // Throws UsageError naming what is wrong: an unknown option, an option without its
 // value, too few or too many files, a required option missing.
-Options parse_options(const std::vector<std::string>& args, const OptionSpec& spec);
+Options parse_options(const std::vector<std::string>& args, const OptionSpec& accepted);
 
 // "a, b,c" -> {"a", "b", "c"}: comma-separated names, trimmed, empty ones dropped.
 std::vector<std::string> split_list(std::string_view list);
