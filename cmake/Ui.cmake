@@ -3,7 +3,7 @@
 set(VORLITH_UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 set(VORLITH_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
 set(VORLITH_UI_STAMP ${VORLITH_UI_DIST}/.built)
-set(VORLITH_SERVICE_URL "https://vorlith.app" CACHE STRING "Base URL of the Vorlith service the pages may connect to")
+set(VORLITH_SERVICE_URL "app://main" CACHE STRING "Base URL of the Vorlith service the pages call: app://main for the service inside the application, an http(s) address for a standalone vorlith-service")
 
 # The pages' Content-Security-Policy: one file, read here for the shell's header
 # and by the interface's build for every page's HTML.

@@ -9,7 +9,7 @@ const here = import.meta.dirname;
 // The service the pages may talk to, fixed at build time (the CMake build passes
 // its setting). The pages' Content-Security-Policy names it, so it must be known
 // before the HTML is made.
-process.env.VITE_SERVICE_URL ??= 'https://vorlith.app';
+process.env.VITE_SERVICE_URL ??= 'app://main';
 // The version is written once, in CMakeLists.txt; the CMake build passes it.
 process.env.VITE_VORLITH_VERSION ??= 'development';
 

@@ -1,7 +1,7 @@
 // The service base URL: the absolute origin of the Vorlith service, fixed at
 // build time (VITE_SERVICE_URL) and replaceable while running (tests, tools).
 
-const BUILT_IN = (import.meta.env['VITE_SERVICE_URL'] as string | undefined) ?? 'https://vorlith.app';
+const BUILT_IN = (import.meta.env['VITE_SERVICE_URL'] as string | undefined) ?? 'app://main';
 
 let baseUrl = BUILT_IN;
 

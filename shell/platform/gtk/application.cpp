@@ -23,6 +23,9 @@ constexpr const char* kOpenedDocumentsScript = "window.dispatchEvent(new CustomE
 
 Application::Application(std::chrono::steady_clock::time_point process_start)
     : dialogs_([this]() -> GtkWindow* { return window_ ? window_->gtk_window() : nullptr; }),
+      file_credentials_(files::app_dirs_from_process_environment().config / "credentials.json"),
+      credentials_(system_credentials_, file_credentials_,
+                   [](const std::string& note) { std::cerr << "vorlith: " << note << "\n"; }),
       platform_{[this]() -> platform::WindowHost* { return window_.get(); }, dialogs_, links_, credentials_} {
   state_.process_start = process_start;
   state_.planner_menu = &planner_menu_;
@@ -85,6 +88,13 @@ void Application::install_platform_services() {
   files::register_file_commands(commands_, scope_, dirs);
   engine_bridge::register_engine_commands(commands_, scope_, dirs);
   app::register_dialog_commands(commands_, scope_, dialogs_);
+  app::register_credential_commands(commands_, credentials_);
+  try {
+    service_ = std::make_shared<const app::EmbeddedService>(dirs.data);
+  } catch (const std::exception& error) {
+    // The planner works without accounts; the pages say the service is unavailable.
+    std::cerr << "vorlith: the account service could not start: " << error.what() << "\n";
+  }
 }
 
 void Application::register_shell_commands() {
@@ -93,7 +103,7 @@ void Application::register_shell_commands() {
 }
 
 void Application::create_main_window() {
-  MainWebView::Options options{state_.dirs, automation_};
+  MainWebView::Options options{state_.dirs, automation_, service_};
   auto view = std::make_unique<MainWebView>(options, assets::embedded_assets(), commands_);
   window_ = std::make_unique<MainWindow>(app_, std::move(view), state_.dirs.config / window::kWindowStateFile);
   window_->on_destroyed = [this] { g_application_quit(G_APPLICATION(app_)); };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "shell/app/app_commands.h"
+#include "shell/app/credentials.h"
+#include "shell/app/embedded_service.h"
 #include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
 #include "shell/files/file_scope.h"
@@ -52,7 +54,10 @@ class Application {
   app::AppState state_;
   GtkDialogs dialogs_;
   GtkLinkOpener links_;
-  SecretServiceStore credentials_;
+  SecretServiceStore system_credentials_;
+  app::FileCredentialStore file_credentials_;
+  app::FallbackCredentialStore credentials_;
+  std::shared_ptr<const app::EmbeddedService> service_;
   app::Platform platform_;
   files::FileScope scope_;
   // Before the registry whose commands use it: it finishes its queued writes last.

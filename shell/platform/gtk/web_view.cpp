@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -60,11 +61,59 @@ void finish_with_error(WebKitURISchemeRequest* request, const std::string& messa
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
+constexpr gsize kMaxApiBody = 1 << 20;
+
+// One /api/ request on its way through the service.
+struct ApiCall {
+  WebKitURISchemeRequest* request;  // a reference of its own
+  GInputStream* body;               // nullable, a reference of its own
+  std::shared_ptr<const app::EmbeddedService> service;
+  service::Request call;
+  service::Response response;
+
+  ~ApiCall() {
+    if (body != nullptr) g_object_unref(body);
+    g_object_unref(request);
+  }
+};
+
+std::string read_body(GInputStream* stream) {
+  std::string body;
+  if (stream == nullptr) return body;
+  char buffer[16384];
+  for (;;) {
+    const gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) break;
+    body.append(buffer, static_cast<std::size_t>(n));
+    if (body.size() > kMaxApiBody) throw service::ServiceFailure(413, "The request is too large.");
+  }
+  return body;
+}
+
+void answer_api(WebKitURISchemeRequest* request, const service::Response& reply) {
+  auto* text = new std::string(reply.body_text());
+  GBytes* bytes = g_bytes_new_with_free_func(
+      text->data(), text->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, text);
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+  g_bytes_unref(bytes);
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(reply.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), "application/json");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", "application/json; charset=utf-8");
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  if (!reply.allow.empty()) soup_message_headers_append(headers, "Allow", reply.allow.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
 }  // namespace
 
 MainWebView::MainWebView(const Options& options, const assets::AssetTable& assets,
                          const bridge::CommandRegistry& commands)
-    : assets_(assets), commands_(commands), automation_(options.automation) {
+    : assets_(assets), commands_(commands), automation_(options.automation), service_(options.service) {
   const auto web_data = options.dirs.web_data.string();
   const auto web_cache = (options.dirs.web_data / "cache").string();
   GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
@@ -162,6 +211,10 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
     finish_with_error(request, std::string("Not an application page: ") + uri);
     return;
   }
+  if (app::is_service_path(webkit_uri_scheme_request_get_path(request))) {
+    me->serve_api(request);
+    return;
+  }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (method != nullptr && g_strcmp0(method, "GET") != 0 && g_strcmp0(method, "HEAD") != 0) {
     finish_with_error(request, "The application's pages are read-only.");
@@ -195,6 +248,43 @@ void MainWebView::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   soup_message_headers_append(headers, "Content-Type", asset->content_type.c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void MainWebView::serve_api(WebKitURISchemeRequest* request) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!service_) {
+    answer_api(request, {503, {{"error", "The account service could not start on this computer."}}});
+    return;
+  }
+  // The path and query as sent, from the part after "app://main".
+  std::string_view target(uri);
+  target.remove_prefix(std::min(target.size(), std::string_view("app://main").size()));
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* authorization = headers != nullptr ? soup_message_headers_get_one(headers, "Authorization") : nullptr;
+  auto* call = new ApiCall{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), webkit_uri_scheme_request_get_http_body(request),
+                           service_,
+                           service::Request::from_target(method != nullptr ? method : "GET", target,
+                                                         authorization != nullptr ? authorization : ""),
+                           {}};
+  GTask* task = g_task_new(nullptr, nullptr,
+                           [](GObject*, GAsyncResult* result, gpointer) {
+                             auto* done = static_cast<ApiCall*>(g_task_get_task_data(G_TASK(result)));
+                             answer_api(done->request, done->response);
+                           },
+                           nullptr);
+  g_task_set_task_data(task, call, [](gpointer data) { delete static_cast<ApiCall*>(data); });
+  g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer data, GCancellable*) {
+    auto* work = static_cast<ApiCall*>(data);
+    try {
+      work->call.body = read_body(work->body);
+      work->response = work->service->handle(work->call);
+    } catch (const service::ServiceFailure& failure) {
+      work->response = {failure.status(), {{"error", failure.what()}}};
+    }
+    g_task_return_boolean(running, TRUE);
+  });
+  g_object_unref(task);
 }
 
 gboolean MainWebView::decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

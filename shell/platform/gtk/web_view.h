@@ -3,9 +3,11 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "shell/app/embedded_service.h"
 #include "shell/assets/asset_table.h"
 #include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
@@ -27,6 +29,8 @@ class MainWebView {
   struct Options {
     files::AppDirs dirs;
     bool automation = false;
+    // Answers app://main/api/…; without it those requests answer 503.
+    std::shared_ptr<const app::EmbeddedService> service;
   };
 
   MainWebView(const Options& options, const assets::AssetTable& assets, const bridge::CommandRegistry& commands);
@@ -52,6 +56,9 @@ class MainWebView {
 
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
+  // Runs the service off the main loop (hashing a password takes a while) and
+  // answers from it.
+  void serve_api(WebKitURISchemeRequest* request);
   static gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                 gpointer self);
   static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -62,6 +69,7 @@ class MainWebView {
   const assets::AssetTable& assets_;
   const bridge::CommandRegistry& commands_;
   const bool automation_;
+  std::shared_ptr<const app::EmbeddedService> service_;
   // The page process reported its bridge guard (see bridge_guard.h).
   bool bridge_guarded_ = false;
   WebKitWebContext* context_ = nullptr;
