@@ -38,7 +38,7 @@ describe('service calls', () => {
     ['sign in', () => auth.login({ email: 'a@b.c', password: 'pw', rememberMe: true }), 'POST', '/api/auth/login', { email: 'a@b.c', password: 'pw', rememberMe: true }],
     ['verify', () => auth.verifyEmail('t k'), 'GET', '/api/auth/verify-email?token=t%20k', undefined],
     ['change name', () => account.updateProfile({ name: 'Ann' }), 'POST', '/api/account/update-profile', { name: 'Ann' }],
-    ['delete account', () => account.delete(), 'DELETE', '/api/account/delete', undefined],
+    ['delete account', () => account.delete({ password: 'pw' }), 'DELETE', '/api/account/delete', { password: 'pw' }],
     ['search', () => techniques.search({ search: 'clock', page: 2, limit: 10, minLogic: undefined }), 'GET', '/api/techniques?search=clock&page=2&limit=10', undefined],
     ['batch', () => techniques.byIds([1, 22]), 'GET', '/api/techniques/batch?ids=1,22', undefined],
     ['psych by ids', () => psychCards.byIds([7]), 'POST', '/api/psych-cards/by-ids', { ids: [7] }],

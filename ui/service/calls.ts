@@ -41,7 +41,8 @@ export const account = {
   updateProfile: (body: { name: string }) => request<{ user?: { name?: string } }>('/api/account/update-profile', { method: 'POST', body }),
   changePassword: (body: { currentPassword: string; newPassword: string }) =>
     request<null>('/api/account/change-password', { method: 'POST', body }),
-  delete: () => request<null>('/api/account/delete', { method: 'DELETE' }),
+  /** The current password goes with it: an open session alone cannot delete the account. */
+  delete: (body: { password: string }) => request<null>('/api/account/delete', { method: 'DELETE', body }),
 };
 
 export const site = {
@@ -49,6 +50,13 @@ export const site = {
   version: () => request<{ version?: string; downloadUrl?: string }>('/api/version', { anonymous: true, credentials: 'omit' }),
   /** Cookies but no token. */
   trackVisit: (page: string) => request<null>('/api/track-visit', { method: 'POST', body: { page }, anonymous: true }),
+  /**
+   * The messages the service inside the application would have mailed to the
+   * address (there is no mail server on a writer's machine). A standalone
+   * service does not answer it.
+   */
+  localMail: (email: string) =>
+    request<{ messages?: { kind?: string; subject?: string; link?: string }[] }>(`/api/local-mail${query({ email })}`),
 };
 
 export interface TechniqueQuery {

@@ -11,6 +11,8 @@ export class ServiceError extends Error {
     readonly status: number,
     /** The service's own `error` text, shown to the user unchanged when present. */
     readonly serviceMessage: string | null = null,
+    /** The service's `code`, where a page tells failures apart (an expired link). */
+    readonly code: string | null = null,
   ) {
     super(message);
     this.name = 'ServiceError';
@@ -20,7 +22,8 @@ export class ServiceError extends Error {
 export type Fetch = (input: string, init?: RequestInit) => Promise<Response>;
 
 let fetcher: Fetch = (input, init) => fetch(input, init);
-let tokenSource: () => string | null = () => null;
+export type TokenSource = () => string | null | Promise<string | null>;
+let tokenSource: TokenSource = () => null;
 
 /** Replaces the network (tests, the local fake service); null goes back to fetch. */
 export function setServiceFetch(replacement: Fetch | null): void {
@@ -28,7 +31,7 @@ export function setServiceFetch(replacement: Fetch | null): void {
 }
 
 /** Where the sign-in token comes from (the accounts feature installs the real one). */
-export function setTokenSource(source: () => string | null): void {
+export function setTokenSource(source: TokenSource): void {
   tokenSource = source;
 }
 
@@ -50,7 +53,7 @@ export interface RequestOptions {
 export async function request<T>(path: string, options: RequestOptions = {}): Promise<T> {
   const headers: Record<string, string> = { Accept: 'application/json' };
   if (options.body !== undefined) headers['Content-Type'] = 'application/json';
-  const token = options.anonymous ? null : tokenSource();
+  const token = options.anonymous ? null : await Promise.resolve(tokenSource()).catch(() => null);
   if (token) headers['Authorization'] = `Bearer ${token}`;
   let response: Response;
   try {
@@ -58,6 +61,8 @@ export async function request<T>(path: string, options: RequestOptions = {}): Pr
       method: options.method ?? 'GET',
       headers,
       credentials: options.credentials ?? 'include',
+      // A reply that sends the request elsewhere is a failure, never followed.
+      redirect: 'error',
       ...(options.body !== undefined ? { body: JSON.stringify(options.body) } : {}),
       ...(options.signal ? { signal: options.signal } : {}),
     });
@@ -74,8 +79,13 @@ export async function request<T>(path: string, options: RequestOptions = {}): Pr
     }
   }
   if (!response.ok) {
-    const message = typeof reply === 'object' && reply !== null ? (reply as { error?: unknown }).error : undefined;
-    throw new ServiceError(`The service answered ${response.status}`, response.status, typeof message === 'string' ? message : null);
+    const failure = typeof reply === 'object' && reply !== null ? (reply as { error?: unknown; code?: unknown }) : {};
+    throw new ServiceError(
+      `The service answered ${response.status}`,
+      response.status,
+      typeof failure.error === 'string' ? failure.error : null,
+      typeof failure.code === 'string' ? failure.code : null,
+    );
   }
   return reply as T;
 }
