@@ -19,6 +19,13 @@ export interface PageRoute {
 export const PAGES: readonly PageRoute[] = [
   { route: '/planner', folder: 'planner', title: 'Vorlith' },
   { route: '/unavailable', folder: 'unavailable', title: 'Not available yet · Vorlith' },
+  { route: '/login', folder: 'account/login', title: 'Vorlith' },
+  { route: '/register', folder: 'account/register', title: 'Vorlith' },
+  { route: '/check-email', folder: 'account/check-email', title: 'Vorlith' },
+  { route: '/verify-email', folder: 'account/verify-email', title: 'Vorlith' },
+  { route: '/forgot-password', folder: 'account/forgot-password', title: 'Vorlith' },
+  { route: '/reset-password', folder: 'account/reset-password', title: 'Vorlith' },
+  { route: '/account', folder: 'account/account', title: 'Vorlith' },
 ];
 
 /** The page the window opens on. */
@@ -35,8 +42,6 @@ export const PLANNED_ROUTES: readonly string[] = [
   '/vorlith',
   '/clinic',
   '/archive',
-  '/account',
-  '/login',
   '/favourites',
   '/constellation',
   '/names',

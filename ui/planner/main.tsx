@@ -13,6 +13,7 @@ import { startPlannerSession } from './session';
 import { hostAppData } from './store/appData';
 import { browserStore } from './store/kv';
 import { runPhotoCache } from './store/photoCache';
+import { sessionStore, signInRedirect, startSession } from '../service/session';
 import { startWorkingCopy } from './store/workingCopySession';
 import './planner.css';
 
@@ -53,6 +54,13 @@ startPlannerSession(store, {
   ready: session.ready,
   featuresReady: loaded,
 });
+// The planner needs an account: once the service has said no one is signed in
+// (never when it could not be asked), the sign-in page takes this one's place.
+void startSession().then(() => {
+  const target = signInRedirect('/planner', sessionStore.getState());
+  if (target) window.location.replace(target);
+});
+
 // The menu's commands and the page's keys reach the actions only while this page is shown.
 actions.listen();
 

@@ -14,7 +14,6 @@ const source = (path: string): string => readFileSync(resolve(shell, path), 'utf
 
 /** Events of the native menu that no feature handles yet; each feature built takes its events off this list. */
 const NOT_BUILT_YET = [
-  'host-sign-out',
   'host-set-language',
   'host-tour',
   'host-tmpl-structures',

@@ -9,6 +9,7 @@ import { openRoute } from '../../frame/routes';
 import { useStore } from '../../frame/store';
 import { themeStore, toggleTheme } from '../../frame/theme';
 import { websiteUrl } from '../../service/config';
+import { sessionStore, signOut } from '../../service/session';
 import { NAV_TEXT, NAVIGATE_LINKS, TOOL_LINKS } from './texts';
 
 export interface SignedInUser {
@@ -21,8 +22,8 @@ export interface NavigationServices {
   openRoute(route: string): void;
   openWebsite(): void;
   toggleTheme(): void;
-  /** The signed-in account, or null. */
-  user: SignedInUser | null;
+  /** The signed-in account, or null; undefined follows the page's sign-in state. */
+  user?: SignedInUser | null;
   signOut(): Promise<void>;
   /** Number of technique favourites. */
   favourites(): number;
@@ -42,8 +43,9 @@ export const defaultNavigation: NavigationServices = {
   openRoute: (route) => void openRoute(route),
   openWebsite: () => ignoreFailure(app.openLink(websiteUrl())),
   toggleTheme: () => void toggleTheme(),
-  user: null,
   async signOut() {
+    // The token leaves the machine whether or not the service hears of it.
+    await signOut();
     openRoute('/login');
   },
   favourites: () => storedFavourites(),
@@ -73,7 +75,8 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
       </button>
     </li>
   );
-  const user = services.user;
+  const session = useStore(sessionStore);
+  const user = services.user === undefined ? session.user : services.user;
   return (
     <div className="bd-popover-root" ref={root}>
       <button ref={button} type="button" className="bd-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={(e) => {

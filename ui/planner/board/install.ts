@@ -4,6 +4,7 @@
 import { confirmAsync } from '../../frame/dialogs';
 import { toggleTheme } from '../../frame/theme';
 import { menuAction, type PlannerAction } from '../actions';
+import { defaultNavigation } from './NavigationMenu';
 import { CHAPTER_VIEW_KEY } from '../store/keys';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
@@ -95,6 +96,7 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
       menuAction('host-view-starter-beats', () => store.update(cmd.toggleStarterBeats)),
       menuAction('host-view-waveform', () => store.update(cmd.toggleWaveform)),
       menuAction('host-toggle-dark-mode', () => toggleTheme()),
+      menuAction('host-sign-out', () => defaultNavigation.signOut()),
     ],
     stop() {
       for (const stop of stops) stop();

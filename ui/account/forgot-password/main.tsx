@@ -1,0 +1,4 @@
+import { mountAccountPage } from '../shared/mount';
+import { ForgotPasswordPage } from './Page';
+
+mountAccountPage(<ForgotPasswordPage />);
