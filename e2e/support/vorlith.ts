@@ -65,6 +65,58 @@ async function waitForDriver(port: number, driverProcess: ChildProcess): Promise
   throw new Error('WebKitWebDriver did not start');
 }
 
+/** The account the tests use when a test does not sign in by itself. */
+export const TEST_ACCOUNT = { name: 'Test Writer', email: 'writer@vorlith.test', password: 'a long test password' };
+
+/**
+ * The planner needs an account: signs the test account in through the service
+ * inside the application, as the account pages would (creating and verifying it
+ * the first time), unless a token that still works is kept.
+ */
+async function ensureSignedIn(driver: WebDriver): Promise<void> {
+  const deadline = Date.now() + 15_000;
+  while (Date.now() < deadline) {
+    try {
+      const state = await driver.executeScript<string>('return document.readyState');
+      if (state === 'complete') break;
+    } catch {
+      // the page was replaced while the query ran
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const outcome = await driver.executeAsyncScript<string>(
+    `const [account, done] = arguments;
+     const host = (cmd, args) => window.webkit.messageHandlers.host.postMessage({ cmd, args });
+     const json = async (path, init = {}) => {
+       const reply = await fetch(path, { ...init, headers: { 'Content-Type': 'application/json', ...(init.headers || {}) } });
+       return { status: reply.status, body: await reply.json().catch(() => null) };
+     };
+     (async () => {
+       const token = await host('credential_get', { key: 'auth-token' });
+       if (token) {
+         const me = await json('/api/auth/me', { headers: { Authorization: 'Bearer ' + token } });
+         if (me.body && me.body.user) return 'kept';
+       }
+       const login = () => json('/api/auth/login', { method: 'POST', body: JSON.stringify({ email: account.email, password: account.password, rememberMe: true }) });
+       let signIn = await login();
+       if (signIn.status !== 200) {
+         await json('/api/auth/register', { method: 'POST', body: JSON.stringify(account) });
+         const mail = await json('/api/local-mail?email=' + encodeURIComponent(account.email));
+         const link = new URL(mail.body.messages[0].link);
+         await json('/api/auth/verify-email' + link.search);
+         signIn = await login();
+       }
+       if (!signIn.body || !signIn.body.token) throw new Error('sign-in failed: ' + signIn.status);
+       await host('credential_set', { key: 'auth-token', value: signIn.body.token });
+       location.replace('/planner');
+       return 'signed in';
+     })().then(done, (e) => done('failed: ' + e));`,
+    TEST_ACCOUNT,
+  );
+  if (outcome.startsWith('failed')) throw new Error(`The test account could not sign in: ${outcome}`);
+  if (outcome === 'kept') await driver.executeScript('if (location.pathname !== "/planner") location.replace("/planner")');
+}
+
 /**
  * The window opens on the planner; a query sent while it is still loading can die
  * with the document it was sent to. Wait until the planner has finished loading,
@@ -100,8 +152,13 @@ async function waitUntilGone(): Promise<void> {
   while (instanceRunning() && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
 }
 
+export interface LaunchOptions {
+  /** Signs the test account in first, so the planner opens (default); false leaves the window where it lands. */
+  signIn?: boolean;
+}
+
 /** Starts the real application under WebKit's WebDriver, with `args` on its command line. */
-export async function launchVorlith(home: TempHome, args: string[] = []): Promise<RunningApp> {
+export async function launchVorlith(home: TempHome, args: string[] = [], options: LaunchOptions = {}): Promise<RunningApp> {
   await waitUntilGone();
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
@@ -117,7 +174,10 @@ export async function launchVorlith(home: TempHome, args: string[] = []): Promis
         'webkitgtk:browserOptions': { binary: vorlithBinary, args: ['--automation', ...args] },
       })
       .build();
-    await waitForFirstPage(driver);
+    if (options.signIn ?? true) {
+      await ensureSignedIn(driver);
+      await waitForFirstPage(driver);
+    }
     await watchAccessibility(driver);
     const app: RunningApp = {
       driver,

@@ -18,7 +18,7 @@ interface Sent {
 }
 
 /** The service as the pages meet it: each path answers with a status and a reply. */
-function service(replies: Record<string, [number, unknown] | 'offline'>): Sent[] {
+function service(replies: Record<string, readonly [number, unknown] | 'offline'>): Sent[] {
   const sent: Sent[] = [];
   setServiceFetch(async (url, init) => {
     const path = new URL(url).pathname;

@@ -43,22 +43,27 @@ const actions = createPlannerActions({
 });
 const contributions = createContributionStore();
 
-startPlannerSession(store, {
-  // A file handed over while the working copy still loads opens once it is in place.
-  openDocument: async (path) => {
-    const features = await loaded;
-    await session.ready;
-    await features.context.files.commands.openDelivered(path);
-  },
-  mayCloseWindow: () => (installed ? installed.context.files.commands.mayCloseWindow() : mayCloseWithoutAsking(store.getState())),
-  ready: session.ready,
-  featuresReady: loaded,
-});
 // The planner needs an account: once the service has said no one is signed in
 // (never when it could not be asked), the sign-in page takes this one's place.
+// Files the system handed over stay queued in the shell until the planner that
+// opens them is the one that stays.
 void startSession().then(() => {
   const target = signInRedirect('/planner', sessionStore.getState());
-  if (target) window.location.replace(target);
+  if (target) {
+    window.location.replace(target);
+    return;
+  }
+  startPlannerSession(store, {
+    // A file handed over while the working copy still loads opens once it is in place.
+    openDocument: async (path) => {
+      const features = await loaded;
+      await session.ready;
+      await features.context.files.commands.openDelivered(path);
+    },
+    mayCloseWindow: () => (installed ? installed.context.files.commands.mayCloseWindow() : mayCloseWithoutAsking(store.getState())),
+    ready: session.ready,
+    featuresReady: loaded,
+  });
 });
 
 // The menu's commands and the page's keys reach the actions only while this page is shown.

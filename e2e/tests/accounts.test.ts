@@ -1,0 +1,164 @@
+// The account pages against the service inside the application: register, see
+// the link the service could not mail, verify, sign in, open the planner, change
+// the name and the password, sign out (the token leaves the credential store),
+// delete the account. The token is kept by gnome-keyring when it can run in the
+// test's session bus, else in the owner-only file; the test says which ran.
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
+import { chmodSync, existsSync, mkdirSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { By } from 'selenium-webdriver';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { clickButton, eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+
+const EMAIL = 'ann@vorlith.test';
+const FIRST_PASSWORD = 'first password of ann';
+const SECOND_PASSWORD = 'second password of ann';
+
+const home = new TempHome();
+let app: RunningApp;
+let keyring: ChildProcess | null = null;
+let backend: 'gnome-keyring' | 'file' = 'file';
+const credentialsFile = join(home.path, 'config', 'com.vorlith.app', 'credentials.json');
+
+const path = () => app.driver.executeScript<string>('return location.pathname + location.search');
+const untilPath = async (expected: (p: string) => boolean) => {
+  const last = await eventually(() => path().catch(() => ''), expected, 20_000);
+  if (!expected(last)) throw new Error(`the window stayed on ${last}`);
+  return last;
+};
+async function fill(css: string, value: string): Promise<void> {
+  const field = await app.find(css);
+  await field.clear();
+  await field.sendKeys(value);
+}
+const storedToken = async () => {
+  const reply = await app.invoke('credential_get', { key: 'auth-token' });
+  if (!reply.ok) throw new Error(reply.error);
+  return reply.value;
+};
+
+/**
+ * A secret service of its own on the test's session bus. Its default keyring is
+ * an unlocked plain-text one made beforehand: creating one would ask a person
+ * for a password, and there is no one to ask.
+ */
+async function startKeyring(): Promise<boolean> {
+  if (spawnSync('which', ['gnome-keyring-daemon']).status !== 0) return false;
+  const keyrings = join(home.env['XDG_DATA_HOME'] ?? join(home.path, 'data'), 'keyrings');
+  mkdirSync(keyrings, { recursive: true });
+  chmodSync(keyrings, 0o700);
+  writeFileSync(join(keyrings, 'default'), 'login');
+  writeFileSync(join(keyrings, 'login.keyring'), '[keyring]\ndisplay-name=login\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n', { mode: 0o600 });
+  keyring = spawn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
+    env: { ...process.env, ...home.env },
+    stdio: ['pipe', 'ignore', 'ignore'],
+  });
+  keyring.stdin?.end('');
+  const owned = () =>
+    spawnSync('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.secrets'], {
+      encoding: 'utf8',
+    }).stdout.includes('true');
+  return (await eventually(async () => owned(), (yes) => yes, 5_000)) === true;
+}
+
+beforeAll(async () => {
+  if (await startKeyring()) backend = 'gnome-keyring';
+  console.log(`credential store in this run: ${backend}`);
+  app = await launchVorlith(home, [], { signIn: false });
+}, 60_000);
+
+afterAll(async () => {
+  await app?.stop().catch(() => undefined);
+  keyring?.kill();
+  home.dispose();
+}, 60_000);
+
+describe('accounts', () => {
+  it('the planner sends a visitor without an account to sign in', async () => {
+    expect(await untilPath((p) => p.startsWith('/login'))).toBe('/login?redirect=/planner');
+    await app.waitForText('main', 'Welcome back');
+    expect(await storedToken()).toBeNull();
+  });
+
+  it('registers, shows the link there is no mail server to send, and verifies', async () => {
+    await (await app.driver.findElement(By.linkText('Create a free account to save favourite techniques'))).click();
+    await untilPath((p) => p.startsWith('/register'));
+    await fill('input[name="name"]', 'Ann');
+    await fill('input[name="email"]', EMAIL);
+    await fill('input[name="password"]', FIRST_PASSWORD);
+    await fill('input[name="confirm"]', FIRST_PASSWORD);
+    await (await app.find('input[name="agree"]')).click();
+    await clickButton(app, 'Create free account');
+    await untilPath((p) => p.startsWith('/check-email'));
+    await app.waitForText('main', 'Check your email');
+    await app.waitForText('[data-testid="local-mail"]', 'There is no mail server on this computer');
+    await (await app.find('.local-mail-link')).click();
+    await untilPath((p) => p.startsWith('/verify-email?token='));
+    await app.waitForText('main', 'Email verified!');
+    await untilPath((p) => p === '/login');
+  });
+
+  it('signs in, keeps the token in the credential store only, and opens the planner', async () => {
+    // A redirect to another site is not followed.
+    await app.driver.executeScript('location.href = "/login?redirect=%2F%5Cevil.example"');
+    await app.waitForText('main', 'Welcome back');
+    await fill('input[name="email"]', EMAIL);
+    await fill('input[name="password"]', FIRST_PASSWORD);
+    await clickButton(app, 'Sign In');
+    await untilPath((p) => p === '/planner');
+    await app.find('#planner-root');
+    const token = await storedToken();
+    expect(typeof token).toBe('string');
+    expect(await app.driver.executeScript<string>('return JSON.stringify(Object.entries(localStorage))')).not.toContain(String(token));
+    if (backend === 'file') {
+      expect(statSync(credentialsFile).mode & 0o777).toBe(0o600);
+    } else {
+      expect(existsSync(credentialsFile)).toBe(false);
+    }
+  });
+
+  it('changes the name and the password on the account page', async () => {
+    await clickButton(app, 'Menu');
+    await clickButton(app, 'ACCOUNT');
+    await untilPath((p) => p === '/account');
+    await app.waitForText('.account-main', EMAIL);
+    await clickButton(app, 'Edit');
+    await fill('input[aria-label="Name"]', 'Ann Lee');
+    await clickButton(app, 'Save');
+    await app.waitForText('.account-main', 'Name updated.');
+    await fill('.account-section:nth-of-type(3) input[autocomplete="current-password"]', FIRST_PASSWORD);
+    const passwords = await app.driver.findElements(By.css('.account-section:nth-of-type(3) input[autocomplete="new-password"]'));
+    for (const field of passwords) await field.sendKeys(SECOND_PASSWORD);
+    await clickButton(app, 'Update password');
+    await app.waitForText('.account-main', 'Password updated successfully.');
+  });
+
+  it('signs out from the planner: the token leaves the credential store', async () => {
+    await app.driver.executeScript('location.href = "/planner"');
+    await app.find('#planner-root');
+    await clickButton(app, 'Menu');
+    await clickButton(app, 'SIGN OUT');
+    await untilPath((p) => p.startsWith('/login'));
+    expect(await storedToken()).toBeNull();
+    expect(existsSync(credentialsFile)).toBe(false);
+  });
+
+  it('deletes the account after asking for the password; the old password no longer signs in', async () => {
+    await fill('input[name="email"]', EMAIL);
+    await fill('input[name="password"]', SECOND_PASSWORD);
+    await clickButton(app, 'Sign In');
+    await untilPath((p) => p === '/planner');
+    await app.driver.executeScript('location.href = "/account"');
+    await app.waitForText('.account-main', 'Ann Lee');
+    await fill('.account-danger input[autocomplete="current-password"]', SECOND_PASSWORD);
+    await fill('.account-danger input[placeholder="DELETE"]', 'DELETE');
+    await clickButton(app, 'Delete my account permanently');
+    // The first page goes on to the planner, which finds no one signed in.
+    await untilPath((p) => p.startsWith('/login'));
+    expect(await storedToken()).toBeNull();
+    await fill('input[name="email"]', EMAIL);
+    await fill('input[name="password"]', SECOND_PASSWORD);
+    await clickButton(app, 'Sign In');
+    await app.waitForText('[role="alert"]', 'Invalid email or password.');
+  });
+});
