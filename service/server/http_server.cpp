@@ -1,0 +1,77 @@
+#include "service/server/http_server.h"
+
+#include <httplib.h>
+
+namespace vorlith::service {
+
+namespace {
+
+constexpr std::size_t kMaxBody = 1 << 20;
+constexpr std::size_t kWorkers = 64;  // connections served at once; the rest wait their turn
+
+void answer(const Response& reply, httplib::Response& out) {
+  out.status = reply.status;
+  if (!reply.allow.empty()) out.set_header("Allow", reply.allow);
+  out.set_header("Cache-Control", "no-store");
+  out.set_header("X-Content-Type-Options", "nosniff");
+  if (reply.status != 204) out.set_content(reply.body_text(), "application/json; charset=utf-8");
+}
+
+// The cross-origin headers every reply carries: the request's own Origin echoed
+// exactly (never "*"), with credentials, the two request headers the pages send
+// and the four methods. Without an Origin there is nothing to allow.
+void add_cross_origin_headers(const std::string& origin, httplib::Response& out) {
+  if (out.has_header("Vary")) return;  // already there: error replies pass here twice
+  out.set_header("Vary", "Origin");
+  if (origin.empty()) return;
+  out.set_header("Access-Control-Allow-Origin", origin);
+  out.set_header("Access-Control-Allow-Credentials", "true");
+  out.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+  out.set_header("Access-Control-Allow-Methods", "GET, POST, DELETE, OPTIONS");
+}
+
+}  // namespace
+
+HttpServer::HttpServer(const Service& service, Log& log)
+    : service_(service), log_(log), server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server_->set_payload_max_length(kMaxBody);
+
+  const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
+    auto request = Request::from_target(in.method, in.target, in.get_header_value("Authorization"), in.body);
+    answer(service_.handle(request), out);
+  };
+  server_->Get(".*", handle);
+  server_->Post(".*", handle);
+  server_->Delete(".*", handle);
+  server_->Options(".*", [](const httplib::Request&, httplib::Response& out) { out.status = 204; });
+  // Replies httplib makes itself (a method it does not route, a body too large)
+  // say why in the service's form.
+  server_->set_error_handler([](const httplib::Request& in, httplib::Response& out) {
+    if (out.body.empty()) answer(Response(out.status, {{"error", "The request could not be served."}}), out);
+    add_cross_origin_headers(in.get_header_value("Origin"), out);
+  });
+  // Last, for every reply: the cross-origin headers.
+  server_->set_post_routing_handler([](const httplib::Request& in, httplib::Response& out) {
+    add_cross_origin_headers(in.get_header_value("Origin"), out);
+  });
+  server_->set_exception_handler([this](const httplib::Request& in, httplib::Response& out, std::exception_ptr) {
+    log_.write("failed: " + in.method + " " + in.path);
+    answer(Response(500, {{"error", "The service could not answer. Please try again."}}), out);
+  });
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+int HttpServer::bind(const std::string& host, int port) {
+  if (port == 0) return server_->bind_to_any_port(host);
+  return server_->bind_to_port(host, port) ? port : -1;
+}
+
+bool HttpServer::serve() { return server_->listen_after_bind(); }
+
+void HttpServer::stop() {
+  if (server_->is_running()) server_->stop();
+}
+
+}  // namespace vorlith::service
