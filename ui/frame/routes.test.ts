@@ -15,6 +15,7 @@ describe('going to a page', () => {
 
   it('keeps the query of a built route and never names the "not available" page as built', () => {
     expect(routeTarget('/planner?project=2')).toBe('/planner?project=2');
+    expect(routeTarget('/?deleted=1')).toBe('/planner?deleted=1');
     expect(routeTarget('/unavailable')).toBe('/unavailable?route=%2Funavailable');
   });
 });

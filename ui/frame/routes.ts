@@ -1,4 +1,4 @@
-import { isBuiltRoute, UNAVAILABLE_ROUTE } from '../pages';
+import { isBuiltRoute, START_ROUTE, UNAVAILABLE_ROUTE } from '../pages';
 
 // Going from page to page by the route table (ui/pages.ts). A route whose page is
 // not built yet leads to the "not available yet" page, which names it and offers
@@ -12,6 +12,8 @@ export interface Navigation {
 /** Where the window goes for `route`: the route itself when it is built, else the "not available yet" page naming it. */
 export function routeTarget(route: string): string {
   const [path = route, rest = ''] = route.split(/(?=[?#])/, 2);
+  // The first page is the planner.
+  if (path === '/') return START_ROUTE + rest;
   if (isBuiltRoute(path)) return path + rest;
   return `${UNAVAILABLE_ROUTE}?route=${encodeURIComponent(path)}`;
 }
