@@ -92,6 +92,9 @@ async function ensureSignedIn(driver: WebDriver): Promise<void> {
        return { status: reply.status, body: await reply.json().catch(() => null) };
      };
      (async () => {
+       // The notice of what is new is read once per version; the tests have read it.
+       const version = document.querySelector('meta[name="vorlith-version"]')?.content;
+       if (version) localStorage.setItem('vl-whats-new-seen', version);
        const token = await host('credential_get', { key: 'auth-token' });
        if (token) {
          const me = await json('/api/auth/me', { headers: { Authorization: 'Bearer ' + token } });

@@ -67,6 +67,15 @@ beforeAll(async () => {
   app = await launchVorlith(home, [], { signIn: false });
 }, 60_000);
 
+/** The notice of what is new: shown on the first page of this version, and not again once read. */
+async function readWhatsNew(): Promise<void> {
+  await app.waitForText('[data-testid="whats-new"]', "What's new in");
+  await clickButton(app, 'Got it');
+  await app.driver.executeScript('location.reload()');
+  await app.waitForText('main', 'Welcome back');
+  expect(await app.driver.executeScript<number>('return document.querySelectorAll("[data-testid=whats-new]").length')).toBe(0);
+}
+
 afterAll(async () => {
   await app?.stop().catch(() => undefined);
   keyring?.kill();
@@ -77,6 +86,7 @@ describe('accounts', () => {
   it('the planner sends a visitor without an account to sign in', async () => {
     expect(await untilPath((p) => p.startsWith('/login'))).toBe('/login?redirect=/planner');
     await app.waitForText('main', 'Welcome back');
+    await readWhatsNew();
     expect(await storedToken()).toBeNull();
   });
 

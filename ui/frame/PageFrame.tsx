@@ -1,6 +1,12 @@
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
+import { site } from '../service/calls';
+import { appVersion } from './appVersion';
 import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
+import { ScrollIndicator, Splash, UpdatePrompt, WhatsNew } from './FrameExtras';
+import { createStore, useStore } from './store';
+import { updateOffer, type UpdateOffer } from './update';
+import { createVisitCounter } from './visits';
 import { startTheme } from './theme';
 import { closeThroughShell, setPageCloseDefault } from './windowClose';
 import './fonts.css';
@@ -21,6 +27,18 @@ export function prepareDesktopDocument(): void {
  */
 export function interceptCloseOnEveryPage(): void {
   setPageCloseDefault(closeThroughShell);
+}
+
+/** The update the service offers, once the page's version check has answered. */
+export const updateStore = createStore<UpdateOffer | null>(null);
+
+/** Once per page load: the version check and the visit; both fail silently. */
+export function startFrameServices(path: string = window.location.pathname): void {
+  createVisitCounter()(path);
+  void site
+    .version()
+    .then((reply) => updateStore.update(() => updateOffer(reply, appVersion())))
+    .catch(() => undefined);
 }
 
 export interface PageFrameProps {
@@ -47,10 +65,17 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
     requestAnimationFrame(() => setTimeout(() => firstPaint.current?.(), 0));
   }, []);
 
+  const offer = useStore(updateStore);
+  const version = appVersion();
   return (
     <>
       <div id={DRAG_REGION_ID} aria-hidden="true" />
+      {offer && !offer.required ? <UpdatePrompt offer={offer} current={version} /> : null}
       {children}
+      <ScrollIndicator />
+      <WhatsNew version={version} />
+      {offer?.required ? <UpdatePrompt offer={offer} current={version} /> : null}
+      <Splash version={version} />
     </>
   );
 }
@@ -61,6 +86,7 @@ export function mountPage(container: Element, page: ReactNode, options: { onFirs
   prepareDesktopDocument();
   interceptCloseOnEveryPage();
   startTheme();
+  startFrameServices();
   const root = createRoot(container);
   root.render(<PageFrame onFirstPaint={options.onFirstPaint}>{page}</PageFrame>);
   return root;

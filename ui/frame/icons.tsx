@@ -96,3 +96,23 @@ export const CircleIcon = lineIcon('circle', 'M8 3.5a4.5 4.5 0 1 0 0 9 4.5 4.5 0
 export const DashedCircleIcon = lineIcon('dashed-circle', 'M8 3.5a4.5 4.5 0 0 1 3.2 1.3M12.5 8a4.5 4.5 0 0 1-1.3 3.2M8 12.5a4.5 4.5 0 0 1-3.2-1.3M3.5 8a4.5 4.5 0 0 1 1.3-3.2', { size: 10 });
 export const DotIcon = lineIcon('dot', 'M8 3.5a4.5 4.5 0 1 0 0 9 4.5 4.5 0 1 0 0-9z', { size: 10, fill: true });
 export const CheckIcon = lineIcon('check', 'M3.5 8.5l3 3 6-7', { size: 10 });
+
+export function HeartIcon({ filled }: { filled: boolean }) {
+  return (
+    <svg viewBox="0 0 24 24" width="20" height="20" aria-hidden="true" focusable="false">
+      <path
+        d="M12 20s-7-4.4-7-10a4 4 0 0 1 7-2.6A4 4 0 0 1 19 10c0 5.6-7 10-7 10z"
+        {...stroke}
+        fill={filled ? 'currentColor' : 'none'}
+      />
+    </svg>
+  );
+}
+
+export function MenuIcon() {
+  return (
+    <svg viewBox="0 0 24 24" width="20" height="20" aria-hidden="true" focusable="false">
+      <path d="M4 7h16M4 12h16M4 17h16" {...stroke} />
+    </svg>
+  );
+}
