@@ -73,7 +73,7 @@ export const TEST_ACCOUNT = { name: 'Test Writer', email: 'writer@vorlith.test',
  * inside the application, as the account pages would (creating and verifying it
  * the first time), unless a token that still works is kept.
  */
-async function ensureSignedIn(driver: WebDriver): Promise<void> {
+async function signInOnce(driver: WebDriver): Promise<string> {
   const deadline = Date.now() + 15_000;
   while (Date.now() < deadline) {
     try {
@@ -116,9 +116,25 @@ async function ensureSignedIn(driver: WebDriver): Promise<void> {
      })().then(done, (e) => done('failed: ' + e));`,
     TEST_ACCOUNT,
   );
-  if (outcome.startsWith('failed')) throw new Error(`The test account could not sign in: ${outcome}`);
   if (outcome === 'kept') await driver.executeScript('if (location.pathname !== "/planner") location.replace("/planner")');
+  return outcome;
 }
+
+/**
+ * The planner may send the window to the sign-in page while the script runs,
+ * which ends the script's requests with its document: then it runs again on
+ * the page that stays.
+ */
+async function ensureSignedIn(driver: WebDriver): Promise<void> {
+  let outcome = '';
+  for (let attempt = 1; attempt <= 5; attempt++) {
+    outcome = await signInOnce(driver).catch((error: unknown) => `failed: ${String(error)}`);
+    if (!outcome.startsWith('failed')) return;
+    await new Promise((r) => setTimeout(r, 500));
+  }
+  throw new Error(`The test account could not sign in: ${outcome}`);
+}
+
 
 /**
  * The window opens on the planner; a query sent while it is still loading can die
