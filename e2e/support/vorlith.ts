@@ -4,6 +4,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Builder, By, until, type WebDriver, type WebElement } from 'selenium-webdriver';
+import { ensureSecretService } from './keyring';
 import { accessibilityFindings, recordFindings, watchAccessibility, type AccessibilityFinding } from './accessibility';
 
 export const vorlithBinary = resolve(process.env.VORLITH_BIN ?? join(import.meta.dirname, '../../build/shell/vorlith'));
@@ -111,12 +112,16 @@ async function signInOnce(driver: WebDriver): Promise<string> {
        }
        if (!signIn.body || !signIn.body.token) throw new Error('sign-in failed: ' + signIn.status);
        await host('credential_set', { key: 'auth-token', value: signIn.body.token });
+       // The planner opens as at the start of a run, as it would had the account been there.
+       sessionStorage.clear();
        location.replace('/planner');
        return 'signed in';
      })().then(done, (e) => done('failed: ' + e));`,
     TEST_ACCOUNT,
   );
-  if (outcome === 'kept') await driver.executeScript('if (location.pathname !== "/planner") location.replace("/planner")');
+  if (outcome === 'kept') {
+    await driver.executeScript('if (location.pathname !== "/planner") { sessionStorage.clear(); location.replace("/planner"); }');
+  }
   return outcome;
 }
 
@@ -179,6 +184,7 @@ export interface LaunchOptions {
 /** Starts the real application under WebKit's WebDriver, with `args` on its command line. */
 export async function launchVorlith(home: TempHome, args: string[] = [], options: LaunchOptions = {}): Promise<RunningApp> {
   await waitUntilGone();
+  await ensureSecretService();
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...home.env },

@@ -1,13 +1,14 @@
 // The account pages against the service inside the application: register, see
 // the link the service could not mail, verify, sign in, open the planner, change
 // the name and the password, sign out (the token leaves the credential store),
-// delete the account. The token is kept by gnome-keyring when it can run in the
-// test's session bus, else in the owner-only file; the test says which ran.
-import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, statSync, writeFileSync } from 'node:fs';
+// delete the account. The token is kept by gnome-keyring when it can run on the
+// test's session bus (support/keyring.ts), else in the owner-only file; the test
+// says which ran.
+import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ensureSecretService } from '../support/keyring';
 import { clickButton, eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
 
 const EMAIL = 'ann@vorlith.test';
@@ -16,7 +17,6 @@ const SECOND_PASSWORD = 'second password of ann';
 
 const home = new TempHome();
 let app: RunningApp;
-let keyring: ChildProcess | null = null;
 let backend: 'gnome-keyring' | 'file' = 'file';
 const credentialsFile = join(home.path, 'config', 'com.vorlith.app', 'credentials.json');
 
@@ -37,32 +37,8 @@ const storedToken = async () => {
   return reply.value;
 };
 
-/**
- * A secret service of its own on the test's session bus. Its default keyring is
- * an unlocked plain-text one made beforehand: creating one would ask a person
- * for a password, and there is no one to ask.
- */
-async function startKeyring(): Promise<boolean> {
-  if (spawnSync('which', ['gnome-keyring-daemon']).status !== 0) return false;
-  const keyrings = join(home.env['XDG_DATA_HOME'] ?? join(home.path, 'data'), 'keyrings');
-  mkdirSync(keyrings, { recursive: true });
-  chmodSync(keyrings, 0o700);
-  writeFileSync(join(keyrings, 'default'), 'login');
-  writeFileSync(join(keyrings, 'login.keyring'), '[keyring]\ndisplay-name=login\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n', { mode: 0o600 });
-  keyring = spawn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
-    env: { ...process.env, ...home.env },
-    stdio: ['pipe', 'ignore', 'ignore'],
-  });
-  keyring.stdin?.end('');
-  const owned = () =>
-    spawnSync('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.secrets'], {
-      encoding: 'utf8',
-    }).stdout.includes('true');
-  return (await eventually(async () => owned(), (yes) => yes, 5_000)) === true;
-}
-
 beforeAll(async () => {
-  if (await startKeyring()) backend = 'gnome-keyring';
+  if (await ensureSecretService()) backend = 'gnome-keyring';
   console.log(`credential store in this run: ${backend}`);
   app = await launchVorlith(home, [], { signIn: false });
 }, 60_000);
@@ -78,7 +54,6 @@ async function readWhatsNew(): Promise<void> {
 
 afterAll(async () => {
   await app?.stop().catch(() => undefined);
-  keyring?.kill();
   home.dispose();
 }, 60_000);
 

@@ -83,6 +83,12 @@ void FallbackCredentialStore::fall_back(const std::exception& why) {
 }
 
 void FallbackCredentialStore::store(const std::string& key, const std::string& secret) {
+  // Once the system's store has failed, it is not asked again in this run: each
+  // try may wait for a prompt no one answers.
+  if (using_file_) {
+    file_.store(key, secret);
+    return;
+  }
   try {
     system_.store(key, secret);
     using_file_ = false;

@@ -50,7 +50,8 @@ class GiveUpAfter {
   GSource* timer_;
 };
 
-constexpr guint kGiveUpSeconds = 10;
+// Long enough for a person to answer an unlock prompt.
+constexpr guint kGiveUpSeconds = 30;
 
 // The message never carries the secret, only what failed.
 [[noreturn]] void fail(const char* what, const GErrorOut& error) {
