@@ -41,6 +41,8 @@ beforeAll(async () => {
   if (await ensureSecretService()) backend = 'gnome-keyring';
   console.log(`credential store in this run: ${backend}`);
   app = await launchVorlith(home, [], { signIn: false });
+  // The keyring is the test bus's, shared with the files before: start without a token.
+  await app.invoke('credential_delete', { key: 'auth-token' });
 }, 60_000);
 
 /** The notice of what is new: shown on the first page of this version, and not again once read. */

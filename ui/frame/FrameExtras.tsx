@@ -7,7 +7,7 @@ import { app, hostWindow } from './platform';
 import { markWhatsNewSeen, RELEASE_NOTES, RELEASE_NOTES_CLOSING, shouldShowWhatsNew } from './releaseNotes';
 import { dragScroll, thumbGeometry, trackClickScroll, TOP_OFFSET } from './scrollIndicator';
 import type { UpdateOffer } from './update';
-import './frameExtras.css';
+import './frame-extras.css';
 
 export const SPLASH_VISIBLE_MS = 2000;
 export const SPLASH_FADE_MS = 400;

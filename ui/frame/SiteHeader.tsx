@@ -6,7 +6,7 @@ import { HeartIcon, MenuIcon, MoonIcon, SunIcon } from './icons';
 import { routeTarget } from './routes';
 import { useStore } from './store';
 import { themeStore, toggleTheme } from './theme';
-import './siteHeader.css';
+import './site-header.css';
 
 export const MAIN_NAV = [
   { label: 'SCENE PLANNER', route: '/planner' },
