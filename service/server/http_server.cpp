@@ -7,7 +7,12 @@ namespace vorlith::service {
 namespace {
 
 constexpr std::size_t kMaxBody = 1 << 20;
-constexpr std::size_t kWorkers = 64;  // connections served at once; the rest wait their turn
+// One worker serves one connection for as long as it is kept alive, so there are
+// as many as the clients a deployment expects at once; the rest wait their turn.
+constexpr std::size_t kWorkers = 256;
+// A kept-alive connection serves many requests: closing it every few requests
+// makes a busy client resend on a connection that has just gone.
+constexpr std::size_t kRequestsPerConnection = 10000;
 
 void answer(const Response& reply, httplib::Response& out) {
   out.status = reply.status;
@@ -36,6 +41,7 @@ HttpServer::HttpServer(const Service& service, Log& log)
     : service_(service), log_(log), server_(std::make_unique<httplib::Server>()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->set_payload_max_length(kMaxBody);
+  server_->set_keep_alive_max_count(kRequestsPerConnection);
 
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     auto request = Request::from_target(in.method, in.target, in.get_header_value("Authorization"), in.body);
