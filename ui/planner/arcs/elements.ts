@@ -30,11 +30,9 @@ export function removeElement(project: Project, kind: ArcKind, id: string): Proj
 
 /** Merges changes; a start changed here is a slot's own card, so its stack anchor goes. */
 export function mergeChanges(kind: ArcKind, element: ArcRecord, changes: Partial<ArcRecord>): ArcRecord {
-  const keys = Object.keys(changes);
-  if (keys.every((k) => Object.is(element[k], changes[k]))) return element;
-  const next: ArcRecord = { ...element, ...changes } as ArcRecord;
-  if (kind.startField in changes && !('stackIdx' in changes)) next['stackIdx'] = null;
-  return next;
+  const all: Partial<ArcRecord> = kind.startField in changes && !('stackIdx' in changes) ? { ...changes, stackIdx: null } : changes;
+  if (Object.keys(all).every((k) => Object.is(element[k], all[k]))) return element;
+  return { ...element, ...all } as ArcRecord;
 }
 
 /** Sets the start or close to slot `s`, or clears it when it already was `s` (the card pickers' toggle). */
