@@ -1,7 +1,7 @@
 // The question parts of the board's cards: the "Questions" section and the
 // footer button of a scene card, the raised questions of a stack card, and the
 // floating pickers both open. Self-contained: the card only gives the slot.
-import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { CloseIcon } from '../../frame/icons';
 import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
@@ -9,7 +9,7 @@ import type { ArcRecord, Board } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { titleOf, typeOf } from '../arcs/kinds';
 import * as q from './commands';
-import { ANSWERED_GREEN, countLabel, cut, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, sceneCardCount, sceneCardQuestions, statusOf } from './model';
+import { ANSWERED_GREEN, cardQuestions, countLabel, cut, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, statusOf } from './model';
 import { visibleQuestionsSelector, type QuestionsView } from './viewState';
 
 export interface CardServices {
@@ -17,18 +17,25 @@ export interface CardServices {
   openQuestion(id: string): void;
 }
 
+const sameList = (a: readonly ArcRecord[], b: readonly ArcRecord[]): boolean => a.length === b.length && a.every((x, i) => x === b[i]);
+
 export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, services: CardServices) {
   const visibleOf = visibleQuestionsSelector();
   const select = (s: PlannerState) => visibleOf(s.project);
+  /** The whole board's questions: only for an open picker, which shows them all. */
   const useVisible = () => useStoreSelector(store, select, shallowEqual);
+  // One selector per slot, kept while the slot is drawn: a card is drawn again only when its own questions change.
+  const cardSelector = (slot: number) => (s: PlannerState) => {
+    const { board, index } = select(s);
+    return board ? cardQuestions(index, board, slot) : { shown: [], count: 0 };
+  };
+  const sameCard = (a: { shown: ArcRecord[]; count: number }, b: { shown: ArcRecord[]; count: number }) => a.count === b.count && sameList(a.shown, b.shown);
 
   function SceneQuestions({ slot }: { slot: number }) {
-    const { board, visible } = useVisible();
+    const selectCard = useMemo(() => cardSelector(slot), [slot]);
+    const { shown, count: n } = useStoreSelector(store, selectCard, sameCard);
     const [open, setOpen] = useState(false);
     const button = useRef<HTMLButtonElement>(null);
-    if (!board) return null;
-    const shown = sceneCardQuestions(visible, board, slot);
-    const n = sceneCardCount(visible, slot);
     return (
       <div className="sq-card" onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
         {shown.length > 0 && (
@@ -61,17 +68,21 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
         <button ref={button} type="button" className={`sq-card-button${n > 0 || open ? ' is-on' : ''}`} aria-expanded={open} onClick={() => setOpen(!open)}>
           {countLabel(n)}
         </button>
-        {open && <ScenePicker store={store} view={view} board={board} visible={visible} slot={slot} anchor={button} close={() => setOpen(false)} />}
+        {open && <OpenScenePicker slot={slot} anchor={button} close={() => setOpen(false)} />}
       </div>
     );
   }
 
-  function StackQuestions({ slot, stack }: { slot: number; stack: number }) {
+  function OpenScenePicker({ slot, anchor, close }: { slot: number; anchor: RefObject<HTMLElement | null>; close(): void }) {
     const { board, visible } = useVisible();
+    return board ? <ScenePicker store={store} view={view} board={board} visible={visible} slot={slot} anchor={anchor} close={close} /> : null;
+  }
+
+  function StackQuestions({ slot, stack }: { slot: number; stack: number }) {
+    const selectEntry = useMemo(() => (s: PlannerState) => raisedAtEntry(select(s).index.bySlot.get(slot) ?? [], slot, stack), [slot, stack]);
+    const here = useStoreSelector(store, selectEntry, sameList);
     const [open, setOpen] = useState(false);
     const button = useRef<HTMLButtonElement>(null);
-    if (!board) return null;
-    const here = raisedAtEntry(visible, slot, stack);
     return (
       <div className="sq-card" onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
         {here.map((item) => (
@@ -85,9 +96,14 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
         <button ref={button} type="button" className={`sq-card-button sq-card-button--stack${here.length > 0 || open ? ' is-on' : ''}`} aria-expanded={open} onClick={() => setOpen(!open)}>
           {countLabel(here.length)}
         </button>
-        {open && <StackPicker store={store} view={view} visible={visible} slot={slot} stack={stack} anchor={button} close={() => setOpen(false)} />}
+        {open && <OpenStackPicker slot={slot} stack={stack} anchor={button} close={() => setOpen(false)} />}
       </div>
     );
+  }
+
+  function OpenStackPicker({ slot, stack, anchor, close }: { slot: number; stack: number; anchor: RefObject<HTMLElement | null>; close(): void }) {
+    const { visible } = useVisible();
+    return <StackPicker store={store} view={view} visible={visible} slot={slot} stack={stack} anchor={anchor} close={close} />;
   }
 
   return { SceneQuestions, StackQuestions };

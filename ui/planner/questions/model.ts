@@ -72,6 +72,46 @@ export function sceneCardQuestions(visible: readonly ArcRecord[], board: Board, 
   return byType(visible.filter((q) => q['stackIdx'] == null && linkedTo(q, board, s)));
 }
 
+/**
+ * The visible questions by the slots they name and the names they concern,
+ * built once per change of the list or the board, so that each card finds its
+ * own questions without reading the whole list.
+ */
+export interface QuestionIndex {
+  bySlot: ReadonlyMap<number, readonly ArcRecord[]>;
+  byName: ReadonlyMap<string, readonly ArcRecord[]>;
+  order: ReadonlyMap<ArcRecord, number>;
+}
+
+export function indexQuestions(visible: readonly ArcRecord[]): QuestionIndex {
+  const bySlot = new Map<number, ArcRecord[]>();
+  const byName = new Map<string, ArcRecord[]>();
+  const order = new Map<ArcRecord, number>();
+  const put = <K>(map: Map<K, ArcRecord[]>, key: K, item: ArcRecord): void => {
+    const list = map.get(key);
+    if (!list) map.set(key, [item]);
+    else if (list[list.length - 1] !== item) list.push(item);
+  };
+  visible.forEach((item, i) => {
+    order.set(item, i);
+    const slots = new Set<number>();
+    for (const key of [KIND.startField, KIND.closeField]) if (typeof item[key] === 'number') slots.add(item[key] as number);
+    for (const step of stepsOf(KIND, item)) slots.add(step);
+    for (const slot of slots) put(bySlot, slot, item);
+    for (const name of new Set(namesOf(item))) put(byName, name, item);
+  });
+  return { bySlot, byName, order };
+}
+
+/** The scene card's questions and footer count, from the index (the same as sceneCardQuestions and sceneCardCount). */
+export function cardQuestions(index: QuestionIndex, board: Board, s: number): { shown: ArcRecord[]; count: number } {
+  const named = index.bySlot.get(s) ?? [];
+  const linked = new Set(named);
+  for (const name of cardNames(board, s)) for (const item of index.byName.get(name) ?? []) linked.add(item);
+  const inOrder = [...linked].filter((item) => item['stackIdx'] == null).sort((a, b) => (index.order.get(a) ?? 0) - (index.order.get(b) ?? 0));
+  return { shown: byType(inOrder), count: named.length };
+}
+
 /** The footer count of a scene card: questions whose start, steps or close name the slot. */
 export function sceneCardCount(visible: readonly ArcRecord[], s: number): number {
   return visible.reduce((n, q) => n + (namesSlot(KIND, q, s) ? 1 : 0), 0);

@@ -7,7 +7,7 @@ import type { ArcRecord, Board, Project } from '../model/types';
 import { undo } from '../history/undo';
 import { initialPlannerState, projectLoaded, type PlannerState } from '../store/plannerStore';
 import * as cmd from './commands';
-import { markersForSlot, needsFilter, newQuestion, panelSections, pickerSections, sceneCardCount, sceneCardQuestions, countLabel, suggestionScore, toggleBoard, NO_FILTER, type Origin } from './model';
+import { cardQuestions, indexQuestions, markersForSlot, needsFilter, newQuestion, panelSections, pickerSections, sceneCardCount, sceneCardQuestions, countLabel, suggestionScore, toggleBoard, NO_FILTER, type Origin } from './model';
 
 const q = (id: string, over: Record<string, unknown> = {}): ArcRecord => ({ id, text: id, type: 'central', status: 'open', raisedAt: null, answeredAt: null, stages: [], notes: '', ...over });
 const board: Board = normaliseBoard({
@@ -149,5 +149,21 @@ describe('question edits', () => {
     expect(built.history.undo.length).toBe(1);
     expect(undo(built).project).toEqual(s.project);
     expect(cmd.buildQuestionStep(s, 'sq-away', 'close')).toBe(s);
+  });
+});
+
+describe('the cards\u2019 index', () => {
+  it('gives every card what the plain reading gives', () => {
+    const pool = [
+      q('a', { raisedAt: 0, stages: [1, 0], type: 'theme' }),
+      q('b', { answeredAt: 1, charNames: ['Kitty', 'Anna'] }),
+      q('c', { raisedAt: 2, stackIdx: 0, stages: [3] }),
+      q('d', { type: 'character', charNames: ['The ball'] }),
+      q('e', { stages: [0], status: 'answered' }),
+    ];
+    const index = indexQuestions(pool);
+    for (let s = 0; s < 4; s++) {
+      expect(cardQuestions(index, board, s)).toEqual({ shown: sceneCardQuestions(pool, board, s), count: sceneCardCount(pool, s) });
+    }
   });
 });

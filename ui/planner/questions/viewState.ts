@@ -5,7 +5,7 @@ import { createStore, type Store } from '../../frame/store';
 import type { ArcRecord, Board, Project } from '../model/types';
 import { activeBoard } from '../model/project';
 import { visibleElements } from '../arcs/visibility';
-import { NO_FILTER, type PanelFilter, type QuestionStatus } from './model';
+import { indexQuestions, NO_FILTER, type PanelFilter, type QuestionIndex, type QuestionStatus } from './model';
 
 export interface QuestionsView {
   expanded: string | null;
@@ -45,19 +45,29 @@ export const toggleExpanded = (v: QuestionsView, id: string): QuestionsView => (
 /** The focus request: filters back to "all", the question expanded. */
 export const focusQuestion = (v: QuestionsView, id: string): QuestionsView => ({ ...v, filter: NO_FILTER, expanded: id, focus: { id, seq: (v.focus?.seq ?? 0) + 1 } });
 
+export interface BoardQuestions {
+  board: Board | null;
+  visible: ArcRecord[];
+  index: QuestionIndex;
+}
+
+const NONE: BoardQuestions = { board: null, visible: [], index: indexQuestions([]) };
+
 /**
- * The questions shown on the board on screen. Computed again only when the
- * list, the board, or its titles and point-of-view characters change.
+ * The questions shown on the board on screen, indexed for the cards. Computed
+ * again only when the list, the board, or its titles and point-of-view
+ * characters change; `board` is the board on screen now.
  */
-export function visibleQuestionsSelector(): (project: Project | null) => { board: Board | null; visible: ArcRecord[] } {
-  let last: { list: unknown; id: string; titles: unknown; pov: unknown; value: ArcRecord[] } | null = null;
+export function visibleQuestionsSelector(): (project: Project | null) => BoardQuestions {
+  let last: { list: unknown; id: string; titles: unknown; pov: unknown; visible: ArcRecord[]; index: QuestionIndex } | null = null;
   return (project) => {
-    if (!project) return { board: null, visible: [] };
+    if (!project) return NONE;
     const board = activeBoard(project);
     const list = project.records.storyQuestions;
     if (!last || last.list !== list || last.id !== board.id || last.titles !== board.titles || last.pov !== board.slotPovChars) {
-      last = { list, id: board.id, titles: board.titles, pov: board.slotPovChars, value: visibleElements(list, board) };
+      const visible = visibleElements(list, board);
+      last = { list, id: board.id, titles: board.titles, pov: board.slotPovChars, visible, index: indexQuestions(visible) };
     }
-    return { board, visible: last.value };
+    return { board, visible: last.visible, index: last.index };
   };
 }
