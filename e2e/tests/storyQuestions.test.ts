@@ -1,9 +1,9 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
-import { clickButton, eventually, launchVorlith, pageTitle, pressKeys, TempHome, untilGone, type RunningApp } from '../support/vorlith';
+import { clickButton, eventually, launchVorlith, pageTitle, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const PANEL = '[data-testid="story-questions-panel"]';
 const text = (app: RunningApp, css: string) => app.driver.executeScript<string>('return document.querySelector(arguments[0])?.textContent ?? ""', css);
@@ -22,7 +22,7 @@ async function toggleInPicker(app: RunningApp, label: 'raised' | 'stage' | 'answ
     (on) => on,
   );
   await (await app.find('.sq-picker-head button')).click();
-  await untilGone(app, '.sq-picker');
+  expect(await untilGone(app, '.sq-picker')).toBe(0);
 }
 
 describe('story questions in the real window', () => {
@@ -48,8 +48,8 @@ describe('story questions in the real window', () => {
 
     await openPicker(app, 0);
     const field = await app.find('.sq-picker input[aria-label="Raise a new question"]');
-    await field.sendKeys('Will the heist succeed?\n');
-    await untilGone(app, '.sq-picker');
+    await field.sendKeys('Will the heist succeed?', Key.ENTER);
+    expect(await untilGone(app, '.sq-picker')).toBe(0);
     expect(await text(app, '#scene-card-0 .sq-card-button')).toBe('1 Question');
     expect(await text(app, '#scene-card-0 .sq-chip')).toContain('Will the heist succeed?');
 
@@ -88,13 +88,15 @@ describe('story questions in the real window', () => {
   });
 
   it('the menu\u2019s Add Story Question opens the quick-add dialog; the new question shows in the panel and is kept in the working copy', async () => {
-    pressKeys('ctrl+alt+q');
+    pressInMain('ctrl+alt+q');
     await app.find('[data-testid="quick-add"]');
     expect(await text(app, '[data-testid="quick-add"] h2')).toBe('New Story Question');
-    await (await app.find('[data-testid="quick-add"] input')).sendKeys('Who betrays the crew?\n');
-    await untilGone(app, '[data-testid="quick-add"]');
+    await (await app.find('[data-testid="quick-add"] input')).sendKeys('Who betrays the crew?', Key.ENTER);
+    expect(await untilGone(app, '[data-testid="quick-add"]')).toBe(0);
     await eventually(() => text(app, `${PANEL} .arc-badge`), (t) => t === '2');
     expect(await text(app, `${PANEL} .arc-panel-list`)).toContain('Who betrays the crew?');
-    expect(await app.driver.executeScript<string>('return localStorage.getItem(Object.keys(localStorage).find((k) => k.startsWith("fw-story-questions-v1-")))')).toContain('Who betrays the crew?');
+    const stored = () =>
+      app.driver.executeScript<string>('return Object.keys(localStorage).filter((k) => k.startsWith("fw-story-questions-v1-")).map((k) => localStorage.getItem(k)).join("")');
+    expect(await eventually(stored, (v) => v.includes('Who betrays the crew?'))).toContain('Who betrays the crew?');
   });
 });

@@ -55,9 +55,9 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
                   style={tinted ? { background: `${type.color}22`, borderColor: type.color } : undefined}
                   onClick={() => services.openQuestion(item.id)}
                 >
-                  {status === 'answered' && <span style={{ color: ANSWERED_GREEN }}>✓ </span>}
+                  {status === 'answered' && <span className="arc-type-text" style={{ ['--type-color' as string]: ANSWERED_GREEN }}>✓ </span>}
                   <span className="sq-chip-text">{titleOf(KIND, item) || 'Untitled'}</span>
-                  <span className="sq-chip-type" style={{ color: type.color }}>
+                  <span className="sq-chip-type arc-type-text" style={{ ['--type-color' as string]: type.color }}>
                     {type.label}
                   </span>
                 </button>
@@ -88,7 +88,7 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
         {here.map((item) => (
           <button key={item.id} type="button" className="sq-chip" onClick={() => services.openQuestion(item.id)}>
             <span className="sq-chip-text">{titleOf(KIND, item) || 'Untitled'}</span>
-            <span className="sq-chip-type" style={{ color: typeOf(KIND, item).color }}>
+            <span className="sq-chip-type arc-type-text" style={{ ['--type-color' as string]: typeOf(KIND, item).color }}>
               {typeOf(KIND, item).label}
             </span>
           </button>
@@ -157,7 +157,7 @@ function NewQuestionField({ view, placeholder, focus, onAdd }: { view: Store<Que
       </div>
       <div className="arc-chips" role="group" aria-label="Type of the new question">
         {QUESTION_TYPES.map((t) => (
-          <button key={t.value} type="button" className="arc-chip" aria-pressed={newType === t.value} style={newType === t.value ? { background: t.color, borderColor: t.color, color: '#fff' } : { borderColor: t.color }} onClick={() => view.update((v) => ({ ...v, newType: t.value }))}>
+          <button key={t.value} type="button" className="arc-chip" aria-pressed={newType === t.value} style={newType === t.value ? { background: t.color, borderColor: t.color, color: '#1c1917' } : { borderColor: t.color }} onClick={() => view.update((v) => ({ ...v, newType: t.value }))}>
             {t.label}
           </button>
         ))}
@@ -182,7 +182,7 @@ function PickerRow({ item, limit, children }: { item: ArcRecord; limit: number; 
       <span className="sq-picker-text" title={titleOf(KIND, item)}>
         {cut(titleOf(KIND, item), limit) || <em className="arc-muted">Untitled</em>}
       </span>
-      <span className="sq-chip-type" style={{ color: type.color }}>
+      <span className="sq-chip-type arc-type-text" style={{ ['--type-color' as string]: type.color }}>
         {type.label}
       </span>
       <span className="sq-toggles">{children}</span>

@@ -76,7 +76,7 @@ export function StoryQuestionsPanel({ store, view, services, canViewArcs = () =>
       >
         {PANEL_TEXT.add}
       </button>
-      <div className="arc-panel-list" role="list">
+      <div className="arc-panel-list">
         <QuestionList store={store} project={project} view={v} setView={setView} />
       </div>
     </aside>
@@ -216,7 +216,11 @@ interface RowProps {
 }
 
 function StatusGlyph({ status }: { status: QuestionStatus }) {
-  return <span className={`arc-glyph arc-glyph--${status}`} style={status === 'answered' ? { color: ANSWERED_GREEN } : undefined}>{STATUS_GLYPH[status]}</span>;
+  return (
+    <span className={`arc-glyph arc-glyph--${status}${status === 'answered' ? ' arc-type-text' : ''}`} style={status === 'answered' ? { ['--type-color' as string]: ANSWERED_GREEN } : undefined}>
+      {STATUS_GLYPH[status]}
+    </span>
+  );
 }
 
 function QuestionRow({ store, project, question, expanded, focusSeq, setView }: RowProps) {
@@ -228,7 +232,7 @@ function QuestionRow({ store, project, question, expanded, focusSeq, setView }: 
     if (focusSeq > 0) ref.current?.scrollIntoView?.({ block: 'nearest' });
   }, [focusSeq]);
   return (
-    <div ref={ref} className={`arc-row arc-row--${status}${expanded ? ' is-expanded' : ''}`} role="listitem" data-question={question.id}>
+    <div ref={ref} className={`arc-row arc-row--${status}${expanded ? ' is-expanded' : ''}`} data-question={question.id}>
       <div className="arc-row-line">
         <button type="button" className="arc-status-button" title={PANEL_TEXT.cycleTitle} aria-label={`Status ${status}: ${PANEL_TEXT.cycleTitle}`} onClick={() => store.update((s) => q.cycleQuestionStatus(s, question.id))}>
           <StatusGlyph status={status} />
@@ -236,7 +240,7 @@ function QuestionRow({ store, project, question, expanded, focusSeq, setView }: 
         <button type="button" className="arc-row-text" aria-expanded={expanded} onClick={() => setView((x) => toggleExpanded(x, question.id))}>
           {text === '' ? <em className="arc-muted">Untitled</em> : text}
         </button>
-        <span className="arc-type-badge" style={{ color: type.color, borderColor: type.color }}>
+        <span className="arc-type-badge arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }}>
           {type.label}
         </span>
       </div>
@@ -274,7 +278,7 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
       <textarea className="arc-input" aria-label="Question" placeholder="What is the story question?" spellCheck autoFocus value={typeof question['text'] === 'string' ? question['text'] : ''} onChange={(e) => update({ text: e.target.value })} />
       <label className="arc-field">
         <span>Type</span>
-        <select className="arc-select" style={{ color: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
+        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
           {QUESTION_TYPES.map((t) => (
             <option key={t.value} value={t.value}>
               {t.label}
