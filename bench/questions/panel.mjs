@@ -48,7 +48,7 @@ try {
     JSON.stringify(list), board.id, JSON.stringify(questions),
   );
   await eventually(() => app.driver.executeScript('return document.querySelector("button[aria-label=\\"Story Questions: Open Story Questions\\"]") !== null && document.querySelector("#scene-card-0 .sq-card-button") !== null').catch(() => false), (v) => v === true, 30_000);
-  const opens = await app.driver.executeAsyncScript(`
+  const measureOpens = () => app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     ${NEXT_FRAME}
     const times = [];
@@ -67,6 +67,7 @@ try {
       }
       done(times);
     })();`);
+  const opens = await measureOpens();
   const pickers = await app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     ${NEXT_FRAME}
@@ -118,9 +119,14 @@ try {
       num.textContent = text;
       done(times);
     })();`);
-  if (!Array.isArray(opens) || !Array.isArray(pickers)) throw new Error(`measurement failed: ${opens} ${pickers}`);
+  // The docking floor: the same panel opened without questions (the board still makes room for it).
+  await app.driver.executeScript('localStorage.setItem("fw-story-questions-v1-" + arguments[0], "[]"); location.reload();', board.id);
+  await eventually(() => app.driver.executeScript('return document.querySelector("#scene-card-0 .sq-card-button") !== null').catch(() => false), (v) => v === true, 30_000);
+  const emptyOpens = await measureOpens();
+  if (!Array.isArray(opens) || !Array.isArray(pickers) || !Array.isArray(emptyOpens)) throw new Error(`measurement failed: ${opens} ${pickers} ${emptyOpens}`);
   console.log(`${QUESTIONS} questions on a ${SLOTS}-slot board`);
   console.log(`panel opened from the toolbar → on screen: median ${median(opens).toFixed(1)} ms, worst ${Math.max(...opens).toFixed(1)} ms over ${opens.length}; goal ≤ 100 ms`);
+  console.log(`floor, the panel opened without questions → on screen: median ${median(emptyOpens).toFixed(1)} ms (ratio ${(median(opens) / median(emptyOpens)).toFixed(2)}×)`);
   console.log(`card question picker opened → on screen: median ${median(pickers).toFixed(1)} ms over ${pickers.length}`);
   console.log(`card moved with Alt+arrow (questions remapped, chips redrawn) → next frame: median ${median(edits).toFixed(1)} ms over ${edits.length}`);
   console.log(`floor, one number rewritten → next frame: median ${median(floor).toFixed(1)} ms`);

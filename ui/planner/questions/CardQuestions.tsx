@@ -7,15 +7,19 @@ import { CloseIcon } from '../../frame/icons';
 import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Board } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { titleOf, typeOf } from '../arcs/kinds';
+import { titleOf, typeOf, type ArcType as QuestionType } from '../arcs/kinds';
 import * as q from './commands';
-import { ANSWERED_GREEN, cardQuestions, countLabel, cut, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, statusOf } from './model';
+import { useProgressiveLimit } from '../arcs/progressive';
+import { ANSWERED_GREEN, cardQuestions, type PickerSections, countLabel, cut, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, statusOf } from './model';
 import { visibleQuestionsSelector, type QuestionsView } from './viewState';
 
 export interface CardServices {
   /** A question chip's click: shows the question's arc. */
   openQuestion(id: string): void;
 }
+
+/** The card's own handlers (select, hover, keys) never see what happens in its question parts. */
+const stop = (e: { stopPropagation(): void }): void => e.stopPropagation();
 
 const sameList = (a: readonly ArcRecord[], b: readonly ArcRecord[]): boolean => a.length === b.length && a.every((x, i) => x === b[i]);
 
@@ -37,7 +41,7 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
     const [open, setOpen] = useState(false);
     const button = useRef<HTMLButtonElement>(null);
     return (
-      <div className="sq-card" onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
+      <div className="sq-card" onClick={stop} onKeyDown={stop}>
         {shown.length > 0 && (
           <div className="sq-card-section" aria-label="Questions">
             <div className="sq-card-head">
@@ -84,7 +88,7 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
     const [open, setOpen] = useState(false);
     const button = useRef<HTMLButtonElement>(null);
     return (
-      <div className="sq-card" onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
+      <div className="sq-card" onClick={stop} onKeyDown={stop}>
         {here.map((item) => (
           <button key={item.id} type="button" className="sq-chip" onClick={() => services.openQuestion(item.id)}>
             <span className="sq-chip-text">{titleOf(KIND, item) || 'Untitled'}</span>
@@ -132,7 +136,7 @@ function Floating({ anchor, close, width, roomBelow, maxHeight, share, children,
   }, [anchor, close, width, roomBelow, maxHeight, share]);
   return createPortal(
     // Events inside the picker are its own: the card under it must not take them as a click on the card.
-    <div ref={box} className="sq-picker" role="dialog" aria-label={label} style={style} onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
+    <div ref={box} className="sq-picker" role="dialog" aria-label={label} style={style} onClick={stop} onKeyDown={stop} onFocus={stop} onMouseDown={stop}>
       {children}
     </div>,
     document.body,
@@ -240,47 +244,63 @@ function ScenePicker({ store, view, board, visible, slot, anchor, close }: { sto
           }}
         />
       )}
-      <div className="sq-picker-body">
-        {sections.linked.length > 0 && (
-          <section aria-label="Linked to this scene">
-            <h4 className="arc-subhead">
-              Linked to this scene <span className="arc-count">{sections.linked.length}</span>
-            </h4>
-            {sections.linked.map(row)}
-          </section>
-        )}
-        {sections.suggested.length > 0 && (
-          <section aria-label="Suggested">
-            <h4 className="arc-subhead">
-              Suggested <span className="arc-count">{sections.suggested.length}</span> <span className="arc-muted">based on characters &amp; location</span>
-            </h4>
-            {sections.suggested.map(row)}
-          </section>
-        )}
-        {sections.groups.map(({ type, questions }) =>
-          questions.length === 0 ? null : (
-            <section key={type.value} aria-label={type.label}>
-              <button type="button" className="arc-group-head" aria-expanded={!shut.has(type.value)} onClick={() => setShut((x) => { const n = new Set(x); if (!n.delete(type.value)) n.add(type.value); return n; })}>
-                <span className="arc-dot" style={{ background: type.color }} /> {type.label} <span className="arc-count">{questions.length}</span>
-              </button>
-              {!shut.has(type.value) && questions.map(row)}
-            </section>
-          ),
-        )}
-        {sections.empty &&
-          (filtered && filter !== '' ? (
-            <p className="arc-muted">No questions match “{filter}”</p>
-          ) : (
-            <p className="arc-muted">
-              No open questions yet.
-              <br />
-              Type one above to get started.
-            </p>
-          ))}
-      </div>
+      <PickerBody items={pickerItems(sections)} row={row} shut={shut} toggleGroup={(type) => setShut((x) => { const n = new Set(x); if (!n.delete(type)) n.add(type); return n; })} />
+      {sections.empty &&
+        (filtered && filter !== '' ? (
+          <p className="arc-muted">No questions match “{filter}”</p>
+        ) : (
+          <p className="arc-muted">
+            No open questions yet.
+            <br />
+            Type one above to get started.
+          </p>
+        ))}
     </Floating>
   );
 }
+
+type PickerItem = { kind: 'head'; title: string; count?: number; note?: string } | { kind: 'group'; type: QuestionType; count: number } | { kind: 'row'; question: ArcRecord; group?: string };
+
+/** The picker's sections as lines in drawing order, so that a long list can be drawn a part at a time. */
+function pickerItems(sections: PickerSections): PickerItem[] {
+  const items: PickerItem[] = [];
+  if (sections.linked.length > 0) items.push({ kind: 'head', title: 'Linked to this scene', count: sections.linked.length }, ...sections.linked.map((question) => ({ kind: 'row' as const, question })));
+  if (sections.suggested.length > 0) {
+    items.push({ kind: 'head', title: 'Suggested', count: sections.suggested.length, note: 'based on characters & location' }, ...sections.suggested.map((question) => ({ kind: 'row' as const, question })));
+  }
+  for (const { type, questions } of sections.groups) {
+    if (questions.length === 0) continue;
+    items.push({ kind: 'group', type, count: questions.length }, ...questions.map((question) => ({ kind: 'row' as const, question, group: type.value })));
+  }
+  return items;
+}
+
+function PickerBody({ items, row, shut, toggleGroup }: { items: PickerItem[]; row(q: ArcRecord): ReactNode; shut: ReadonlySet<string>; toggleGroup(type: string): void }) {
+  const shown = items.filter((item) => item.kind !== 'row' || item.group === undefined || !shut.has(item.group));
+  const limit = useProgressiveLimit(shown.length);
+  return (
+    <div className="sq-picker-body">
+      {shown.slice(0, limit).map((item, k) => {
+        if (item.kind === 'row') return row(item.question);
+        if (item.kind === 'head') {
+          return (
+            <h4 key={`h${k}`} className="arc-subhead">
+              {item.title} {item.count !== undefined && <span className="arc-count">{item.count}</span>}
+              {item.note && <span className="arc-muted"> {item.note}</span>}
+            </h4>
+          );
+        }
+        return (
+          <button key={`g${k}`} type="button" className="arc-group-head" aria-expanded={!shut.has(item.type.value)} onClick={() => toggleGroup(item.type.value)}>
+            <span className="arc-dot" style={{ background: item.type.color }} /> {item.type.label} <span className="arc-count">{item.count}</span>
+          </button>
+        );
+      })}
+    </div>
+  );
+}
+
+const NO_GROUPS: ReadonlySet<string> = new Set();
 
 function StackPicker({ store, view, visible, slot, stack, anchor, close }: { store: PlannerStore; view: Store<QuestionsView>; visible: readonly ArcRecord[]; slot: number; stack: number; anchor: RefObject<HTMLElement | null>; close(): void }) {
   const here = raisedAtEntry(visible, slot, stack);
@@ -294,27 +314,22 @@ function StackPicker({ store, view, visible, slot, stack, anchor, close }: { sto
     <Floating anchor={anchor} close={close} width={300} roomBelow={160} maxHeight={400} share={0.75} label="Story Questions">
       <PickerHead close={close} />
       <NewQuestionField view={view} placeholder="Raise a new question…" focus onAdd={(text, type) => store.update((s) => q.addQuestion(s, 'stack-card', { text, type, slot, stack }).state)} />
-      <div className="sq-picker-body">
-        {here.length > 0 && (
-          <section aria-label="Raised here">
-            <h4 className="arc-subhead">Raised here</h4>
-            {here.map(row)}
-          </section>
-        )}
-        {others.length > 0 && (
-          <section aria-label="Other questions">
-            <h4 className="arc-subhead">Other questions</h4>
-            {others.map(row)}
-          </section>
-        )}
-        {here.length === 0 && others.length === 0 && (
-          <p className="arc-muted">
-            No questions yet.
-            <br />
-            Raise one above.
-          </p>
-        )}
-      </div>
+      <PickerBody
+        items={[
+          ...(here.length > 0 ? [{ kind: 'head' as const, title: 'Raised here' }, ...here.map((question) => ({ kind: 'row' as const, question }))] : []),
+          ...(others.length > 0 ? [{ kind: 'head' as const, title: 'Other questions' }, ...others.map((question) => ({ kind: 'row' as const, question }))] : []),
+        ]}
+        row={row}
+        shut={NO_GROUPS}
+        toggleGroup={() => undefined}
+      />
+      {here.length === 0 && others.length === 0 && (
+        <p className="arc-muted">
+          No questions yet.
+          <br />
+          Raise one above.
+        </p>
+      )}
     </Floating>
   );
 }

@@ -14,6 +14,7 @@ import { canBuildStep } from '../arcs/elements';
 import { slotLabel } from '../arcs/slotPicker';
 import { SlotPicker } from '../arcs/SlotPicker';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
+import { useProgressiveLimit } from '../arcs/progressive';
 import * as q from './commands';
 import { ANSWERED_GREEN, boardChipOn, KIND, openCount, panelSections, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, toggleBoard, toggleName, UNASSIGNED, type PanelSection, type QuestionStatus, type StatusFilter } from './model';
 import { groupKey, toggleExpanded, toggleIn, type QuestionsView } from './viewState';
@@ -137,9 +138,38 @@ function FilterRow({ project, view, setView }: { project: Project; view: Questio
 
 const SECTION_TITLE: Record<QuestionStatus, string> = { open: 'Open', answered: 'Answered', dropped: 'Dropped' };
 
+/** One line of the panel's list: section heads, character groups and question rows, in drawing order. */
+export type PanelItem =
+  | { kind: 'section'; status: QuestionStatus; count: number; collapsible: boolean; collapsed: boolean }
+  | { kind: 'by-character'; count: number }
+  | { kind: 'group'; status: QuestionStatus; name: string; count: number; shut: boolean }
+  | { kind: 'row'; question: ArcRecord; key: string };
+
+export function panelItems(sections: readonly PanelSection[], view: Pick<QuestionsView, 'collapsedSections' | 'collapsedGroups'>): PanelItem[] {
+  const items: PanelItem[] = [];
+  for (const section of sections) {
+    const { status } = section;
+    const collapsible = status !== 'open';
+    const collapsed = collapsible && view.collapsedSections.has(status);
+    items.push({ kind: 'section', status, count: section.count, collapsible, collapsed });
+    if (collapsed) continue;
+    for (const question of section.plain) items.push({ kind: 'row', question, key: question.id });
+    if (section.characterCount === 0) continue;
+    items.push({ kind: 'by-character', count: section.characterCount });
+    for (const { name, questions } of section.byCharacter) {
+      const shut = view.collapsedGroups.has(groupKey(status, name));
+      items.push({ kind: 'group', status, name, count: questions.length, shut });
+      if (!shut) for (const question of questions) items.push({ kind: 'row', question, key: `${status}\u0000${name}\u0000${question.id}` });
+    }
+  }
+  return items;
+}
+
 function QuestionList({ store, project, view, setView }: { store: PlannerStore; project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
   const list = project.records.storyQuestions;
   const sections = useMemo(() => panelSections(list, view.filter), [list, view.filter]);
+  const items = useMemo(() => panelItems(sections, view), [sections, view.collapsedSections, view.collapsedGroups]);
+  const limit = useProgressiveLimit(items.length);
   if (list.length === 0) {
     return (
       <div className="arc-empty">
@@ -149,61 +179,43 @@ function QuestionList({ store, project, view, setView }: { store: PlannerStore; 
     );
   }
   if (sections.length === 0) return <p className="arc-empty">{PANEL_TEXT.noMatch}</p>;
-  const row = (item: ArcRecord, key: string) => <QuestionRow key={key} store={store} project={project} question={item} expanded={view.expanded === item.id} focusSeq={view.focus?.id === item.id ? view.focus.seq : 0} setView={setView} />;
-  return (
-    <>
-      {sections.map((section) => (
-        <Section key={section.status} section={section} view={view} setView={setView} row={row} />
-      ))}
-    </>
-  );
+  return <>{items.slice(0, limit).map((item, k) => <PanelLine key={item.kind === 'row' ? item.key : `${item.kind}-${k}`} item={item} store={store} project={project} view={view} setView={setView} />)}</>;
 }
 
-function Section({ section, view, setView, row }: { section: PanelSection; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void; row(q: ArcRecord, key: string): React.ReactNode }) {
-  const { status } = section;
-  const collapsible = status !== 'open';
-  const collapsed = collapsible && view.collapsedSections.has(status);
-  const title = (
-    <>
-      <span>{SECTION_TITLE[status]}</span> <span className="arc-count">{section.count}</span>
-    </>
-  );
-  return (
-    <section className={`arc-section arc-section--${status}`} aria-label={SECTION_TITLE[status]}>
-      {collapsible ? (
-        <button type="button" className="arc-section-head" aria-expanded={!collapsed} onClick={() => setView((x) => ({ ...x, collapsedSections: toggleIn(x.collapsedSections, status) }))}>
+function PanelLine({ item, store, project, view, setView }: { item: PanelItem; store: PlannerStore; project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
+  switch (item.kind) {
+    case 'section': {
+      const title = (
+        <>
+          <span>{SECTION_TITLE[item.status]}</span> <span className="arc-count">{item.count}</span>
+        </>
+      );
+      return item.collapsible ? (
+        <button type="button" className={`arc-section-head arc-section--${item.status}`} aria-expanded={!item.collapsed} onClick={() => setView((x) => ({ ...x, collapsedSections: toggleIn(x.collapsedSections, item.status) }))}>
           {title}
         </button>
       ) : (
-        <h3 className="arc-section-head">{title}</h3>
-      )}
-      {!collapsed && (
+        <h3 className={`arc-section-head arc-section--${item.status}`}>{title}</h3>
+      );
+    }
+    case 'by-character':
+      return (
         <>
-          {section.plain.map((item) => row(item, item.id))}
-          {section.characterCount > 0 && (
-            <>
-              <hr className="arc-divider" />
-              <h4 className="arc-subhead">
-                {PANEL_TEXT.byCharacter} <span className="arc-count">{section.characterCount}</span>
-              </h4>
-              {section.byCharacter.map(({ name, questions }) => {
-                const key = groupKey(status, name);
-                const shut = view.collapsedGroups.has(key);
-                return (
-                  <div key={name} className="arc-group">
-                    <button type="button" className="arc-group-head" aria-expanded={!shut} onClick={() => setView((x) => ({ ...x, collapsedGroups: toggleIn(x.collapsedGroups, key) }))}>
-                      <span className={name === UNASSIGNED ? 'arc-muted' : undefined}>{name}</span> <span className="arc-count">{questions.length}</span>
-                    </button>
-                    {!shut && questions.map((item) => row(item, `${name}\u0000${item.id}`))}
-                  </div>
-                );
-              })}
-            </>
-          )}
+          <hr className="arc-divider" />
+          <h4 className="arc-subhead">
+            {PANEL_TEXT.byCharacter} <span className="arc-count">{item.count}</span>
+          </h4>
         </>
-      )}
-    </section>
-  );
+      );
+    case 'group':
+      return (
+        <button type="button" className="arc-group-head" aria-expanded={!item.shut} onClick={() => setView((x) => ({ ...x, collapsedGroups: toggleIn(x.collapsedGroups, groupKey(item.status, item.name)) }))}>
+          <span className={item.name === UNASSIGNED ? 'arc-muted' : undefined}>{item.name}</span> <span className="arc-count">{item.count}</span>
+        </button>
+      );
+    case 'row':
+      return <QuestionRow store={store} project={project} question={item.question} expanded={view.expanded === item.question.id} focusSeq={view.focus?.id === item.question.id ? view.focus.seq : 0} setView={setView} />;
+  }
 }
 
 interface RowProps {
