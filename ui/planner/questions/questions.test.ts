@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { ArcRecord, Board, Project } from '../model/types';
-import { undo } from '../history/undo';
+import { undo } from '../store/undo';
 import { initialPlannerState, projectLoaded, type PlannerState } from '../store/plannerStore';
 import * as cmd from './commands';
 import { cardQuestions, indexQuestions, markersForSlot, needsFilter, newQuestion, panelSections, pickerSections, sceneCardCount, sceneCardQuestions, countLabel, suggestionScore, toggleBoard, NO_FILTER, type Origin } from './model';
@@ -124,7 +124,7 @@ describe('question edits', () => {
     expect(list(undo(removed))).toEqual(list(start));
     const added = cmd.addQuestion(start, 'scene-card', { text: 'New?', slot: 2 });
     expect(list(added.state).map((x) => [x.id, x['raisedAt']])).toEqual([['sq-1', 1], [added.id, 2]]);
-    expect(added.state.history.undo.length).toBe(1);
+    expect(added.state.undo.length).toBe(1);
   });
 
   it('toggles the card picker fields and cycles the status', () => {
@@ -146,7 +146,7 @@ describe('question edits', () => {
     const b = activeBoard(built.project as Project);
     const closed = list(built)[0]?.['answeredAt'] as number;
     expect(b.titles[closed]).toBe('ANSWERED: sq-1');
-    expect(built.history.undo.length).toBe(1);
+    expect(built.undo.length).toBe(1);
     expect(undo(built).project).toEqual(s.project);
     expect(cmd.buildQuestionStep(s, 'sq-away', 'close')).toBe(s);
   });
