@@ -1,7 +1,7 @@
 // The scene choice of an arc panel's start, step and close rows.
 import { useMemo } from 'react';
 import type { Board } from '../model/types';
-import { slotChoices } from './slotPicker';
+import { slotChoices } from './slotChoices';
 
 export interface SlotPickerProps {
   board: Board;

@@ -8,7 +8,7 @@ import { deleteCharacterFromArcs, renameCharacterInArcs } from './characters';
 import { buildStep, toggleEnd, toggleStackStart, mergeChanges } from './elements';
 import { KNOWLEDGE_ITEM, PLANT, STORY_QUESTION } from './kinds';
 import { placeholderText } from './placeholder';
-import { slotChoices } from './slotPicker';
+import { slotChoices } from './slotChoices';
 import { closePanel, minimumWidth, openPanel, togglePanel } from './sidePanels';
 import { boardNames, visibleOnBoard } from './visibility';
 

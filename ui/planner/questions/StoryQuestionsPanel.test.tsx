@@ -55,12 +55,12 @@ describe('the Story Questions panel', () => {
     expect(document.activeElement).toBe(text);
     choose(text, 'Will the heist succeed?');
     const raised = select('Raised in');
-    expect([...raised.options].map((o) => o.textContent)).toEqual(['—', 'Heist', 'Escape']);
+    expect([...raised.options].map((o) => o.textContent)).toEqual(['—', 'Heist', 'Scene 02', 'Escape']);
     choose(raised, 's3');
     choose(select('Add a scene to Developed'), 's0');
     expect(questions()[0]).toMatchObject({ text: 'Will the heist succeed?', raisedAt: 3, stages: [0], plannerIds: ['b1'] });
     // The step picker leaves out what the arc already uses.
-    expect([...select('Add a scene to Developed').options].map((o) => o.textContent)).toEqual(['+ add scene…']);
+    expect([...select('Add a scene to Developed').options].map((o) => o.textContent)).toEqual(['+ add scene…', 'Scene 02']);
     expect(store.getState().unsaved).toBe(true);
 
     act(() => button('Remove').click());

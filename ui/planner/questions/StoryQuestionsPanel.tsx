@@ -11,7 +11,7 @@ import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { namesOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { slotLabel } from '../arcs/slotPicker';
+import { slotLabel } from '../arcs/slotChoices';
 import { SlotPicker } from '../arcs/SlotPicker';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { useProgressiveLimit } from '../arcs/progressive';
