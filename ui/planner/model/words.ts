@@ -12,8 +12,13 @@ const BLOCK_TAG = /<\/?(?:p|div|h[1-6]|li|ul|ol|br|hr|blockquote|pre|tr|td|th|ta
 const ANY_TAG = /<[^>]*>/g;
 const SPACE_ENTITY = /&(?:nbsp|#160|#xa0);/gi;
 
+/** The words of a scene text without its markup: block tags become spaces, inline tags vanish. */
+export function plainText(text: string): string {
+  return isHtml(text) ? text.replace(BLOCK_TAG, ' ').replace(ANY_TAG, '').replace(SPACE_ENTITY, ' ') : text;
+}
+
 function countUncached(text: string): number {
-  const plain = isHtml(text) ? text.replace(BLOCK_TAG, ' ').replace(ANY_TAG, '').replace(SPACE_ENTITY, ' ') : text;
+  const plain = plainText(text);
   let count = 0;
   for (const piece of plain.split(/\s+/)) if (piece !== '') count++;
   return count;

@@ -1,0 +1,46 @@
+import { describe, expect, it } from 'vitest';
+import { countSense, countSenses, SENSES, sensePresent, type Sense } from './senses';
+import { VOCABULARIES } from './vocabularies';
+
+describe('the sense vocabularies', () => {
+  it('hold exactly the published number of terms, repeats included', () => {
+    const sizes = Object.fromEntries(SENSES.map((s) => [s, VOCABULARIES[s].length]));
+    expect(sizes).toEqual({ sight: 136, sound: 109, smell: 73, taste: 73, touch: 116 });
+  });
+
+  it('are lower-case words of the letters a..z only', () => {
+    for (const sense of SENSES) for (const term of VOCABULARIES[sense]) expect(term).toMatch(/^[a-z]+$/);
+  });
+});
+
+describe('counting a sense', () => {
+  const cases: [string, Sense, number][] = [
+    ['She looked through the lookout.', 'sight', 2], // "look" is four letters: every word beginning with it
+    ['Her eyes, his eye.', 'sight', 1], // "eye" is short: the whole word only
+    ['The EYE saw RED light', 'sight', 4], // case does not matter
+    ['luminous luminous', 'sight', 2], // a term listed twice still counts each word once
+    ['look2 _look look_ 3look look', 'sight', 1], // a digit or underscore joins the word: no boundary
+    ["don't look-see", 'sight', 2], // hyphens and apostrophes split runs
+    ['<p>the <b>smoke</b> and rust</p>', 'smell', 2], // rust is a smell (and a sight colour)
+    ['rust', 'sight', 1],
+    ['Thunder rolled, thunder again', 'sound', 2],
+    ['pressed pressure press', 'touch', 3],
+    ['a sip of bitter tea', 'taste', 2],
+    ['nothing here at all', 'taste', 0],
+    ['', 'sound', 0],
+    ['café déjà vu', 'taste', 0],
+  ];
+  it.each(cases)('%j has %s count %i', (text, sense, count) => {
+    expect(countSense(text, sense)).toBe(count);
+  });
+
+  it('counts all five senses in one pass, a word counting once per sense it matches', () => {
+    // "sweat": smell and touch; "sour": smell and taste; "throb": sound and touch.
+    expect(countSenses('sweat sour throb')).toEqual([0, 1, 2, 1, 2]);
+  });
+
+  it('tells whether a sense is present', () => {
+    expect(sensePresent('the glow of it', 'sight')).toBe(true);
+    expect(sensePresent('the glow of it', 'taste')).toBe(false);
+  });
+});
