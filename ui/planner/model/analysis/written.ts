@@ -49,5 +49,5 @@ export function boardTargets(board: Board): number {
 
 /** Slots holding a card. */
 export function occupiedSlots(board: Board): number {
-  return board.slotIds.reduce((n, id) => (id !== null ? n + 1 : n), 0);
+  return board.slotIds.reduce<number>((n, id) => (id !== null ? n + 1 : n), 0);
 }
