@@ -29,7 +29,19 @@ describe('counting a sense', () => {
     ['nothing here at all', 'taste', 0],
     ['', 'sound', 0],
     ['café déjà vu', 'taste', 0],
+    ['\u212Aiss, LİT, SEE9', 'touch', 0],
+    ['LİT', 'sight', 0], // "li" and a dot, then "t": neither is a term
+    ['İ see', 'sight', 1],
   ];
+
+  it('reads a text in place exactly as the lower-cased text would be read', () => {
+    const texts = ['The LOOKOUT saw a Glow', 'K\u212Aiss İnstead Sİp 3sip sip_ SIP', 'Rain_ RAIN9 ⅰce İlook', 'x'.repeat(5) + 'EYE'];
+    for (const text of texts) {
+      const lower = text.toLowerCase();
+      const byRegex = SENSES.map((sense) => (lower.match(/\b[a-z]+\b/g) ?? []).filter((w) => VOCABULARIES[sense].some((t) => (t.length >= 4 ? w.startsWith(t) : w === t))).length);
+      expect(countSenses(text), text).toEqual(byRegex);
+    }
+  });
   it.each(cases)('%j has %s count %i', (text, sense, count) => {
     expect(countSense(text, sense)).toBe(count);
   });

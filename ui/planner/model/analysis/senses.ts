@@ -34,39 +34,64 @@ export function senseColour(sense: Sense, use: keyof typeof SENSE_OPACITY): stri
 /** Terms this long or longer match every word that begins with them. */
 export const PREFIX_LENGTH = 4;
 
-// One trie over all five vocabularies, on the letters a..z. A node carries the
-// senses of the terms that end there: `prefix` for terms matched as a word's
-// beginning, `whole` for short terms matched only as the whole word. The masks
-// are bit sets of sense indices, so a term listed twice, or a word matched by
-// two terms of one sense, still counts once for that sense.
-interface Node {
-  next: (Node | undefined)[];
-  prefix: number;
-  whole: number;
+// One trie over all five vocabularies, on the letters a..z, kept in flat typed
+// arrays (node k's child for letter c at NEXT[k * 26 + c], 0 for none; node 0
+// is the root). A node carries the senses of the terms that end there: `prefix`
+// for terms matched as a word's beginning, `whole` for short terms matched only
+// as the whole word. The masks are bit sets of sense indices, so a term listed
+// twice, or a word matched by two terms of one sense, still counts once for it.
+interface Trie {
+  next: Int32Array;
+  prefix: Uint8Array;
+  whole: Uint8Array;
 }
 
-const newNode = (): Node => ({ next: new Array<Node | undefined>(26), prefix: 0, whole: 0 });
-
-function buildTrie(): Node {
-  const root = newNode();
+function buildTrie(): Trie {
+  const children: number[] = [];
+  const prefix: number[] = [0];
+  const whole: number[] = [0];
+  for (let c = 0; c < 26; c++) children.push(0);
   SENSES.forEach((sense, bit) => {
     for (const term of VOCABULARIES[sense]) {
-      let node = root;
+      let node = 0;
       for (let k = 0; k < term.length; k++) {
         const c = term.charCodeAt(k) - 97;
         if (c < 0 || c > 25) throw new Error(`sense term “${term}” holds a letter outside a..z`);
-        node = node.next[c] ??= newNode();
+        let child = children[node * 26 + c] as number;
+        if (child === 0) {
+          child = prefix.length;
+          prefix.push(0);
+          whole.push(0);
+          for (let x = 0; x < 26; x++) children.push(0);
+          children[node * 26 + c] = child;
+        }
+        node = child;
       }
-      if (term.length >= PREFIX_LENGTH) node.prefix |= 1 << bit;
-      else node.whole |= 1 << bit;
+      if (term.length >= PREFIX_LENGTH) prefix[node] = (prefix[node] as number) | (1 << bit);
+      else whole[node] = (whole[node] as number) | (1 << bit);
     }
   });
-  return root;
+  return { next: Int32Array.from(children), prefix: Uint8Array.from(prefix), whole: Uint8Array.from(whole) };
 }
 
-let trie: Node | null = null;
+let trie: Trie | null = null;
 
-const isLetter = (c: number): boolean => c >= 97 && c <= 122;
+const DOTTED_CAPITAL_I = 0x130;
+const KELVIN_SIGN = 0x212a;
+
+/**
+ * The letter 0..25 that the character becomes when the text is lower-cased,
+ * or -1. Besides A..Z only two characters lower-case into a..z: the Kelvin
+ * sign ("k") and the dotted capital I ("i" and a combining dot).
+ */
+function lowerLetter(c: number): number {
+  if (c >= 97 && c <= 122) return c - 97;
+  if (c >= 65 && c <= 90) return c - 65;
+  if (c === KELVIN_SIGN) return 10;
+  if (c === DOTTED_CAPITAL_I) return 8;
+  return -1;
+}
+
 /** Word characters that are not letters: a run touching one has no word boundary there. */
 const isDigitOrUnderscore = (c: number): boolean => (c >= 48 && c <= 57) || c === 95;
 
@@ -78,41 +103,53 @@ export const NO_SENSES: SenseCounts = [0, 0, 0, 0, 0];
 /**
  * How many words of the text speak to each sense: the text is lower-cased,
  * every run of the letters a..z between word boundaries is a word, and a word
- * counts for a sense when a term of that sense matches it.
+ * counts for a sense when a term of that sense matches it. The text is read
+ * in place, lower-cased letter by letter, with the same result.
  */
 export function countSenses(text: string): SenseCounts {
   if (text === '') return NO_SENSES;
-  const root = (trie ??= buildTrie());
-  const lower = text.toLowerCase();
-  const counts = [0, 0, 0, 0, 0];
-  let found = false;
-  const n = lower.length;
+  const { next, prefix, whole } = (trie ??= buildTrie());
+  let sight = 0;
+  let sound = 0;
+  let smell = 0;
+  let taste = 0;
+  let touch = 0;
+  const n = text.length;
   let i = 0;
   while (i < n) {
-    if (!isLetter(lower.charCodeAt(i))) {
+    let raw = text.charCodeAt(i);
+    let c = lowerLetter(raw);
+    if (c < 0) {
       i++;
       continue;
     }
     const start = i;
-    let node: Node | undefined = root;
+    // -1 once the word has left the trie: no term can match it any more.
+    let node = 0;
     let mask = 0;
-    while (i < n) {
-      const c = lower.charCodeAt(i);
-      if (!isLetter(c)) break;
-      if (node) {
-        node = node.next[c - 97];
-        if (node) mask |= node.prefix;
+    while (true) {
+      if (node >= 0) {
+        node = (next[node * 26 + c] as number) || -1;
+        if (node > 0) mask |= prefix[node] as number;
       }
       i++;
+      // Lower-cased, "İ" is "i" and a combining dot: the dot ends the word.
+      if (raw === DOTTED_CAPITAL_I || i >= n) break;
+      raw = text.charCodeAt(i);
+      c = lowerLetter(raw);
+      if (c < 0) break;
     }
-    if (node) mask |= node.whole;
+    if (node > 0) mask |= whole[node] as number;
     if (mask === 0) continue;
-    const bounded = (start === 0 || !isDigitOrUnderscore(lower.charCodeAt(start - 1))) && (i === n || !isDigitOrUnderscore(lower.charCodeAt(i)));
-    if (!bounded) continue;
-    for (let bit = 0; bit < 5; bit++) if (mask & (1 << bit)) counts[bit] = (counts[bit] as number) + 1;
-    found = true;
+    const endsBounded = i === n || raw === DOTTED_CAPITAL_I || !isDigitOrUnderscore(text.charCodeAt(i));
+    if (!endsBounded || (start > 0 && isDigitOrUnderscore(text.charCodeAt(start - 1)))) continue;
+    sight += mask & 1;
+    sound += (mask >> 1) & 1;
+    smell += (mask >> 2) & 1;
+    taste += (mask >> 3) & 1;
+    touch += (mask >> 4) & 1;
   }
-  return found ? (counts as unknown as SenseCounts) : NO_SENSES;
+  return sight + sound + smell + taste + touch === 0 ? NO_SENSES : [sight, sound, smell, taste, touch];
 }
 
 /** The number of words of the text that speak to one sense. */

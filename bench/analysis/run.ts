@@ -1,0 +1,54 @@
+// Text analysis of the 500,000-word, 1,000-slot board (bench/gen-project):
+// every derived value from scratch (written words, total, sense densities,
+// pressure), and the update after one scene's text changes, against a floor
+// measured in the same run: one pass reading every character of the texts.
+// Goals: from scratch ≤ 150 ms; one scene changed ≤ 5 ms.
+//
+//   cd ui && npm run bench:analysis
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { projectFromFile } from '../../ui/planner/files/projectFile';
+import { createBoardAnalyser } from '../../ui/planner/model/analysis/analyser';
+import { pressure } from '../../ui/planner/model/analysis/pressure';
+import { activeBoard } from '../../ui/planner/model/project';
+import type { Board } from '../../ui/planner/model/types';
+import { measure, report } from '../model/measure';
+
+const out = join(mkdtempSync(join(tmpdir(), 'vorlith-analysis-')), 'board.vlpf');
+execFileSync(resolve(import.meta.dirname, '../gen-project'), ['--boards', '1', '--slots', '1000', '--stack', '0', '--words', '553', '--chars', '12', out], { stdio: 'ignore' });
+const opened = projectFromFile(JSON.parse(readFileSync(out, 'utf8')));
+const project = opened.project;
+const board = activeBoard(project);
+const arcs = Array.from({ length: 300 }, (_, k) => ({ id: `sq-${k}`, status: 'open', raisedAt: (k * 7) % 1000, answeredAt: k % 3 === 0 ? null : (k * 7 + 40) % 1000 }));
+const records = { storyQuestions: arcs, plantPayoffs: arcs.map((a) => ({ ...a, plantedAt: a.raisedAt, payoffAt: a.answeredAt })), knowledgeItems: [] };
+
+let floorSink = 0;
+const floor = measure('floor: one pass over every character of the texts', Infinity, 20, () => {
+  for (const text of board.notes) if (text) for (let k = 0; k < text.length; k++) floorSink += text.charCodeAt(k) & 1;
+});
+
+const scratch = measure('all derived values from scratch, 1000 slots', 150, 20, () => {
+  const analysis = createBoardAnalyser().analyse(board);
+  pressure(board, records);
+  floorSink += analysis.total;
+});
+
+const analyser = createBoardAnalyser();
+analyser.analyse(board);
+let current: Board = board;
+const oneScene = measure('after one scene’s text changes', 5, 400, (i) => {
+  const notes = current.notes.slice();
+  const at = (i * 37) % 1000;
+  notes[at] = `${notes[at] ?? ''} and the glow of the lamp`;
+  current = { ...current, notes };
+  const analysis = analyser.analyse(current);
+  pressure(current, records);
+  floorSink += analysis.total;
+});
+
+const total = createBoardAnalyser().analyse(board).total;
+console.log(`board: ${board.slotIds.length} slots, ${total.toLocaleString('en')} words`);
+report([scratch, oneScene]);
+console.log(`floor ${floor.medianMs.toFixed(2)} ms; from scratch = ${(scratch.medianMs / floor.medianMs).toFixed(1)} × floor; one scene = ${(oneScene.medianMs / floor.medianMs).toFixed(3)} × floor ${floorSink > 0 ? '' : ' '}`);
