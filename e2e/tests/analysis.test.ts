@@ -1,7 +1,7 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
 import { appForSuite } from '../support/suite';
 import { eventually, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
@@ -38,21 +38,24 @@ describe('text analysis in the real window', () => {
   it('counts the words of the open project in the Word Count panel and draws them on the waveform; a change of a scene’s text reaches both', async () => {
     writeFileSync(file, JSON.stringify(project));
     await app.find('[data-testid="no-project"]');
-    await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000);
+    expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
     pressInMain('ctrl+o');
     chooseInFileDialog('Open Project', file, true);
     await eventually(() => pageTitle(app), (t) => t === 'Lamp Room.vlpf — Vorlith', 20_000);
 
+    await app.waitForText('[data-testid="board"]', 'Storm');
     // The panel opens from its toolbar button.
     await click(app, '[aria-label^="Word Count:"]');
     await app.waitForText('[data-testid="wc-total"]', '110');
     expect(await text(app, '.an-figure-row')).toContain('3 scenes');
 
     // A preset sets the target; a scene's own target is typed into its field.
-    await (await buttonByText(app, 'word-count', `Short ${(7500).toLocaleString('en')}`)).click();
-    await app.waitForText('[data-testid="wc-progress"]', '1% · 110 / 7,500 written · 7,390 to go');
+    // Numbers are grouped as the page's locale groups them.
+    const grouped = (n: number) => app.driver.executeScript<string>('return arguments[0].toLocaleString()', n);
+    await (await buttonByText(app, 'word-count', `Short ${await grouped(7500)}`)).click();
+    await app.waitForText('[data-testid="wc-progress"]', `1% · 110 / ${await grouped(7500)} written · ${await grouped(7390)} to go`);
     const target = await app.find('input[aria-label="Target word count of scene 1"]');
-    await target.sendKeys('800\n');
+    await target.sendKeys('800', Key.ENTER);
     await app.waitForText('.an-figure', '/ 800');
 
     // The waveform under the board, from the toolbar's toggle; the sight chip draws a line through all three scenes.
@@ -60,21 +63,23 @@ describe('text analysis in the real window', () => {
     await app.find('[data-testid="waveform"]');
     expect(await count(app, '.an-line-speed')).toBe(1);
     await (await buttonByText(app, 'waveform', '👁 Sight')).click();
-    await eventually(() => count(app, '.an-dot-sight'), (n) => n === 3);
+    expect(await eventually(() => count(app, '.an-dot-sight'), (n) => n === 3)).toBe(3);
+    // Only the second scene speaks to sound: the others sit at the bottom of the sound line.
     await (await buttonByText(app, 'waveform', '👂 Sound')).click();
-    await eventually(() => count(app, '.an-dot-sound'), (n) => n === 1);
+    expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
     await shoot(app, 'analysis-light');
 
     // Removing the second scene's card takes its text with it: the total and the sound line follow.
     await app.driver.executeScript('document.querySelector("#scene-card-1 [aria-label=\\"Delete from track\\"]").click()');
     await app.waitForText('[data-testid="wc-total"]', '70');
-    await eventually(() => count(app, '.an-dot-sound'), (n) => n === 0);
-    await eventually(() => count(app, '.an-dot-sight'), (n) => n === 2);
+    // No scene speaks to sound any more: no sound line at all.
+    expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 0)).toBe(0);
+    expect(await eventually(() => count(app, '.an-dot-sight'), (n) => n === 2)).toBe(2);
     // Undo brings the text back, and the figures with it.
     await app.driver.executeScript('document.activeElement?.blur()');
     pressInMain('ctrl+z');
     await app.waitForText('[data-testid="wc-total"]', '110');
-    await eventually(() => count(app, '.an-dot-sound'), (n) => n === 1);
+    expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
 
     // The heat-map takes the waves' place; the menu's command closes the panel.
     await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
@@ -84,6 +89,6 @@ describe('text analysis in the real window', () => {
     await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
     await shoot(app, 'analysis-dark');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-view-wc"))');
-    await eventually(() => count(app, '[data-testid="word-count"]'), (n) => n === 0);
+    expect(await eventually(() => count(app, '[data-testid="word-count"]'), (n) => n === 0)).toBe(0);
   });
 });

@@ -28,6 +28,7 @@ const selectWave = (s: PlannerState) => ({
   order: s.project?.records.trackOrder ?? NO_ORDER,
   activeTrack: s.board.activeTrack,
   expanded: s.board.expanded,
+  starterBeats: s.board.starterBeats,
   descriptors: s.descriptorsVersion,
 });
 
@@ -100,7 +101,8 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
   };
 
   return (
-    <section className="an-wave" aria-label="Pacing waveform" data-testid="waveform">
+    // The Starter Beats bar is pinned to the window's foot: the waveform stands just above it.
+    <section className={`an-wave${w.starterBeats ? ' an-wave--above-starter' : ''}`} aria-label="Pacing waveform" data-testid="waveform">
       <div className="an-wave-controls" role="toolbar" aria-label="Waveform">
         {WAVE_TOGGLES.map(({ wave, letter, label }) => {
           const on = waves[wave] && !waves.heatmap;
@@ -149,7 +151,8 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
           </span>
         )}
       </div>
-      <div className="an-wave-scroll">
+      {/* Focusable, so the keys scroll a wave wider than the window. */}
+      <div className="an-wave-scroll" tabIndex={0} role="region" aria-label="Waves by scene">
         <svg className="an-wave-svg" width={Math.max(model.width, SLOT_WIDTH)} height={WAVE_HEIGHT} role="img" aria-label="Pacing waveform" data-points={model.speed.length}>
           {model.columns.map((c) =>
             c.lens ? <rect key={`lens${c.x}`} x={c.x - SLOT_WIDTH / 2} y={0} width={SLOT_WIDTH} height={4} fill={c.lens} opacity={0.5} /> : null,
