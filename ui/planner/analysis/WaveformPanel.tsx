@@ -157,13 +157,18 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
           {model.columns.map((c) =>
             c.lens ? <rect key={`lens${c.x}`} x={c.x - SLOT_WIDTH / 2} y={0} width={SLOT_WIDTH} height={4} fill={c.lens} opacity={0.5} /> : null,
           )}
-          <line className="an-mid" x1={0} x2={model.width} y1={MID_Y} y2={MID_Y} strokeDasharray="4 4" />
-          <text className="an-caption" x={6} y={25}>
-            {WAVE_TEXT.high}
-          </text>
-          <text className="an-caption" x={6} y={93}>
-            {WAVE_TEXT.low}
-          </text>
+          {/* The heat-map has rows of its own: the waves' scale would only cross them. */}
+          {!waves.heatmap && (
+            <g>
+              <line className="an-mid" x1={0} x2={model.width} y1={MID_Y} y2={MID_Y} strokeDasharray="4 4" />
+              <text className="an-caption" x={6} y={25}>
+                {WAVE_TEXT.high}
+              </text>
+              <text className="an-caption" x={6} y={93}>
+                {WAVE_TEXT.low}
+              </text>
+            </g>
+          )}
           {waves.heatmap ? (
             <g data-testid="heatmap">
               {(['s', 'w', 't'] as const).map((channel, row) => (

@@ -114,3 +114,28 @@ describe('the waveform', () => {
     expect($('[data-testid="heatmap"]')).toBeNull();
   });
 });
+
+describe('the waveform’s track switcher', () => {
+  it('cycles the active track through the labelled tracks and draws only that track', () => {
+    show(
+      normaliseBoard({
+        id: 'b1',
+        slotIds: [-1, -1, -1, -1, -1],
+        titles: ['a', 'b', 'c', 'd', 'e'],
+        chapterTitles: ['Harbour', null, 'Hills', null, null],
+        slotSwt: [{ s: 'Static' }, { s: 'Static' }, { s: 'Acceleration' }, { s: 'Acceleration' }, { s: 'Acceleration' }],
+      }),
+    );
+    act(() => store.update((s) => ({ ...s, board: { ...s.board, waveform: true } })));
+    expect($('[data-testid="wave-track"]')?.textContent).toBe('All Tracks');
+    expect($('.an-line-speed')).toBeNull();
+    click($('[aria-label="Next track"]')!);
+    expect($('[data-testid="wave-track"]')?.textContent).toBe('HARBOUR');
+    expect($('svg.an-wave-svg')?.getAttribute('data-points')).toBe('2');
+    click($('[aria-label="Next track"]')!);
+    expect($('[data-testid="wave-track"]')?.textContent).toBe('HILLS');
+    expect($('svg.an-wave-svg')?.getAttribute('data-points')).toBe('3');
+    click($('[aria-label="Previous track"]')!);
+    expect($('[data-testid="wave-track"]')?.textContent).toBe('HARBOUR');
+  });
+});
