@@ -29,9 +29,16 @@ const floor = measure('floor: one pass over every character of the texts', Infin
   for (const text of board.notes) if (text) for (let k = 0; k < text.length; k++) floorSink += text.charCodeAt(k) & 1;
 });
 
-const scratch = measure('all derived values from scratch, 1000 slots', 150, 20, () => {
-  const analysis = createBoardAnalyser().analyse(board);
-  pressure(board, records);
+// Every run reads texts it has never seen (the word counter's memo included), as after opening a project.
+const RUNS = 12;
+const fresh: Board[] = Array.from({ length: 2 * RUNS }, (_, k) => ({
+  ...board,
+  notes: JSON.parse(JSON.stringify(board.notes.map((t) => (t ? `${t} ${k}` : t)))) as (string | null)[],
+}));
+const scratch = measure('all derived values from scratch, 1000 slots', 150, RUNS, (i) => {
+  const next = fresh.pop() ?? fresh[i % RUNS] ?? board;
+  const analysis = createBoardAnalyser().analyse(next);
+  pressure(next, records);
   floorSink += analysis.total;
 });
 

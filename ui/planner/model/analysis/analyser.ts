@@ -2,7 +2,7 @@
 // the written words of each scene, the board total and the sense densities.
 // Facts of a text are kept per text value, so after a keystroke only the one
 // changed text is read again; the rest is a pass of look-ups over the slots.
-import { countWords, plainText } from '../words';
+import { countWords, isHtml } from '../words';
 import type { Board } from '../types';
 import { countSenses, NO_SENSES, SENSES, type Sense, type SenseCounts } from './senses';
 import { slotWritten, stackSize, stackWritten } from './written';
@@ -75,7 +75,7 @@ export function createBoardAnalyser(): BoardAnalyser {
     if (known) return known;
     if (texts.size >= TEXT_CACHE_LIMIT) texts.clear();
     const words = countWords(text);
-    const facts = words === 0 ? NO_TEXT : { words, senses: countSenses(plainText(text)) };
+    const facts = words === 0 ? NO_TEXT : { words, senses: countSenses(text, isHtml(text)) };
     texts.set(text, facts);
     return facts;
   };
@@ -95,10 +95,20 @@ export function createBoardAnalyser(): BoardAnalyser {
     return { written: slotWritten(board, i), stack, senseWords, senses: senses as unknown as SenseCounts };
   };
 
+  // What each slot's facts were made from, so an unchanged slot keeps its facts object.
+  let inputs: SlotInputs[] = [];
+  let facts: SlotFacts[] = [];
+
   return {
     analyse(board) {
       if (last?.board === board) return last.analysis;
-      const slots = board.slotIds.map((_, i) => slotFacts(board, i));
+      const nextInputs = board.slotIds.map((_, i) => inputsOf(board, i));
+      const slots = nextInputs.map((input, i) => {
+        const before = inputs[i];
+        return before && sameInputs(before, input) ? (facts[i] as SlotFacts) : slotFacts(board, i);
+      });
+      inputs = nextInputs;
+      facts = slots;
       let total = 0;
       for (const slot of slots) {
         total += slot.written ?? 0;
@@ -109,4 +119,21 @@ export function createBoardAnalyser(): BoardAnalyser {
       return analysis;
     },
   };
+}
+
+/** Everything a slot's facts are made from, compared by identity. */
+type SlotInputs = readonly unknown[];
+
+const inputsOf = (board: Board, i: number): SlotInputs => [
+  board.notes[i],
+  board.slotSynopses?.[i],
+  board.slotModes[i],
+  board.slotStacks[i],
+  board.stackNotes?.[i],
+  board.stackModes?.[i],
+];
+
+function sameInputs(a: SlotInputs, b: SlotInputs): boolean {
+  for (let k = 0; k < a.length; k++) if (a[k] !== b[k]) return false;
+  return true;
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { countSense, countSenses, SENSES, sensePresent, type Sense } from './senses';
 import { VOCABULARIES } from './vocabularies';
+import { plainText } from '../words';
 
 describe('the sense vocabularies', () => {
   it('hold exactly the published number of terms, repeats included', () => {
@@ -34,13 +35,26 @@ describe('counting a sense', () => {
     ['İ see', 'sight', 1],
   ];
 
+  // The rule read literally: lower-case, take the runs, match the terms.
+  const literally = (text: string) => {
+    const lower = text.toLowerCase();
+    return SENSES.map((sense) => (lower.match(/\b[a-z]+\b/g) ?? []).filter((w) => VOCABULARIES[sense].some((t) => (t.length >= 4 ? w.startsWith(t) : w === t))).length);
+  };
+
   it('reads a text in place exactly as the lower-cased text would be read', () => {
     const texts = ['The LOOKOUT saw a Glow', 'K\u212Aiss İnstead Sİp 3sip sip_ SIP', 'Rain_ RAIN9 ⅰce İlook', 'x'.repeat(5) + 'EYE'];
-    for (const text of texts) {
-      const lower = text.toLowerCase();
-      const byRegex = SENSES.map((sense) => (lower.match(/\b[a-z]+\b/g) ?? []).filter((w) => VOCABULARIES[sense].some((t) => (t.length >= 4 ? w.startsWith(t) : w === t))).length);
-      expect(countSenses(text), text).toEqual(byRegex);
-    }
+    for (const text of texts) expect(countSenses(text), text).toEqual(literally(text));
+  });
+
+  it('reads a scene’s markup as its stripped text', () => {
+    const texts = [
+      '<p>The <b>lo</b>ok of it</p><p>rain</p>',
+      'wo<b>rd</b> see<br>saw<br/>red<P>blue</P>',
+      '5<i>look</i> look<i>5</i> <h2>glow</h2><h7>x</h7>glow',
+      '<span data-beat-id="x" style="display:none"></span><p>the smoke &amp; the&nbsp;rain</p>',
+      'a < b and a <p_x>look</p_x> <div class="red">blue</div>',
+    ];
+    for (const html of texts) expect(countSenses(html, true), html).toEqual(literally(plainText(html)));
   });
   it.each(cases)('%j has %s count %i', (text, sense, count) => {
     expect(countSense(text, sense)).toBe(count);

@@ -1,6 +1,7 @@
 // Sensory language: which of the five senses a text speaks to, and how often.
 // Shared by the pacing waveform (densities per scene) and the manuscript
 // editor (the sense chips of the scene being written). Pure: no DOM, no store.
+import { BLOCK_TAGS } from '../words';
 import { VOCABULARIES } from './vocabularies';
 
 export const SENSES = ['sight', 'sound', 'smell', 'taste', 'touch'] as const;
@@ -100,13 +101,34 @@ export type SenseCounts = readonly [number, number, number, number, number];
 
 export const NO_SENSES: SenseCounts = [0, 0, 0, 0, 0];
 
+const BLOCKS = new Set<string>(BLOCK_TAGS);
+const LESS_THAN = 60;
+const SLASH = 47;
+const SPACE = 32;
+const COMBINING_DOT = 0x307;
+
+/** Whether the tag between `from` (after "<") and `end` (its ">") ends a block: it then parts words like a space. */
+function isBlockTag(text: string, from: number, end: number): boolean {
+  let k = from < end && text.charCodeAt(from) === SLASH ? from + 1 : from;
+  let name = '';
+  for (; k < end; k++) {
+    const c = text.charCodeAt(k);
+    const letterOrDigit = (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
+    if (!letterOrDigit) break;
+    name += String.fromCharCode(c | (c >= 65 && c <= 90 ? 32 : 0));
+  }
+  return BLOCKS.has(name) && !(k < end && text.charCodeAt(k) === 95);
+}
+
 /**
  * How many words of the text speak to each sense: the text is lower-cased,
  * every run of the letters a..z between word boundaries is a word, and a word
  * counts for a sense when a term of that sense matches it. The text is read
- * in place, lower-cased letter by letter, with the same result.
+ * in place, lower-cased letter by letter, with the same result. With `markup`,
+ * the text's tags are read as the markup stripping of ../words.ts leaves them:
+ * a block tag parts words, any other tag vanishes ("wo<b>rd</b>" is one word).
  */
-export function countSenses(text: string): SenseCounts {
+export function countSenses(text: string, markup = false): SenseCounts {
   if (text === '') return NO_SENSES;
   const { next, prefix, whole } = (trie ??= buildTrie());
   let sight = 0;
@@ -115,39 +137,66 @@ export function countSenses(text: string): SenseCounts {
   let taste = 0;
   let touch = 0;
   const n = text.length;
+  // The visible character before the current one, for the boundary at a word's start.
+  let before = SPACE;
+  let inWord = false;
+  let startsBounded = false;
+  // -1 once the word has left the trie: no term can match it any more.
+  let node = 0;
+  let mask = 0;
   let i = 0;
-  while (i < n) {
-    let raw = text.charCodeAt(i);
-    let c = lowerLetter(raw);
-    if (c < 0) {
+  while (i <= n) {
+    let visible: number;
+    if (i === n) {
+      visible = SPACE;
       i++;
-      continue;
+    } else {
+      visible = text.charCodeAt(i);
+      if (markup && visible === LESS_THAN) {
+        const end = text.indexOf('>', i + 1);
+        if (end !== -1) {
+          const block = isBlockTag(text, i + 1, end);
+          i = end + 1;
+          if (!block) continue;
+          visible = SPACE;
+        } else {
+          i++;
+        }
+      } else {
+        i++;
+      }
     }
-    const start = i;
-    // -1 once the word has left the trie: no term can match it any more.
-    let node = 0;
-    let mask = 0;
-    while (true) {
+    const c = lowerLetter(visible);
+    if (c >= 0) {
+      if (!inWord) {
+        inWord = true;
+        startsBounded = !isDigitOrUnderscore(before);
+        node = 0;
+        mask = 0;
+      }
       if (node >= 0) {
         node = (next[node * 26 + c] as number) || -1;
         if (node > 0) mask |= prefix[node] as number;
       }
-      i++;
       // Lower-cased, "İ" is "i" and a combining dot: the dot ends the word.
-      if (raw === DOTTED_CAPITAL_I || i >= n) break;
-      raw = text.charCodeAt(i);
-      c = lowerLetter(raw);
-      if (c < 0) break;
+      if (visible !== DOTTED_CAPITAL_I) {
+        before = visible;
+        continue;
+      }
+      visible = COMBINING_DOT;
     }
-    if (node > 0) mask |= whole[node] as number;
-    if (mask === 0) continue;
-    const endsBounded = i === n || raw === DOTTED_CAPITAL_I || !isDigitOrUnderscore(text.charCodeAt(i));
-    if (!endsBounded || (start > 0 && isDigitOrUnderscore(text.charCodeAt(start - 1)))) continue;
-    sight += mask & 1;
-    sound += (mask >> 1) & 1;
-    smell += (mask >> 2) & 1;
-    taste += (mask >> 3) & 1;
-    touch += (mask >> 4) & 1;
+    if (inWord) {
+      inWord = false;
+      if (node > 0) mask |= whole[node] as number;
+      if (mask !== 0 && startsBounded && !isDigitOrUnderscore(visible)) {
+        sight += mask & 1;
+        sound += (mask >> 1) & 1;
+        smell += (mask >> 2) & 1;
+        taste += (mask >> 3) & 1;
+        touch += (mask >> 4) & 1;
+      }
+    }
+    before = visible;
   }
   return sight + sound + smell + taste + touch === 0 ? NO_SENSES : [sight, sound, smell, taste, touch];
 }
