@@ -220,7 +220,12 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
                   y={12}
                   textAnchor="middle"
                   onPointerDown={(e) => {
-                    (e.currentTarget as SVGElement).setPointerCapture(e.pointerId);
+                    // Captured, the handle keeps the pointer while it is dragged past other parts of the wave.
+                    try {
+                      (e.currentTarget as SVGElement).setPointerCapture(e.pointerId);
+                    } catch {
+                      // A pointer that cannot be captured still drags while over the handle.
+                    }
                     setDrag({ index: a.marker, x: svgX(e) });
                   }}
                   onPointerMove={(e) => drag?.index === a.marker && setDrag({ index: a.marker, x: svgX(e) })}

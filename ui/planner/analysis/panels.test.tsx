@@ -139,3 +139,23 @@ describe('the waveform’s track switcher', () => {
     expect($('[data-testid="wave-track"]')?.textContent).toBe('HARBOUR');
   });
 });
+
+describe('act markers on the waveform', () => {
+  const pointer = (element: Element, type: string, clientX: number) =>
+    act(() => void element.dispatchEvent(new MouseEvent(type, { bubbles: true, clientX })));
+
+  it('move to the slot boundary nearest to where the handle is let go, as an undo step; never onto another marker', () => {
+    show(normaliseBoard({ id: 'b1', slotIds: [-1, -1, -1, -1, -1], actMarkers: [1, 3] }));
+    act(() => store.update((s) => ({ ...s, board: { ...s.board, waveform: true } })));
+    expect([...root.container.querySelectorAll('.an-act-name')].map((e) => e.textContent)).toEqual(['Beginning', 'Middle', 'End']);
+    const [first] = root.container.querySelectorAll('.an-act-handle');
+    pointer(first!, 'pointerdown', 200);
+    pointer(first!, 'pointerup', 430);
+    expect(board().actMarkers).toEqual([2, 3]);
+    expect(canUndo(store.getState())).toBe(true);
+    const [again] = root.container.querySelectorAll('.an-act-handle');
+    pointer(again!, 'pointerdown', 400);
+    pointer(again!, 'pointerup', 610);
+    expect(board().actMarkers).toEqual([2, 3]);
+  });
+});
