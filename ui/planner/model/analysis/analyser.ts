@@ -31,8 +31,6 @@ export interface BoardAnalysis {
   densities: Densities;
 }
 
-const TEXT_CACHE_LIMIT = 8000;
-
 interface TextFacts {
   words: number;
   senses: SenseCounts;
@@ -66,14 +64,15 @@ export interface BoardAnalyser {
 
 /** An analyser that remembers what it read, for a page that analyses the same board again and again. */
 export function createBoardAnalyser(): BoardAnalyser {
-  const texts = new Map<string, TextFacts>();
+  // The facts of the texts of the board last analysed, and only those: a scene
+  // typed into makes a new text at every pause, and the old ones must not pile up.
+  let texts = new Map<string, TextFacts>();
   let last: { board: Board; analysis: BoardAnalysis } | null = null;
 
   const factsOf = (text: string | null | undefined): TextFacts => {
     if (!text) return NO_TEXT;
     const known = texts.get(text);
     if (known) return known;
-    if (texts.size >= TEXT_CACHE_LIMIT) texts.clear();
     const words = countWords(text);
     const facts = words === 0 ? NO_TEXT : { words, senses: countSenses(text, isHtml(text)) };
     texts.set(text, facts);
@@ -109,6 +108,7 @@ export function createBoardAnalyser(): BoardAnalyser {
       });
       inputs = nextInputs;
       facts = slots;
+      texts = textsOf(board, texts);
       let total = 0;
       for (const slot of slots) {
         total += slot.written ?? 0;
@@ -119,6 +119,21 @@ export function createBoardAnalyser(): BoardAnalyser {
       return analysis;
     },
   };
+}
+
+/** The facts of the board's own texts, from those known. */
+function textsOf(board: Board, known: ReadonlyMap<string, TextFacts>): Map<string, TextFacts> {
+  const kept = new Map<string, TextFacts>();
+  const keep = (text: string | null | undefined): void => {
+    const facts = text ? known.get(text) : undefined;
+    if (facts) kept.set(text as string, facts);
+  };
+  board.slotIds.forEach((_, i) => {
+    keep(board.notes[i]);
+    keep(board.slotSynopses?.[i]);
+    for (const text of board.stackNotes?.[i] ?? []) keep(text);
+  });
+  return kept;
 }
 
 /** Everything a slot's facts are made from, compared by identity. */
