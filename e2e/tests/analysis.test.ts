@@ -41,9 +41,9 @@ describe('text analysis in the real window', () => {
     expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
     pressInMain('ctrl+o');
     chooseInFileDialog('Open Project', file, true);
-    await eventually(() => pageTitle(app), (t) => t === 'Lamp Room.vlpf — Vorlith', 20_000);
-
-    await app.waitForText('[data-testid="board"]', 'Storm');
+    // The machine may be busy: the open is given time, and must happen.
+    expect(await eventually(() => pageTitle(app), (t) => t === 'Lamp Room.vlpf — Vorlith', 45_000)).toBe('Lamp Room.vlpf — Vorlith');
+    expect(await eventually(() => text(app, '[data-testid="board"]'), (t) => t.includes('Storm'), 30_000)).toContain('Storm');
     // The panel opens from its toolbar button.
     await click(app, '[aria-label^="Word Count:"]');
     await app.waitForText('[data-testid="wc-total"]', '110');
