@@ -2,7 +2,9 @@
 // every derived value from scratch (written words, total, sense densities,
 // pressure), and the update after one scene's text changes, against a floor
 // measured in the same run: one pass reading every character of the texts.
-// Goals: from scratch ≤ 150 ms; one scene changed ≤ 5 ms.
+// Goals: from scratch ≤ 150 ms; one scene changed ≤ 5 ms. On a shared machine
+// the wall times include waiting for a core; the processor time of the
+// process is printed beside them.
 //
 //   cd ui && npm run bench:analysis
 import { execFileSync } from 'node:child_process';
@@ -55,7 +57,24 @@ const oneScene = measure('after one scene’s text changes', 5, 400, (i) => {
   floorSink += analysis.total;
 });
 
+// The machine is shared: wall time includes waiting for a core. The processor
+// time this process itself spent shows the work apart from that wait.
+const cpuMs = (step: () => void): number => {
+  const before = process.cpuUsage();
+  step();
+  const used = process.cpuUsage(before);
+  return (used.user + used.system) / 1000;
+};
+const cpuScratch = Array.from({ length: 8 }, (_, k) => {
+  const next = { ...board, notes: JSON.parse(JSON.stringify(board.notes.map((t) => (t ? `${t} cpu${k}` : t)))) as (string | null)[] };
+  return cpuMs(() => void createBoardAnalyser().analyse(next));
+}).sort((a, b) => a - b);
+const cpuFloor = Array.from({ length: 8 }, () => cpuMs(() => {
+  for (const text of board.notes) if (text) for (let k = 0; k < text.length; k++) floorSink += text.charCodeAt(k) & 1;
+})).sort((a, b) => a - b);
+
 const total = createBoardAnalyser().analyse(board).total;
 console.log(`board: ${board.slotIds.length} slots, ${total.toLocaleString('en')} words`);
 report([scratch, oneScene]);
+console.log(`processor time of this process, from scratch: median ${cpuScratch[4]?.toFixed(1)} ms (floor ${cpuFloor[4]?.toFixed(1)} ms)`);
 console.log(`floor ${floor.medianMs.toFixed(2)} ms; from scratch = ${(scratch.medianMs / floor.medianMs).toFixed(1)} × floor; one scene = ${(oneScene.medianMs / floor.medianMs).toFixed(3)} × floor ${floorSink > 0 ? '' : ' '}`);
