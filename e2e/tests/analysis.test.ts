@@ -62,10 +62,10 @@ describe('text analysis in the real window', () => {
     await click(app, 'button[aria-label="Expand waveform"]');
     await app.find('[data-testid="waveform"]');
     expect(await count(app, '.an-line-speed')).toBe(1);
-    await (await buttonByText(app, 'waveform', '👁 Sight')).click();
+    await (await buttonByText(app, 'waveform', 'Sight')).click();
     expect(await eventually(() => count(app, '.an-dot-sight'), (n) => n === 3)).toBe(3);
     // Only the second scene speaks to sound: the others sit at the bottom of the sound line.
-    await (await buttonByText(app, 'waveform', '👂 Sound')).click();
+    await (await buttonByText(app, 'waveform', 'Sound')).click();
     expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
     await shoot(app, 'analysis-light');
 

@@ -14,6 +14,7 @@ import { setActiveTrack } from '../board/commands';
 import { trackKeys } from '../board/trackKeys';
 import { groupsOfLabels, layoutTracks } from '../board/tracks';
 import { setAllSenses, toggleHeatmap, toggleSense, toggleWave, type AnalysisView } from './analysisState';
+import { SenseIcon } from './SenseIcon';
 import { heatmapTitle, WAVE_TEXT, WAVE_TOGGLES, waveToggleTitle } from './texts';
 import { dropActMarker, heatOf, MID_Y, smoothPath, SLOT_WIDTH, WAVE_HEIGHT, waveModel, type HeatValue, type Point } from './waveform';
 import { waveformShown } from './install';
@@ -121,11 +122,11 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
               type="button"
               className={`an-sense${on ? ' is-on' : ''}`}
               aria-pressed={on}
-              title={s.label}
+              title={`${on ? 'Hide' : 'Show'} ${s.label.toLowerCase()} line`}
               style={{ background: senseColour(s.key, on ? 'activeChip' : 'chip'), borderColor: senseColour(s.key, 'outline') }}
               onClick={() => view.update((x) => toggleSense(x, s.key))}
             >
-              {s.icon} {s.label}
+              <SenseIcon sense={s.key} /> {s.label}
             </button>
           );
         })}

@@ -102,10 +102,10 @@ describe('the waveform', () => {
     act(() => store.update((s) => ({ ...s, board: { ...s.board, waveform: true } })));
     expect($('.an-line-speed')).not.toBeNull();
     expect($('.an-line-sight')).toBeNull();
-    click(byText('.an-sense', '👁 Sight'));
+    click(byText('.an-sense', 'Sight'));
     expect($('.an-line-sight')).not.toBeNull();
     // No scene mentions taste: its chip on draws no line.
-    click(byText('.an-sense', '👅 Taste'));
+    click(byText('.an-sense', 'Taste'));
     expect($('.an-line-taste')).toBeNull();
     click(byText('.an-toggle', 'H · Heatmap'));
     expect($('[data-testid="heatmap"]')).not.toBeNull();

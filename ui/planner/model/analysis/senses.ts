@@ -9,6 +9,7 @@ export type Sense = (typeof SENSES)[number];
 
 export interface SenseStyle {
   key: Sense;
+  /** The sense's emoji, for plain text; the interface draws the line icon of analysis/SenseIcon.tsx. */
   icon: string;
   label: string;
   /** The colour's red, green and blue; each use picks its own opacity (see `senseColour`). */
