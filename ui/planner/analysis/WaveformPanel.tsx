@@ -103,7 +103,8 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
 
   return (
     // The Starter Beats bar is pinned to the window's foot: the waveform stands just above it.
-    <section className={`an-wave${w.starterBeats ? ' an-wave--above-starter' : ''}`} aria-label="Pacing waveform" data-testid="waveform">
+    // Beside an open Word Count panel it keeps to the left of it, so no control is hidden.
+    <section className={`an-wave${w.starterBeats ? ' an-wave--above-starter' : ''}${v.panelOpen ? ' an-wave--beside-panel' : ''}`} aria-label="Pacing waveform" data-testid="waveform">
       <div className="an-wave-controls" role="toolbar" aria-label="Waveform">
         {WAVE_TOGGLES.map(({ wave, letter, label }) => {
           const on = waves[wave] && !waves.heatmap;
