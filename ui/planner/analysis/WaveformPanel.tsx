@@ -2,7 +2,7 @@
 // pressure waves, the sense lines, or the category heat-map instead, with act
 // markers that can be dragged to another slot boundary, and the controls.
 import { memo, useMemo, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
+import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { descriptorCache } from '../model/cards';
 import { activeBoard } from '../model/project';
 import { pressure as pressureOf } from '../model/analysis/pressure';
@@ -13,7 +13,8 @@ import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { setActiveTrack } from '../board/commands';
 import { trackKeys } from '../board/trackKeys';
 import { groupsOfLabels, layoutTracks } from '../board/tracks';
-import { setAllSenses, toggleHeatmap, toggleSense, toggleWave, type AnalysisView } from './analysisState';
+import { analysisView, setAllSenses, toggleHeatmap, toggleSense, toggleWave, updateAnalysisView, type AnalysisView } from './analysisState';
+import { boardView } from '../board/viewState';
 import { SenseIcon } from './SenseIcon';
 import { heatmapTitle, WAVE_TEXT, WAVE_TOGGLES, waveToggleTitle } from './texts';
 import { dropActMarker, heatOf, MID_Y, smoothPath, SLOT_WIDTH, WAVE_HEIGHT, waveModel, type HeatValue, type Point } from './waveform';
@@ -27,9 +28,9 @@ const selectWave = (s: PlannerState) => ({
   plantPayoffs: s.project?.records.plantPayoffs ?? null,
   knowledgeItems: s.project?.records.knowledgeItems ?? null,
   order: s.project?.records.trackOrder ?? NO_ORDER,
-  activeTrack: s.board.activeTrack,
-  expanded: s.board.expanded,
-  starterBeats: s.board.starterBeats,
+  activeTrack: boardView(s).activeTrack,
+  expanded: boardView(s).expanded,
+  starterBeats: boardView(s).starterBeats,
   descriptors: s.descriptorsVersion,
 });
 
@@ -57,9 +58,10 @@ function heatFill(value: HeatValue, rgb: string): { fill: string; opacity: numbe
   return { fill: `rgb(${rgb})`, opacity: 0.12 + 0.82 * value };
 }
 
-export const WaveformPanel = memo(function WaveformPanel({ store, view }: { store: PlannerStore; view: Store<AnalysisView> }) {
+export const WaveformPanel = memo(function WaveformPanel({ store }: { store: PlannerStore }) {
   const w = useStoreSelector(store, selectWave, shallowEqual);
-  const v = useStore(view);
+  const v = useStoreSelector(store, analysisView);
+  const view = useMemo(() => ({ update: (change: (x: AnalysisView) => AnalysisView) => store.update((s) => updateAnalysisView(s, change)) }), [store]);
   const [drag, setDrag] = useState<{ index: number; x: number } | null>(null);
   const board = w.board;
   const groups = useMemo(() => (board ? groupsOfLabels(board.chapterTitles, board.slotIds.length) : []), [board]);
@@ -72,7 +74,7 @@ export const WaveformPanel = memo(function WaveformPanel({ store, view }: { stor
   );
   const pressure = useMemo(() => (board ? pressureOf(board, records) : []), [board, records]);
   const analysis = board && v.analysis?.boardId === board.id ? v.analysis : null;
-  const expanded = useMemo(() => new Set(w.expanded), [w.expanded]);
+  const expanded = useMemo(() => new Set<number>(w.expanded), [w.expanded]);
   const model = useMemo(
     () =>
       board && analysis

@@ -3,7 +3,7 @@
 // by track and of a custom selection, and every scene's target and count.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { CloseIcon } from '../../frame/icons';
-import { useStore, useStoreSelector, type Store } from '../../frame/store';
+import { useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
 import type { BoardAnalysis } from '../model/analysis/analyser';
@@ -25,7 +25,7 @@ import { boardTargets, occupiedSlots, slotTargets, stackSize } from '../model/an
 import { editBoard } from '../store/edit';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { isOccupied, trackGroups } from '../board/tracks';
-import { setTicked, tickedOf, toggleTicked, togglePanel, type AnalysisView } from './analysisState';
+import { analysisView, setTicked, tickedOf, toggleTicked, togglePanel, updateAnalysisView, type AnalysisView } from './analysisState';
 import { WC_TEXT } from './texts';
 
 const grouped = (n: number): string => n.toLocaleString();
@@ -72,8 +72,9 @@ const setIn = <T,>(list: readonly T[] | null, length: number, at: number, value:
   return next;
 };
 
-export function WordCountPanel({ store, view }: { store: PlannerStore; view: Store<AnalysisView> }) {
-  const v = useStore(view);
+export function WordCountPanel({ store }: { store: PlannerStore }) {
+  const v = useStoreSelector(store, analysisView);
+  const view = useViewUpdater(store);
   const board = useStoreSelector(store, selectBoard);
   const ref = useRef<HTMLElement>(null);
   useEffect(() => {
@@ -103,7 +104,16 @@ export function WordCountPanel({ store, view }: { store: PlannerStore; view: Sto
   );
 }
 
-function PanelBody({ store, view, board, analysis, ticked }: { store: PlannerStore; view: Store<AnalysisView>; board: Board; analysis: BoardAnalysis; ticked: readonly number[] }) {
+/** Changes of the analysis view, as one function. */
+function useViewUpdater(store: PlannerStore): ViewUpdater {
+  return useMemo(() => ({ update: (change) => store.update((s) => updateAnalysisView(s, change)) }), [store]);
+}
+
+interface ViewUpdater {
+  update(change: (view: AnalysisView) => AnalysisView): void;
+}
+
+function PanelBody({ store, view, board, analysis, ticked }: { store: PlannerStore; view: ViewUpdater; board: Board; analysis: BoardAnalysis; ticked: readonly number[] }) {
   const now = Date.now();
   const total = analysis.total;
   const targets = boardTargets(board);

@@ -3,6 +3,8 @@
 // the latest analysis of the board. Never saved; pure updates, tested alone.
 import { SENSES, type Sense } from '../model/analysis/senses';
 import type { BoardAnalysis } from '../model/analysis/analyser';
+import type { PlannerState } from '../store/plannerStore';
+import { viewKey, viewOf, withView } from '../store/views';
 
 export type Wave = 'speed' | 'weight' | 'tension' | 'pressure';
 
@@ -33,6 +35,18 @@ export const initialAnalysisView: AnalysisView = {
   tickedBoard: null,
   analysis: null,
 };
+
+/** Another project in place: its scenes are not the ones ticked, nor its analysis the one held. */
+const afterProjectReplaced = (view: AnalysisView): AnalysisView =>
+  view.ticked.length === 0 && view.analysis === null ? view : { ...view, ticked: [], tickedBoard: null, analysis: null };
+
+export const ANALYSIS_VIEW = viewKey<AnalysisView>('analysis', initialAnalysisView, afterProjectReplaced);
+
+export const analysisView = (state: PlannerState): AnalysisView => viewOf(state, ANALYSIS_VIEW);
+
+/** The state with the analysis view changed by `change`; the same state when nothing changed. */
+export const updateAnalysisView = (state: PlannerState, change: (view: AnalysisView) => AnalysisView): PlannerState =>
+  withView(state, ANALYSIS_VIEW, change(analysisView(state)));
 
 const withWaves = (view: AnalysisView, waves: WaveToggles): AnalysisView => ({ ...view, waves });
 

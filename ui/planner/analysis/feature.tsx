@@ -20,11 +20,11 @@ const analysis: Feature = {
   install(ctx) {
     const services = installAnalysis(ctx.store);
     return {
-      layer: () => <WaveformPanel store={ctx.store} view={services.view} />,
+      layer: () => <WaveformPanel store={ctx.store} />,
       panels: [
         {
           id: 'word-count',
-          View: () => <WordCountPanel store={ctx.store} view={services.view} />,
+          View: () => <WordCountPanel store={ctx.store} />,
           button: { label: WC_TEXT.title, title: WC_TEXT.title, Icon: WordCountIcon, action: 'view-wc' },
         },
       ],

@@ -3,7 +3,8 @@ import { normaliseBoard } from '../model/board';
 import { newProject } from '../model/project';
 import { editBoard } from '../store/edit';
 import { createPlannerStore, initialPlannerState, projectLoaded } from '../store/plannerStore';
-import { setAllSenses, toggleHeatmap, toggleSense, toggleWave, initialAnalysisView, setTicked, tickedOf, toggleTicked } from './analysisState';
+import { analysisView, setAllSenses, toggleHeatmap, toggleSense, toggleWave, initialAnalysisView, setTicked, tickedOf, toggleTicked } from './analysisState';
+import { setView } from '../board/viewState';
 import { installAnalysis } from './install';
 
 function setUp() {
@@ -18,17 +19,17 @@ function setUp() {
 describe('the analysis behind the writer’s typing', () => {
   it('is made when the panel opens, and follows a change of the text a moment later, not inside it', () => {
     const { store, services, queued, run } = setUp();
-    expect(services.view.getState().analysis).toBeNull();
+    expect(analysisView(store.getState()).analysis).toBeNull();
     run('view-wc');
-    expect(services.view.getState().panelOpen).toBe(true);
-    expect(services.view.getState().analysis?.total).toBe(2);
+    expect(analysisView(store.getState()).panelOpen).toBe(true);
+    expect(analysisView(store.getState()).analysis?.total).toBe(2);
     store.update((s) => editBoard(s, 'b1', (b) => ({ ...b, notes: ['one two three', null] })));
     store.update((s) => editBoard(s, 'b1', (b) => ({ ...b, notes: ['one two three four', null] })));
     // The keystrokes are done; the figures have not been touched yet, and one run is waiting.
-    expect(services.view.getState().analysis?.total).toBe(2);
+    expect(analysisView(store.getState()).analysis?.total).toBe(2);
     expect(queued).toHaveLength(1);
     queued.shift()?.();
-    expect(services.view.getState().analysis?.total).toBe(4);
+    expect(analysisView(store.getState()).analysis?.total).toBe(4);
     services.stop();
   });
 
@@ -36,10 +37,10 @@ describe('the analysis behind the writer’s typing', () => {
     const { store, services, queued } = setUp();
     store.update((s) => editBoard(s, 'b1', (b) => ({ ...b, notes: ['x', null] })));
     expect(queued).toHaveLength(0);
-    expect(services.view.getState().analysis).toBeNull();
+    expect(analysisView(store.getState()).analysis).toBeNull();
     // Showing the waveform analyses at once.
-    store.update((s) => ({ ...s, board: { ...s.board, waveform: true } }));
-    expect(services.view.getState().analysis?.total).toBe(1);
+    store.update((s) => setView(s, { waveform: true }));
+    expect(analysisView(store.getState()).analysis?.total).toBe(1);
     services.stop();
   });
 });

@@ -2,19 +2,18 @@
 // analysis kept up to date behind the writer's typing. A change of the board
 // is analysed a moment later, never inside the keystroke that made it, and only
 // while the panel or the waveform is on screen.
-import { createStore, type Store } from '../../frame/store';
 import { menuAction, type PlannerAction } from '../actions';
 import { createBoardAnalyser } from '../model/analysis/analyser';
 import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { analysed, initialAnalysisView, togglePanel, type AnalysisView } from './analysisState';
+import { boardView } from '../board/viewState';
+import { analysed, ANALYSIS_VIEW, analysisView, togglePanel, updateAnalysisView } from './analysisState';
 
 /** How long after a change the analysis follows it: typing never waits for it. */
 export const ANALYSIS_DELAY_MS = 120;
 
 export interface AnalysisServices {
-  view: Store<AnalysisView>;
   actions: readonly PlannerAction[];
   stop(): void;
 }
@@ -26,7 +25,7 @@ export interface AnalysisOptions {
 
 const boardOf = (s: PlannerState): Board | null => (s.project ? activeBoard(s.project) : null);
 /** The waveform is drawn in Stack Mode when the writer has shown it. */
-export const waveformShown = (s: PlannerState): boolean => s.project !== null && s.board.waveform && s.board.mode === 'stack';
+export const waveformShown = (s: PlannerState): boolean => s.project !== null && boardView(s).waveform && boardView(s).mode === 'stack';
 
 const defaultLater = (task: () => void): (() => void) => {
   const timer = setTimeout(task, ANALYSIS_DELAY_MS);
@@ -35,16 +34,16 @@ const defaultLater = (task: () => void): (() => void) => {
 
 export function installAnalysis(store: PlannerStore, options: AnalysisOptions = {}): AnalysisServices {
   const later = options.later ?? defaultLater;
-  const view = createStore(initialAnalysisView);
+  const dropView = store.addView(ANALYSIS_VIEW);
   const analyser = createBoardAnalyser();
   let cancel: (() => void) | null = null;
 
-  const wanted = (): boolean => view.getState().panelOpen || waveformShown(store.getState());
+  const wanted = (): boolean => analysisView(store.getState()).panelOpen || waveformShown(store.getState());
   const analyseNow = (): void => {
     cancel?.();
     cancel = null;
     const board = boardOf(store.getState());
-    view.update((v) => analysed(v, board ? analyser.analyse(board) : null));
+    store.update((s) => updateAnalysisView(s, (v) => analysed(v, board ? analyser.analyse(board) : null)));
   };
   let lastBoard: Board | null = null;
   let shown = wanted();
@@ -59,7 +58,7 @@ export function installAnalysis(store: PlannerStore, options: AnalysisOptions = 
       return;
     }
     // Coming into view (or another board): analysed at once; a change of the text while shown: a moment later.
-    if (!shown || view.getState().analysis?.boardId !== board?.id) {
+    if (!shown || analysisView(store.getState()).analysis?.boardId !== board?.id) {
       shown = true;
       analyseNow();
     } else if (changed && cancel === null) {
@@ -67,11 +66,10 @@ export function installAnalysis(store: PlannerStore, options: AnalysisOptions = 
     }
   };
 
-  const actions: PlannerAction[] = [menuAction('host-view-wc', () => view.update(togglePanel))];
-  const stops = [store.subscribe(follow), view.subscribe(follow)];
+  const actions: PlannerAction[] = [menuAction('host-view-wc', () => store.update((s) => updateAnalysisView(s, togglePanel)))];
+  const stops = [store.subscribe(follow), dropView];
   follow();
   return {
-    view,
     actions,
     stop() {
       cancel?.();

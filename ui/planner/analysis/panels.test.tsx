@@ -5,7 +5,9 @@ import { normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerStore } from '../store/plannerStore';
-import { canUndo } from '../history/undo';
+import { canUndo } from '../store/undo';
+import { setView } from '../board/viewState';
+import { updateAnalysisView } from './analysisState';
 import { installAnalysis, type AnalysisServices } from './install';
 import { WaveformPanel } from './WaveformPanel';
 import { WordCountPanel } from './WordCountPanel';
@@ -21,8 +23,8 @@ function show(board: Board): void {
   services = installAnalysis(store, { later: (task) => (task(), () => undefined) });
   root.render(
     <>
-      <WaveformPanel store={store} view={services.view} />
-      <WordCountPanel store={store} view={services.view} />
+      <WaveformPanel store={store} />
+      <WordCountPanel store={store} />
     </>,
   );
 }
@@ -60,7 +62,7 @@ const twoScenes = (): Board =>
 describe('the Word Count panel', () => {
   it('shows the totals without research scenes, and the scenes with their targets', () => {
     show(twoScenes());
-    act(() => services.view.update((v) => ({ ...v, panelOpen: true })));
+    act(() => store.update((s) => updateAnalysisView(s, (v) => ({ ...v, panelOpen: true }))));
     expect($('[data-testid="wc-total"]')?.textContent).toBe('50');
     expect($('.an-figure')?.textContent).toContain(`/ ${(1000).toLocaleString()}`);
     expect($('[data-slot="1"] .an-badge')?.textContent).toBe('RESEARCH');
@@ -72,7 +74,7 @@ describe('the Word Count panel', () => {
 
   it('sets the target from a preset as an undo step, and draws no quota bar when nothing remains', () => {
     show(twoScenes());
-    act(() => services.view.update((v) => ({ ...v, panelOpen: true })));
+    act(() => store.update((s) => updateAnalysisView(s, (v) => ({ ...v, panelOpen: true }))));
     click(byText('.an-chip', `Flash ${(1000).toLocaleString()}`));
     expect(board().targetWordCount).toBe(1000);
     expect(store.getState().unsaved).toBe(true);
@@ -87,7 +89,7 @@ describe('the Word Count panel', () => {
 
   it('ticks scenes for the custom selection and sums their words with their stacks', () => {
     show(twoScenes());
-    act(() => services.view.update((v) => ({ ...v, panelOpen: true })));
+    act(() => store.update((s) => updateAnalysisView(s, (v) => ({ ...v, panelOpen: true }))));
     click(byText('.an-link', 'All'));
     expect($('[data-testid="wc-selection"]')?.textContent).toBe('3 scenes · 50 words');
     click(byText('.an-link', 'None'));
@@ -99,7 +101,7 @@ describe('the waveform', () => {
   it('is drawn when shown, with a sense line after the chip is turned on, and the heat-map instead of the waves', () => {
     show(normaliseBoard({ id: 'b1', slotIds: [-1, -1], notes: [`${words(30)} red glow`, `${words(30)} light`], slotSwt: [{ s: 'Acceleration' }, { s: 'Static' }] }));
     expect($('[data-testid="waveform"]')).toBeNull();
-    act(() => store.update((s) => ({ ...s, board: { ...s.board, waveform: true } })));
+    act(() => store.update((s) => setView(s, { waveform: true })));
     expect($('.an-line-speed')).not.toBeNull();
     expect($('.an-line-sight')).toBeNull();
     click(byText('.an-sense', 'Sight'));
@@ -126,7 +128,7 @@ describe('the waveform’s track switcher', () => {
         slotSwt: [{ s: 'Static' }, { s: 'Static' }, { s: 'Acceleration' }, { s: 'Acceleration' }, { s: 'Acceleration' }],
       }),
     );
-    act(() => store.update((s) => ({ ...s, board: { ...s.board, waveform: true } })));
+    act(() => store.update((s) => setView(s, { waveform: true })));
     expect($('[data-testid="wave-track"]')?.textContent).toBe('All Tracks');
     expect($('.an-line-speed')).toBeNull();
     click($('[aria-label="Next track"]')!);
@@ -146,7 +148,7 @@ describe('act markers on the waveform', () => {
 
   it('move to the slot boundary nearest to where the handle is let go, as an undo step; never onto another marker', () => {
     show(normaliseBoard({ id: 'b1', slotIds: [-1, -1, -1, -1, -1], actMarkers: [1, 3] }));
-    act(() => store.update((s) => ({ ...s, board: { ...s.board, waveform: true } })));
+    act(() => store.update((s) => setView(s, { waveform: true })));
     expect([...root.container.querySelectorAll('.an-act-name')].map((e) => e.textContent)).toEqual(['Beginning', 'Middle', 'End']);
     const [first] = root.container.querySelectorAll('.an-act-handle');
     pointer(first!, 'pointerdown', 200);
