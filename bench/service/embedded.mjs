@@ -31,10 +31,10 @@ try {
        const init = { headers: { Authorization: 'Bearer ' + token } };
        const me = [], floor = [];
        let users = 0;
-       for (let i = 0; i < 20; i++) { await time('/api/auth/me', init); await time('/vorlith.svg'); }
+       for (let i = 0; i < 20; i++) { await time('/api/auth/me', init); await time('/icons/vorlith.svg'); }
        for (let i = 0; i < rounds; i++) {
          me.push((await time('/api/auth/me', init))[0]);
-         floor.push((await time((j) => '/vorlith.svg?' + i + '-' + j))[0]);
+         floor.push((await time((j) => '/icons/vorlith.svg?' + i + '-' + j))[0]);
        }
        const check = await (await fetch('/api/auth/me', init)).json();
        done({ me, floor, signedIn: check.user !== null });

@@ -29,7 +29,7 @@ export function Splash({ version }: { version: string }) {
   if (stage === 'gone') return null;
   return (
     <div className={`vl-splash${stage === 'fading' ? ' vl-splash-fading' : ''}`} aria-hidden="true" data-testid="splash">
-      <img src="/vorlith.svg" alt="" width={140} height={140} />
+      <img src="/icons/vorlith.svg" alt="" width={140} height={140} />
       <p className="vl-splash-name">Vorlith</p>
       <p className="vl-splash-version">v{version}</p>
     </div>

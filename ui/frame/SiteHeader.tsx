@@ -70,7 +70,7 @@ export function SiteHeader({ path = window.location.pathname, favourites = favou
   return (
     <header className="vl-site-header" ref={header}>
       <a href={routeTarget('/planner')} className="vl-site-brand">
-        <img src="/vorlith.svg" alt="" width={24} height={24} /> Vorlith
+        <img src="/icons/vorlith.svg" alt="" width={24} height={24} /> Vorlith
       </a>
       <nav className="vl-site-nav" aria-label="Main">
         {MAIN_NAV.map(link)}

@@ -10,7 +10,7 @@ export function AuthLayout({ children, promo }: { children: ReactNode; promo?: s
     <SiteHeader />
     <div className="auth-page">
       <main className="auth-main">
-        <img className="auth-logo" src="/vorlith.svg" alt="Vorlith" width={56} height={56} />
+        <img className="auth-logo" src="/icons/vorlith.svg" alt="Vorlith" width={56} height={56} />
         {children}
       </main>
       {promo !== undefined ? <PromoPanel from={promo} /> : null}
@@ -26,7 +26,7 @@ export function AuthCard({ children }: { children: ReactNode }) {
       <SiteHeader />
       <div className="auth-page auth-page-single">
         <main className="auth-main">
-          <img className="auth-logo" src="/vorlith.svg" alt="Vorlith" width={56} height={56} />
+          <img className="auth-logo" src="/icons/vorlith.svg" alt="Vorlith" width={56} height={56} />
           {children}
         </main>
       </div>
