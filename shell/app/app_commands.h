@@ -28,11 +28,19 @@ struct Platform {
   platform::CredentialStore& credentials;
 };
 
+// A moment of the start-up, kept so a benchmark run can say where the time went.
+struct StartupPhase {
+  std::string name;
+  std::chrono::steady_clock::time_point at;
+};
+
 // What the shell keeps between commands: start-up timing, what the page said
 // about closing, and the documents the system handed over.
 struct AppState {
   files::AppDirs dirs;
   std::chrono::steady_clock::time_point process_start;
+  // The shell's own start-up phases in order, printed after the first paint of a benchmark run.
+  std::vector<StartupPhase> startup_phases;
   bool exit_after_first_paint = false;
   bool first_paint_seen = false;
   window::CloseGuard close_guard;
@@ -46,6 +54,9 @@ struct AppState {
 // set_planner_menu_active, enforce_min_width and the window_… commands.
 // First-paint lines go to `log`.
 void register_app_commands(bridge::CommandRegistry& registry, AppState& state, Platform& platform, std::ostream& log);
+
+// Notes that a start-up phase has ended now.
+void mark_startup_phase(AppState& state, std::string name);
 
 // The window is asked to close (its close button, Quit): the page decides when it
 // intercepts closing; when it cannot answer and unsaved work was reported, the

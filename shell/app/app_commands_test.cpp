@@ -51,6 +51,31 @@ TEST_F(AppCommands, FirstPaintIsReportedOnceAndEndsABenchmarkRun) {
   EXPECT_EQ(window_.calls, Calls{"destroy"});
 }
 
+TEST_F(AppCommands, ABenchmarkRunSaysWhereTheStartUpWentOnTheShellsClock) {
+  state_.exit_after_first_paint = true;
+  state_.process_start = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  state_.startup_phases.push_back({"web-view", state_.process_start + std::chrono::milliseconds(200)});
+  // The page reports 300 ms after its own origin; its mark 100 ms before that.
+  const Json timings = {{"now", 300.0}, {"marks", {{"rendered", 200.0}, {"broken", "x"}}}};
+  call("app_first_paint", {{"timings", timings}});
+  const auto at = [&](const std::string& phase) {
+    const auto line = log_.str().find("vorlith: phase " + phase + " at ");
+    if (line == std::string::npos) return -1.0;
+    return std::stod(log_.str().substr(line + 19 + phase.size()));
+  };
+  EXPECT_NEAR(at("shell web-view"), 200.0, 0.5);
+  // About 1000 ms from main() to the report, so the page's mark is about 900 ms.
+  EXPECT_NEAR(at("page rendered"), 900.0, 100.0);
+  EXPECT_EQ(at("page broken"), -1.0);
+  EXPECT_LT(log_.str().find("vorlith: phase"), log_.str().find("vorlith: first paint after"));
+}
+
+TEST_F(AppCommands, OnlyABenchmarkRunPrintsThePhases) {
+  call("app_first_paint", {{"timings", {{"now", 1.0}, {"marks", {{"rendered", 0.5}}}}}});
+  EXPECT_EQ(log_.str().find("phase"), std::string::npos);
+  EXPECT_EQ(log_.str().find("vorlith: first paint after "), 0u);
+}
+
 TEST_F(AppCommands, OpenedDocumentsAreHandedOverOnce) {
   state_.opened_documents = {"file:///a.vlpf", "file:///b.vlpf"};
   EXPECT_EQ(*call("opened_documents_take", Json::object())->value, (Json{"file:///a.vlpf", "file:///b.vlpf"}));
