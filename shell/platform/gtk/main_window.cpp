@@ -101,14 +101,7 @@ void MainWindow::toggle_fullscreen() {
 }
 
 void MainWindow::set_dark(bool dark) {
-  // Every page reports its theme as it starts. Setting the preference, even to
-  // the value it has, restyles the whole window and the page's process with it,
-  // which holds back the first frame; only a real change is worth that.
-  GtkSettings* settings = gtk_settings_get_default();
-  gboolean current = FALSE;
-  g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
-  if ((current != FALSE) == dark) return;
-  g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
 void MainWindow::set_min_inner_size(double width, double height) {
