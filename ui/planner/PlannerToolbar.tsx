@@ -15,17 +15,17 @@ export function PlannerToolbar({ store, actions, contributions }: { store: Plann
   const buttons = contributions.flatMap((c) => c.panels ?? []).flatMap((p) => (p.button ? [{ id: p.id, ...p.button }] : []));
   if (items.length === 0 && buttons.length === 0) return null;
   return (
-    <div className="bd-toolbar" role="toolbar" aria-label="Planner">
+    <div className="planner-toolbar" role="toolbar" aria-label="Planner">
       {items.map(({ id, Component }) => (
         <Component key={id} />
       ))}
       {buttons.length > 0 && (
-        <div className="bd-panels">
+        <div className="planner-toolbar-panels">
           {buttons.map(({ id, label, title, Icon, action }) => (
             <button
               key={id}
               type="button"
-              className={`bd-round${hasProject ? '' : ' is-dimmed'}`}
+              className={`planner-round${hasProject ? '' : ' is-dimmed'}`}
               aria-disabled={!hasProject}
               title={hasProject ? title : NO_PROJECT}
               aria-label={`${label}: ${hasProject ? title : NO_PROJECT}`}
