@@ -96,5 +96,10 @@ try {
   if (breakdown.length > 0) console.log('where vorlith\'s start-up went (median ms from main()):');
   for (const [name, at] of breakdown) console.log(`  ${at.toFixed(0).padStart(6)}  ${name}`);
 } finally {
-  rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  // A page process that is still going away may write into the profile meanwhile.
+  try {
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (error) {
+    console.warn(`could not remove ${home}: ${error.message}`);
+  }
 }
