@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -140,7 +141,35 @@ files::IoQueue::MainLoopPart answer_on_main_loop(ReplyPtr reply, Outcome outcome
   };
 }
 
+const std::string kTooDeepMessage = "Malformed bridge message: arrays and objects nested more than " +
+                                    std::to_string(kMaxMessageDepth) + " levels deep.";
+
 }  // namespace
+
+std::size_t nesting_depth(std::string_view json_text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : json_text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 std::optional<std::string> validate_arguments(const Command& command, const Json& args) {
   if (!args.is_object()) return "Command '" + command.name + "' expects its arguments as one object.";
@@ -209,6 +238,7 @@ void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& re
       worker_->submit(
           [command = it->second, text = std::string(message_json), reply]() mutable -> files::IoQueue::MainLoopPart {
             const Work work = [&]() -> Json {
+              if (nesting_depth(text) > kMaxMessageDepth) throw CommandError(kTooDeepMessage);
               Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
               text = std::string();
               if (message.is_discarded()) throw CommandError("Malformed bridge message: not JSON.");
@@ -226,6 +256,10 @@ void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& re
           });
       return;
     }
+  }
+  if (nesting_depth(message_json) > kMaxMessageDepth) {
+    reply->reject(kTooDeepMessage);
+    return;
   }
   Json message = Json::parse(message_json, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded()) {
