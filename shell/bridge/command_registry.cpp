@@ -14,13 +14,13 @@ void Reply::resolve(const Json& value) {
   send_value(value);
 }
 
-void Reply::resolve_serialized(const std::string& json_text) {
+void Reply::resolve_serialized(std::string json_text) {
   if (answered_) return;
   answered_ = true;
-  send_serialized(json_text);
+  send_serialized(std::move(json_text));
 }
 
-void Reply::send_serialized(const std::string& json_text) { send_value(Json::parse(json_text)); }
+void Reply::send_serialized(std::string json_text) { send_value(Json::parse(json_text)); }
 
 void Reply::reject(const std::string& message) {
   if (answered_) return;
@@ -132,9 +132,9 @@ Outcome run_work(const std::string& command, const Work& work) {
 // The reply travels into the main-loop part only once the outcome exists, so it is
 // answered (and released) there whatever happened on the worker.
 files::IoQueue::MainLoopPart answer_on_main_loop(ReplyPtr reply, Outcome outcome) {
-  return [reply = std::move(reply), outcome = std::move(outcome)] {
+  return [reply = std::move(reply), outcome = std::move(outcome)]() mutable {
     if (outcome.failure.empty()) {
-      reply->resolve_serialized(outcome.json);
+      reply->resolve_serialized(std::move(outcome.json));
     } else {
       reply->reject(outcome.failure);
     }
@@ -232,11 +232,19 @@ bool CommandRegistry::contains(std::string_view name) const { return commands_.f
 
 void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& reply) const {
   if (worker_ != nullptr && message_json.size() >= kLargeMessage) {
+    dispatch(std::string(message_json), reply);
+    return;
+  }
+  dispatch_parsed_here(message_json, reply);
+}
+
+void CommandRegistry::dispatch(std::string&& message_json, const ReplyPtr& reply) const {
+  if (worker_ != nullptr && message_json.size() >= kLargeMessage) {
     const auto name = leading_command_name(message_json);
     const auto it = name ? commands_.find(*name) : commands_.end();
     if (it != commands_.end() && it->second.worker_work) {
       worker_->submit(
-          [command = it->second, text = std::string(message_json), reply]() mutable -> files::IoQueue::MainLoopPart {
+          [command = it->second, text = std::move(message_json), reply]() mutable -> files::IoQueue::MainLoopPart {
             const Work work = [&]() -> Json {
               if (nesting_depth(text) > kMaxMessageDepth) throw CommandError(kTooDeepMessage);
               Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -257,6 +265,10 @@ void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& re
       return;
     }
   }
+  dispatch_parsed_here(message_json, reply);
+}
+
+void CommandRegistry::dispatch_parsed_here(std::string_view message_json, const ReplyPtr& reply) const {
   if (nesting_depth(message_json) > kMaxMessageDepth) {
     reply->reject(kTooDeepMessage);
     return;

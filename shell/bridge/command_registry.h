@@ -40,7 +40,7 @@ class Reply {
   void resolve(const Json& value);
   // Resolves with a value already serialised as JSON text (off the main loop, so a
   // large answer costs the window only its hand-over).
-  void resolve_serialized(const std::string& json_text);
+  void resolve_serialized(std::string json_text);
   void reject(const std::string& message);
   bool answered() const { return answered_; }
 
@@ -48,7 +48,7 @@ class Reply {
   virtual void send_value(const Json& value) = 0;
   virtual void send_error(const std::string& message) = 0;
   // Parses and sends as a value unless the channel can take the text as it is.
-  virtual void send_serialized(const std::string& json_text);
+  virtual void send_serialized(std::string json_text);
   // Subclasses call this from their destructor.
   void reject_if_unanswered();
 
@@ -107,6 +107,8 @@ class CommandRegistry {
   // a message nested deeper than kMaxMessageDepth. A large message for a command
   // that runs on the worker is checked and parsed there.
   void dispatch(std::string_view message_json, const ReplyPtr& reply) const;
+  // The same, taking over the text (a large message is then not copied).
+  void dispatch(std::string&& message_json, const ReplyPtr& reply) const;
   // A message built in the shell itself (tests, the shell's own calls).
   void dispatch(Json message, const ReplyPtr& reply) const;
 
@@ -114,6 +116,7 @@ class CommandRegistry {
 
  private:
   void run(const Command& command, Json& args, const ReplyPtr& reply) const;
+  void dispatch_parsed_here(std::string_view message_json, const ReplyPtr& reply) const;
 
   std::map<std::string, Command, std::less<>> commands_;
   files::IoQueue* worker_ = nullptr;

@@ -22,19 +22,43 @@ interface KeptAnswer {
   parts: number;
 }
 
-export type WorkerMessage = { piece: Piece } | { done: true } | { error: string };
+export type WorkerRequest = { part: string } | { next: true };
+/** Pieces to apply in order; `done` with the last of them. */
+export type WorkerBatch = { pieces: Piece[]; done: boolean } | { error: string };
 
-/** The worker's work, also run here where there is no worker (tests, tools). */
-export function parseIntoPieces(text: string, budget: number, post: (message: WorkerMessage) => void): void {
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch (error) {
-    post({ error: `The shell's answer is not JSON: ${String(error)}` });
-    return;
+/** Pieces handed over at a time: a batch takes the main thread about a millisecond. */
+const PIECES_PER_BATCH = 2;
+
+/**
+ * The worker's work, also done here where there is no worker (tests, tools):
+ * parses the text, then gives its value a batch of pieces at a time.
+ */
+export class PieceSource {
+  private readonly pending: Generator<Piece, void, undefined> | null;
+  private readonly failure: string | null = null;
+
+  constructor(text: string, budget: number) {
+    let value: unknown;
+    try {
+      value = JSON.parse(text);
+    } catch (error) {
+      this.failure = `The shell's answer is not JSON: ${String(error)}`;
+      this.pending = null;
+      return;
+    }
+    this.pending = pieces(value, budget);
   }
-  for (const piece of pieces(value, budget)) post({ piece });
-  post({ done: true });
+
+  next(): WorkerBatch {
+    if (this.failure !== null || !this.pending) return { error: this.failure ?? 'No answer.' };
+    const batch: Piece[] = [];
+    while (batch.length < PIECES_PER_BATCH) {
+      const step = this.pending.next();
+      if (step.done) return { pieces: batch, done: true };
+      batch.push(step.value);
+    }
+    return { pieces: batch, done: false };
+  }
 }
 
 const nextTask = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
@@ -87,42 +111,77 @@ function startWorker(): Worker | null {
   }
 }
 
-/** Takes a kept answer's parts, parses them off the main thread, and puts the value together. */
+/** Where a kept answer is parsed: a worker, or here when there is none. */
+interface Parser {
+  add(part: string): void;
+  next(): Promise<WorkerBatch>;
+  close(): void;
+}
+
+function workerParser(worker: Worker): Parser {
+  return {
+    add: (part) => worker.postMessage({ part } satisfies WorkerRequest),
+    next: () =>
+      new Promise((resolve) => {
+        const answered = (event: MessageEvent<WorkerBatch>): void => {
+          worker.removeEventListener('message', answered);
+          worker.removeEventListener('error', failed);
+          resolve(event.data);
+        };
+        const failed = (event: ErrorEvent): void => {
+          worker.removeEventListener('message', answered);
+          worker.removeEventListener('error', failed);
+          resolve({ error: event.message || 'The answer could not be read.' });
+        };
+        worker.addEventListener('message', answered);
+        worker.addEventListener('error', failed);
+        worker.postMessage({ next: true } satisfies WorkerRequest);
+      }),
+    close: () => worker.terminate(),
+  };
+}
+
+function localParser(): Parser {
+  const parts: string[] = [];
+  let source: PieceSource | null = null;
+  return {
+    add: (part) => parts.push(part),
+    next: async () => {
+      source ??= new PieceSource(parts.join(''), PIECE_BUDGET);
+      return source.next();
+    },
+    close: () => undefined,
+  };
+}
+
+/**
+ * Takes a kept answer's parts, has them parsed off the main thread, and puts the
+ * value together a batch at a time, letting a frame through whenever a slice of
+ * main-thread time is used up.
+ */
 async function takeAnswer(handler: BridgeHandler, kept: KeptAnswer): Promise<unknown> {
-  const holder: Holder = {};
   const worker = startWorker();
-  let finished!: Promise<unknown>;
-  let deliver: (message: WorkerMessage) => void;
-  {
-    let resolve!: (value: unknown) => void;
-    let reject!: (reason: Error) => void;
-    finished = new Promise((ok, fail) => {
-      resolve = ok;
-      reject = fail;
-    });
-    deliver = (message) => {
-      if ('piece' in message) applyPiece(holder, message.piece);
-      else if ('done' in message) resolve(holder.value);
-      else reject(new Error(message.error));
-    };
-  }
-  const texts: string[] = [];
+  const parser = worker ? workerParser(worker) : localParser();
   try {
-    if (worker) {
-      worker.addEventListener('message', (event: MessageEvent<WorkerMessage>) => deliver(event.data));
-      worker.addEventListener('error', (event) => deliver({ error: event.message || 'The answer could not be read.' }));
-    }
     for (let i = 0; i < kept.parts; i++) {
       const part = await post(handler, { take: kept.transfer });
       if (typeof part !== 'string') throw new Error('The shell answered a part with something other than text.');
-      if (worker) worker.postMessage({ part });
-      else texts.push(part);
+      parser.add(part);
     }
-    if (worker) worker.postMessage({ end: true });
-    else parseIntoPieces(texts.join(''), PIECE_BUDGET, deliver);
-    return await finished;
+    const holder: Holder = {};
+    let sliceStart = performance.now();
+    for (;;) {
+      const batch = await parser.next();
+      if ('error' in batch) throw new Error(batch.error);
+      for (const piece of batch.pieces) applyPiece(holder, piece);
+      if (batch.done) return holder.value;
+      if (performance.now() - sliceStart > SLICE_MS) {
+        await nextTask();
+        sliceStart = performance.now();
+      }
+    }
   } finally {
-    worker?.terminate();
+    parser.close();
   }
 }
 

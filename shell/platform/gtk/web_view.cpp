@@ -46,16 +46,16 @@ class ScriptReply final : public bridge::Reply {
       send_error("The command produced text that is not valid UTF-8.");
       return;
     }
-    send_serialized(text);
+    send_serialized(std::move(text));
   }
-  void send_serialized(const std::string& json_text) override {
+  void send_serialized(std::string json_text) override {
     if (!transfers_) {
       GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), json_text.c_str()));
       webkit_script_message_reply_return_value(reply_, result.get());
     } else if (json_text.size() <= transfers_->part_bytes()) {
       return_text(json_text);
     } else {
-      const auto kept = transfers_->keep(json_text);
+      const auto kept = transfers_->keep(std::move(json_text));
       const std::string handle = bridge::Json{{"transfer", kept.id}, {"parts", kept.parts}}.dump();
       GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), handle.c_str()));
       webkit_script_message_reply_return_value(reply_, result.get());
@@ -306,7 +306,7 @@ gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* val
   //   {cmd, args}                  a message as a value, answered as a value (tools, tests)
   const auto as_text = [&] { return std::make_shared<ScriptReply>(reply, context, me->transfers_); };
   if (auto message = text_of(value)) {
-    me->commands_.dispatch(std::string_view(*message), as_text());
+    me->commands_.dispatch(std::move(*message), as_text());
     return TRUE;
   }
   if (const auto take = property(value, "take")) {
@@ -315,7 +315,7 @@ gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* val
     if (!part) {
       as_text()->reject("Malformed bridge message: no such answer to take.");
     } else {
-      as_text()->resolve_serialized(*part);  // a part is never longer than one text answer
+      as_text()->resolve_serialized(std::move(*part));  // a part is never longer than one text answer
     }
     return TRUE;
   }
@@ -336,7 +336,7 @@ gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* val
       return TRUE;
     }
     if (whole) {
-      me->commands_.dispatch(std::string_view(*whole), answer);
+      me->commands_.dispatch(std::move(*whole), answer);
     } else {
       answer->resolve(nullptr);
     }
