@@ -1,7 +1,7 @@
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { clickButton, eventually, TempHome } from '../support/vorlith';
+import { eventually, pressKeys, TempHome } from '../support/vorlith';
 import { appForSuite } from '../support/suite';
 
 /**
@@ -99,11 +99,17 @@ describe('where the window may go, and who may use the bridge', () => {
     expect(unasked).toMatchObject({ ok: false });
     expect((unasked as { error: string }).error).toContain('only in answer to a click or a key press');
 
-    // The writer's way: a project open, the Navigation menu, "Visit Website".
+    // The writer's way: a project open, the Navigation menu, "Visit Website" chosen
+    // with Enter through the X server (the shell counts the input the window really
+    // receives; WebDriver's clicks bypass the toolkit).
     await app.find('#planner-root[data-features="ready"]');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
     await (await app.find('[aria-label="Open navigation menu"]')).click();
-    await clickButton(app, 'Visit Website');
+    await app.waitForText('nav.bd-nav', 'Visit Website');
+    await app.driver.executeScript(
+      `[...document.querySelectorAll('nav.bd-nav .bd-nav-item')].find((b) => b.textContent.includes('Visit Website')).focus()`,
+    );
+    pressKeys('Return');
     const links = await eventually(async () => opened(), (all) => all.length > before.length);
     expect(links.slice(before.length)).toEqual(['https://vorlith.app']);
   });
