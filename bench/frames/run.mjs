@@ -65,7 +65,8 @@ const MEASURE = `
     const took = performance.now() - t0;
     await sleep(300);
     stop = true;
-    const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
+    // With fewer than two frames the whole measurement was one gap.
+    const gaps = stamps.length > 1 ? stamps.slice(1).map((t, i) => t - stamps[i]) : [performance.now() - t0 + 600];
     done({ longest: Math.max(...gaps), median: gaps.sort((a, b) => a - b)[Math.floor(gaps.length / 2)], frames: gaps.length, took, error });
   })();`;
 
