@@ -151,7 +151,8 @@ export function serializeScene(doc: PmNode): string {
   holder.appendChild(serializer.serializeFragment(doc.content));
   const html = holder.innerHTML;
   // An editor with nothing typed holds one empty paragraph: that is an empty text.
-  return doc.childCount === 1 && doc.firstChild?.type === sceneSchema.nodes['paragraph'] && doc.firstChild.content.size === 0 && !doc.firstChild.attrs['cls'] ? '' : html;
+  const only = doc.childCount === 1 ? doc.firstChild : null;
+  return only && only.type === sceneSchema.nodes['paragraph'] && only.content.size === 0 && !only.attrs['cls'] ? '' : html;
 }
 
 /** The plain text of a document, paragraphs on their own lines. */
