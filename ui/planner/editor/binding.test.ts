@@ -7,7 +7,7 @@ import { newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { undo } from '../history/undo';
 import { SceneBinding } from './binding';
-import { stripBeatMarker, type SceneRef } from './scenes';
+import { navigationSequence, neighbour, stripBeatMarker, type SceneRef } from './scenes';
 
 const MARKED = '<span data-beat-id="beat-a" style="display:none"></span><p>Old words.</p>';
 
@@ -119,5 +119,28 @@ describe('the editor’s text and its scene', () => {
     binding.input();
     expect(lost).toBe(true);
     expect(JSON.stringify(store.getState().project)).not.toContain('typed');
+  });
+});
+
+describe('previous and next', () => {
+  const board: Board = {
+    ...newBoard({ slots: 5, id: 'nav' }),
+    slotIds: [-1, -2, -8, -9, -1],
+    titles: ['One', 'Chapter', 'Crossing', 'List', null],
+    slotStacks: [[-1, -9], null, null, null, null],
+    stackTitles: [['Entry', null], null, null, null, null],
+  };
+  it('runs through slots and their stack entries, leaving out headers, lists and Time Craft cards', () => {
+    expect(navigationSequence(board).map((s) => [s.slot, s.stack, s.title])).toEqual([
+      [0, -1, 'One'],
+      [0, 0, 'Entry'],
+      [4, -1, 'Scene 5'],
+    ]);
+  });
+  it('from a Time Craft card’s notes, the neighbours are found by position', () => {
+    const stops = navigationSequence(board);
+    expect(neighbour(stops, { slot: 2, stack: -1 }, 1)).toMatchObject({ slot: 4 });
+    expect(neighbour(stops, { slot: 2, stack: -1 }, -1)).toMatchObject({ slot: 0, stack: 0 });
+    expect(neighbour(stops, { slot: 4, stack: -1 }, 1)).toBeNull();
   });
 });

@@ -129,8 +129,11 @@ export function navigationSequence(board: Board, cardName: (card: CardId) => str
 /** The neighbour of a place in the sequence; null at either end or when the place is not in it. */
 export function neighbour(stops: readonly NavigationStop[], place: ScenePlace, delta: -1 | 1): NavigationStop | null {
   const at = stops.findIndex((s) => s.slot === place.slot && s.stack === place.stack);
-  if (at < 0) return null;
-  return stops[at + delta] ?? null;
+  if (at >= 0) return stops[at + delta] ?? null;
+  // A place outside the sequence (a Time Craft card's notes): its neighbours by position.
+  const order = (s: ScenePlace): number => s.slot * 100000 + (s.stack + 1);
+  const here = order(place);
+  return delta > 0 ? (stops.find((s) => order(s) > here) ?? null) : ([...stops].reverse().find((s) => order(s) < here) ?? null);
 }
 
 /** The editor's title for a place: slot title, else stack title, else the card name. */
