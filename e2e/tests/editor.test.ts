@@ -17,8 +17,13 @@ const project = { version: 1, activeId: 'ed-main', planners: [board] };
 const SHOTS = process.env.VORLITH_SHOTS;
 
 type Stored = { notes: (string | null)[]; titles: (string | null)[] };
-const stored = (app: RunningApp) =>
-  app.driver.executeScript<Stored | null>('const p = JSON.parse(localStorage.getItem("fw-planners-v1") || "null"); return p ? p.planners.find((b) => b.id === p.activeId) : null;');
+/** The working copy: the board in the store, its scene texts in their data file. */
+async function stored(app: RunningApp): Promise<Stored | null> {
+  const board = await app.driver.executeScript<Stored | null>('const p = JSON.parse(localStorage.getItem("fw-planners-v1") || "null"); return p ? p.planners.find((b) => b.id === p.activeId) : null;');
+  const dirs = await app.invoke('fs_app_dirs');
+  const notes = await app.invoke('fs_read_text', { path: `${(dirs as { value: { data: string } }).value.data}/fw-slotnotes-v1-ed-main.json` });
+  return board && notes.ok ? { ...board, notes: JSON.parse(String(notes.value)) as (string | null)[] } : null;
+}
 const unsavedFlag = (app: RunningApp) => app.driver.executeScript<string | null>('return localStorage.getItem("vl-planner-unsaved")');
 const editorText = (app: RunningApp) => app.driver.executeScript<string>('return document.querySelector(".ed-text")?.innerText ?? ""');
 const editorOpen = (app: RunningApp) => app.driver.executeScript<boolean>('return !!document.querySelector(".ed-layer.is-open .ed-text")');
@@ -84,7 +89,6 @@ describe('the manuscript editor in the real window', () => {
     await (await app.find('.ed-close')).click();
     expect(await eventually(() => editorOpen(app), (open) => !open)).toBe(false);
     const board1 = await eventually(() => stored(app), (b) => (b?.notes[1] ?? '').includes('Gulls cried.'), 15_000);
-    if (!(board1?.notes[1] ?? '').includes('Gulls')) console.log('stored', JSON.stringify(board1));
     expect(board1?.notes[1]).toContain('<p>Rain fell on the harbour. The boats rocked. Gulls cried.</p>');
     expect(board1?.notes[1]).toMatch(/^<span data-beat-id="[^"]+" style="display:none"><\/span>/);
     expect(board1?.notes[0] ?? '').not.toContain('Gulls');
@@ -138,14 +142,14 @@ describe('the manuscript editor in the real window', () => {
 
   it('closing the window while typing asks about the unsaved project; Save & Close writes the prose, and reopening shows it', async () => {
     await caretToEnd(app);
-    await type(app, ' Last line before the close.');
+    await type(app, ' final words before the close.');
     pressInMain('ctrl+q');
     await app.waitForText('[data-testid="unsaved-dialog"]', 'Your project has unsaved changes.');
     await shot(app, 'editor-unsaved-question');
     await clickButton(app, 'Save & Close');
-    const saved = await eventually(async () => readFileSync(file, 'utf8'), (t) => t.includes('Last line before the close.'), 15_000);
+    const saved = await eventually(async () => readFileSync(file, 'utf8'), (t) => t.includes('final words before the close.'), 15_000);
     const savedBoard = JSON.parse(saved).planners[0] as Stored;
-    expect(savedBoard.notes.find((n) => n?.includes('Last line'))).toContain('The world ended at the quay. Pasted words Last line before the close.');
+    expect(savedBoard.notes[4]).toMatch(/^<span data-beat-id="[^"]+" style="display:none"><\/span><p>The world.*final words before the close\.<\/p>$/);
     await app.stop().catch(() => undefined);
 
     app = await launchVorlith(home);
@@ -154,7 +158,7 @@ describe('the manuscript editor in the real window', () => {
     await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 15_000);
     await app.find('#scene-card-4');
     await openCard(app, 4);
-    expect(await editorText(app)).toContain('Last line before the close.');
+    expect(await editorText(app)).toContain('final words before the close.');
     // Opening and closing without typing leaves the project as saved.
     await (await app.find('.ed-close')).click();
     await new Promise((r) => setTimeout(r, 600));
