@@ -159,8 +159,9 @@ describe('the manuscript editor in the real window', () => {
     await app.find('#scene-card-4');
     await openCard(app, 4);
     expect(await editorText(app)).toContain('final words before the close.');
-    // Opening and closing without typing leaves the project as saved.
-    await (await app.find('.ed-close')).click();
+    // Opening and closing (Escape) without typing leaves the project as saved.
+    pressInMain('Escape');
+    expect(await eventually(() => editorOpen(app), (open) => !open)).toBe(false);
     await new Promise((r) => setTimeout(r, 600));
     expect(await unsavedFlag(app)).not.toBe('1');
   });
