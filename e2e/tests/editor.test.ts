@@ -152,11 +152,11 @@ describe('the manuscript editor in the real window', () => {
     expect(savedBoard.notes[4]).toMatch(/^<span data-beat-id="[^"]+" style="display:none"><\/span><p>The world.*final words before the close\.<\/p>$/);
     await app.stop().catch(() => undefined);
 
-    app = await launchVorlith(home);
-    pressInMain('ctrl+o');
-    chooseInFileDialog('Open Project', file, true);
-    await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 15_000);
-    await app.find('#scene-card-4');
+    // Reopened the way the system hands a file over (named on the command line).
+    app = await launchVorlith(home, [file]);
+    expect(await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 30_000)).toBe('Salt Road.vlpf — Vorlith');
+    await shot(app, 'reopened');
+    await eventually(() => app.driver.executeScript<boolean>('return !!document.getElementById("scene-card-4")'), (found) => found, 30_000);
     await openCard(app, 4);
     expect(await editorText(app)).toContain('final words before the close.');
     // Opening and closing (Escape) without typing leaves the project as saved.

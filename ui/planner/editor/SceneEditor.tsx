@@ -163,6 +163,23 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
               <div className="ed-kicker">{scene.cardName}{scene.ref.stack >= 0 ? ` · stack ${scene.ref.stack + 1}` : ''}</div>
               <h2 className="ed-title">{scene.title}</h2>
               {scene.mode === 'research' && <div className="ed-research-line">{EDITOR_TEXT.research}</div>}
+              <div className="ed-fields">
+                <span className="ed-mode" role="group" aria-label="Mode">
+                  <button type="button" className={`ed-chip${scene.mode !== 'research' ? ' is-on' : ''}`} title="Manuscript mode — this beat is included in chapter and document view" onClick={() => controller.setField('mode', 'writing', true)}>Manuscript</button>
+                  <button type="button" className={`ed-chip${scene.mode === 'research' ? ' is-on' : ''}`} title="Research mode — excluded from chapter and document view" onClick={() => controller.setField('mode', 'research', true)}>Research</button>
+                </span>
+                {scene.ref.stack < 0 && (
+                  <input
+                    className="ed-input ed-synopsis"
+                    aria-label="Beat Synopsis"
+                    placeholder={scene.synopsisHint}
+                    value={scene.synopsis}
+                    onChange={(e) => controller.setField('synopsis', e.target.value)}
+                    onBlur={() => controller.flushFields()}
+                  />
+                )}
+                <WordTarget value={scene.wordTarget} onCommit={(n) => controller.setField('wordTarget', n, true)} />
+              </div>
             </div>
             <div className="ed-head-actions">
               <span className="ed-theme-name">{themeLabel}</span>
@@ -288,6 +305,35 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
         {menu && <ContextMenus controller={controller} store={store} request={menu} close={() => setMenu(null)} />}
       </div>
     </div>
+  );
+}
+
+/** "TWC": a positive whole number or nothing; Enter commits, Escape restores. */
+function WordTarget({ value, onCommit }: { value: number | null; onCommit(n: number | null): void }) {
+  const [text, setText] = useState(value === null ? '' : String(value));
+  useEffect(() => setText(value === null ? '' : String(value)), [value]);
+  const commit = (): void => {
+    const n = Number(text.trim());
+    const next = text.trim() === '' || !Number.isInteger(n) || n <= 0 ? null : n;
+    setText(next === null ? '' : String(next));
+    if (next !== value) onCommit(next);
+  };
+  return (
+    <label className="ed-twc" title="Target word count">
+      <span>TWC</span>
+      <input
+        className="ed-input"
+        inputMode="numeric"
+        aria-label="Target word count"
+        value={text}
+        onChange={(e) => setText(e.target.value.replace(/[^0-9]/g, ''))}
+        onBlur={commit}
+        onKeyDown={(e) => {
+          if (e.key === 'Enter') commit();
+          if (e.key === 'Escape') (e.stopPropagation(), e.nativeEvent.stopImmediatePropagation(), setText(value === null ? '' : String(value)));
+        }}
+      />
+    </label>
   );
 }
 

@@ -17,6 +17,7 @@ import type { KeyValueStore } from '../store/kv';
 import type { PlannerStore } from '../store/plannerStore';
 import { FLUSH_PENDING_EVENT } from '../files/commands';
 import { SceneBinding } from './binding';
+import { FieldWriter, type FieldValue, type SceneField } from './fields';
 import { editorPlugins } from './commands';
 import { docText, parsePastedSlice, parseSceneHtml, plainTextToHtml, sceneSchema, serializeScene } from './schema';
 import { beatIdOf, cardAt, fieldOf, navigationSequence, neighbour, sceneTextAt, sceneTitle, stripBeatMarker, type ScenePlace, type SceneRef } from './scenes';
@@ -34,6 +35,10 @@ export interface OpenScene {
   title: string;
   cardName: string;
   mode: SlotMode;
+  synopsis: string;
+  wordTarget: number | null;
+  /** The synopsis field's placeholder: the first 100 characters of the text. */
+  synopsisHint: string;
   characters: string[];
   /** The text at opening, marker removed (Track Changes compares with it). */
   opening: string;
@@ -81,6 +86,7 @@ export class EditorController {
   readonly ui: Store<EditorUi>;
   private view: EditorView | null = null;
   private binding: SceneBinding | null = null;
+  private fields: FieldWriter | null = null;
   private versions: SceneVersions | null = null;
   private countTimer: ReturnType<typeof setTimeout> | null = null;
   readonly spellMarks: SpellMarks;
@@ -253,8 +259,19 @@ export class EditorController {
     const card = cardAt(fresh, place);
     const mode = (place.stack < 0 ? fresh.slotModes[place.slot] : (fresh.stackModes?.[place.slot]?.[place.stack] ?? 'writing')) ?? 'writing';
     const characters = (place.stack < 0 ? fresh.sceneChars?.[place.slot] : fresh.stackChars?.[place.slot]?.[place.stack]) ?? [];
+    const plain = docText(this.docOf(opening)).replace(/\s+/g, ' ').trim();
     this.patch({
-      scene: { ref, title: sceneTitle(fresh, place, name), cardName: card !== null ? (name(card) ?? '') : '', mode, characters, opening },
+      scene: {
+        ref,
+        title: sceneTitle(fresh, place, name),
+        cardName: card !== null ? (name(card) ?? '') : '',
+        mode,
+        synopsis: (place.stack < 0 ? fresh.slotSynopses?.[place.slot] : null) ?? '',
+        wordTarget: (place.stack < 0 ? fresh.slotWordCounts?.[place.slot] : fresh.stackWordCounts?.[place.slot]?.[place.stack]) ?? null,
+        synopsisHint: plain ? plain.slice(0, 100) : 'Brief synopsis of this beat…',
+        characters,
+        opening,
+      },
       find: null,
       diff: false,
       micro: false,
@@ -270,6 +287,7 @@ export class EditorController {
       read: () => (this.view ? serializeScene(this.view.state.doc) : opening),
       lost: () => this.abandon(),
     });
+    this.fields = new FieldWriter(this.ports.store, fresh.id, () => this.currentPlace());
     this.loadText(opening);
     void SceneVersions.open({ store: this.ports.kv, files: this.ports.appData }, beatMarker(beatId) + opening, place.slot, place.stack < 0 ? null : place.stack).then((versions) => {
       if (this.binding?.ref.beatId !== beatId) return;
@@ -286,6 +304,8 @@ export class EditorController {
     const scene = this.ui.getState().scene;
     if (!binding || !scene) return;
     const html = this.view ? serializeScene(this.view.state.doc) : scene.opening;
+    this.fields?.close();
+    this.fields = null;
     const changed = binding.close();
     if (changed && this.versions) void this.versions.close(html);
     this.binding = null;
@@ -295,6 +315,8 @@ export class EditorController {
 
   /** The scene went away under the editor: close without writing anywhere. */
   private abandon(): void {
+    this.fields?.close();
+    this.fields = null;
     this.binding?.abandon();
     this.binding = null;
     this.versions = null;
@@ -313,6 +335,18 @@ export class EditorController {
   navigate(delta: -1 | 1): void {
     const next = this.neighbourOf(delta);
     if (next) this.open(next);
+  }
+
+  /** A header field of the open scene: typed text waits for the pause, a toggle is written at once. */
+  setField<F extends SceneField>(field: F, value: FieldValue[F], now = false): void {
+    const scene = this.ui.getState().scene;
+    if (!scene || !this.fields) return;
+    this.fields.set(field, value, now);
+    this.patch({ scene: { ...scene, ...(field === 'mode' ? { mode: value as SlotMode } : field === 'synopsis' ? { synopsis: (value as string | null) ?? '' } : { wordTarget: value as number | null }) } });
+  }
+
+  flushFields(): void {
+    this.fields?.flush();
   }
 
   // ---- layout, theme, settings ----
