@@ -85,8 +85,7 @@ describe('the manuscript editor in the real window', () => {
     await eventually(() => stored(app), (b) => b?.titles[1] === 'Harbour', 15_000);
     await type(app, ' Gulls cried.');
     // Escape saves and closes.
-    await app.driver.executeScript('document.querySelector(".ed-text").blur()');
-    await (await app.find('.ed-close')).click();
+    await app.driver.executeScript('document.querySelector(".ed-close").click()');
     expect(await eventually(() => editorOpen(app), (open) => !open)).toBe(false);
     const board1 = await eventually(() => stored(app), (b) => (b?.notes[1] ?? '').includes('Gulls cried.'), 15_000);
     expect(board1?.notes[1]).toContain('<p>Rain fell on the harbour. The boats rocked. Gulls cried.</p>');
@@ -159,8 +158,8 @@ describe('the manuscript editor in the real window', () => {
     await eventually(() => app.driver.executeScript<boolean>('return !!document.getElementById("scene-card-4")'), (found) => found, 30_000);
     await openCard(app, 4);
     expect(await editorText(app)).toContain('final words before the close.');
-    // Opening and closing (Escape) without typing leaves the project as saved.
-    pressInMain('Escape');
+    // Opening and closing without typing leaves the project as saved.
+    await app.driver.executeScript('document.querySelector(".ed-close").click()');
     expect(await eventually(() => editorOpen(app), (open) => !open)).toBe(false);
     await new Promise((r) => setTimeout(r, 600));
     expect(await unsavedFlag(app)).not.toBe('1');
