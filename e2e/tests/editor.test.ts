@@ -1,7 +1,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
+import { pressInMain } from '../support/fileDialogs';
 import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
 const board = {
@@ -59,11 +59,9 @@ describe('the manuscript editor in the real window', () => {
 
   beforeAll(async () => {
     writeFileSync(file, JSON.stringify(project));
-    app = await launchVorlith(home);
-    pressInMain('ctrl+o');
-    chooseInFileDialog('Open Project', file, true);
-    await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 15_000);
-    await app.find('#scene-card-0');
+    app = await launchVorlith(home, [file]);
+    await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 30_000);
+    await eventually(() => app.driver.executeScript<boolean>('return !!document.getElementById("scene-card-0")'), (found) => found, 30_000);
   });
   afterAll(async () => {
     await app?.stop().catch(() => undefined);

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from '../../frame/store';
 import { NO_VERSIONS, VERSIONS_FOOTNOTE } from '../history/sceneVersions';
 import type { EditorController } from './controller';
+import type { PlannerStore } from '../store/plannerStore';
 import { clampSetting, DEFAULT_SETTINGS, FONTS, RANGES, type WritingSettings } from './settings';
 import { docText, parseSceneHtml } from './schema';
 import { listTags } from './storyTags';
@@ -243,3 +244,69 @@ export function MicroRevision({ controller }: { controller: EditorController }) 
 }
 
 export { nthOccurrence };
+
+/** "Scene Notes": the sticky notes pinned to this slot, with the count of open ones; "+" pins a new yellow one. */
+export function NotesPanel({ controller, store }: { controller: EditorController; store: PlannerStore }) {
+  useStore(store);
+  const [text, setText] = useState('');
+  const board = controller.sceneBoard();
+  const place = controller.currentPlace();
+  const notes = (board?.stickyNotes ?? []).filter((n) => place && n.slotIndex === place.slot);
+  const open = notes.filter((n) => !n.done).length;
+  return (
+    <aside className="ed-panel" aria-label="Scene Notes">
+      <div className="ed-panel-title">Scene Notes <span className="ed-badge">{open} open</span></div>
+      <form className="ed-panel-row" onSubmit={(e) => (e.preventDefault(), controller.addSceneNote(text), setText(''))}>
+        <input className="ed-input" placeholder="Write your note…" value={text} onChange={(e) => setText(e.target.value)} aria-label="New note" />
+        <button type="submit" className="ed-primary" title="Add a note pinned to this scene" disabled={text.trim() === ''}>+</button>
+      </form>
+      <ul className="ed-tag-list">
+        {notes.map((n) => (
+          <li key={n.id} className={`ed-note${n.done ? ' is-done' : ''}`} style={{ borderColor: n.color }}>{n.text || 'Empty note…'}</li>
+        ))}
+      </ul>
+    </aside>
+  );
+}
+
+/** "Scene Context": the slot's goal, conflict and outcome, edited in place, and what the characters bring to it. */
+export function ContextPanel({ controller, store }: { controller: EditorController; store: PlannerStore }) {
+  const ui = useStore(controller.ui);
+  useStore(store);
+  const scene = ui.scene;
+  const board = controller.sceneBoard();
+  const place = controller.currentPlace();
+  const project = store.getState().project;
+  if (!scene || !place) return null;
+  const motivations = (place.stack < 0 ? board?.slotCharMotivations?.[place.slot] : null) ?? {};
+  const entriesFor = (kind: 'charFacts' | 'charBackstory', name: string): { id: string; text: string }[] => {
+    const list = project?.records[kind][name];
+    return Array.isArray(list) ? (list as { id: string; text: string; sceneRefs?: number[] }[]).filter((e) => e.sceneRefs?.includes(place.slot)) : [];
+  };
+  return (
+    <aside className="ed-panel" aria-label="Scene Context">
+      <div className="ed-panel-title">Scene Context</div>
+      {place.stack < 0 &&
+        (['goal', 'conflict', 'outcome'] as const).map((key) => (
+          <label key={key} className="ed-field">
+            <span>{key === 'goal' ? 'Goal' : key === 'conflict' ? 'Conflict' : 'Outcome'}</span>
+            <textarea className="ed-input ed-area" value={scene.purpose[key]} onChange={(e) => controller.setField(key, e.target.value)} onBlur={() => controller.flushFields()} />
+          </label>
+        ))}
+      {scene.characters.length === 0 && <div className="ed-panel-empty">No characters in this beat</div>}
+      {scene.characters.map((name) => {
+        const own = (motivations as Record<string, unknown>)[name];
+        const facts = [...entriesFor('charFacts', name), ...entriesFor('charBackstory', name)];
+        return (
+          <div key={name} className="ed-context-char">
+            <div className="ed-tag-type">{name}</div>
+            {Array.isArray(own) && own.map((m, i) => <div key={i} className="ed-tag-text">{String((m as { text?: string }).text ?? '')}</div>)}
+            {facts.map((f) => (
+              <div key={f.id} className="ed-context-fact">{f.text}</div>
+            ))}
+          </div>
+        );
+      })}
+    </aside>
+  );
+}

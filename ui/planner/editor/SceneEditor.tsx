@@ -10,7 +10,7 @@ import type { PlannerStore } from '../store/plannerStore';
 import { blockKind, bulletList, currentScriptClass, EDITOR_KEYS, markActive, orderedList, setAlign, setScriptClass, toggleBold, toggleItalic, toggleUnderline, toHeading, toParagraph } from './commands';
 import type { EditorController } from './controller';
 import { ContextMenus, type MenuRequest } from './EditorMenus';
-import { DiffView, MicroRevision, SettingsPanel, TagsPanel, VersionsPanel } from './EditorPanels';
+import { ContextPanel, DiffView, MicroRevision, NotesPanel, SettingsPanel, TagsPanel, VersionsPanel } from './EditorPanels';
 import { SpellDialog } from './SpellDialog';
 import { SCRIPT_CLASSES } from './schema';
 import type { Command } from 'prosemirror-state';
@@ -237,6 +237,8 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
                 pressed={ui.diff}
                 onClick={() => controller.setUi({ diff: !ui.diff })}
               />
+              <ToolButton label="Notes" wide title={ui.panel === 'notes' ? 'Hide Notes panel' : 'Show Notes — scene notes in a side panel'} pressed={ui.panel === 'notes'} onClick={() => controller.setUi({ panel: ui.panel === 'notes' ? null : 'notes' })} />
+              <ToolButton label="Context" wide title={ui.panel === 'context' ? 'Hide Scene Context panel' : 'Show Scene Context — Goals and Character Motivations for this scene'} pressed={ui.panel === 'context'} onClick={() => controller.setUi({ panel: ui.panel === 'context' ? null : 'context' })} />
               <ToolButton label="Micro" wide title="Micro-Revision — read sentence by sentence" pressed={ui.micro} onClick={() => controller.setUi({ micro: !ui.micro })} />
               <ToolButton label="Names" wide title={ui.characterHighlight ? 'Character names highlighted — click to remove' : 'Highlight character names'} pressed={ui.characterHighlight} onClick={() => controller.toggleCharacterHighlight()} />
               <ToolButton label={ui.cursorLock ? 'Cursor lock ✦' : 'Cursor lock'} wide title="Cursor lock — keeps the line you type on in the middle" pressed={ui.cursorLock} onClick={() => controller.setUi({ cursorLock: !ui.cursorLock })} />
@@ -286,6 +288,8 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
           {scene && ui.panel === 'versions' && <VersionsPanel controller={controller} />}
           {scene && ui.panel === 'tags' && <TagsPanel controller={controller} />}
           {ui.panel === 'settings' && scene && <SettingsPanel controller={controller} />}
+          {scene && ui.panel === 'notes' && <NotesPanel controller={controller} store={store} />}
+          {scene && ui.panel === 'context' && <ContextPanel controller={controller} store={store} />}
         </div>
         {scene && (
           <footer className={`ed-foot${scene.mode === 'research' ? ' ed-foot--research' : ''}`}>

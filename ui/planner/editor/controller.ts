@@ -7,7 +7,7 @@ import type { Node as PmNode } from 'prosemirror-model';
 import { createStore, type Store } from '../../frame/store';
 import { app } from '../../frame/platform';
 import { descriptorCache } from '../model/cards';
-import { newBeatId } from '../model/ids';
+import { newBeatId, newId } from '../model/ids';
 import { activeBoard } from '../model/project';
 import type { Board, SlotMode } from '../model/types';
 import { beatMarker, SceneVersions, type SceneVersion } from '../history/sceneVersions';
@@ -39,6 +39,7 @@ export interface OpenScene {
   wordTarget: number | null;
   /** The synopsis field's placeholder: the first 100 characters of the text. */
   synopsisHint: string;
+  purpose: { goal: string; conflict: string; outcome: string };
   characters: string[];
   /** The text at opening, marker removed (Track Changes compares with it). */
   opening: string;
@@ -269,6 +270,11 @@ export class EditorController {
         synopsis: (place.stack < 0 ? fresh.slotSynopses?.[place.slot] : null) ?? '',
         wordTarget: (place.stack < 0 ? fresh.slotWordCounts?.[place.slot] : fresh.stackWordCounts?.[place.slot]?.[place.stack]) ?? null,
         synopsisHint: plain ? plain.slice(0, 100) : 'Brief synopsis of this beat…',
+        purpose: {
+          goal: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.goal : null) ?? '',
+          conflict: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.conflict : null) ?? '',
+          outcome: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.outcome : null) ?? '',
+        },
         characters,
         opening,
       },
@@ -288,6 +294,9 @@ export class EditorController {
       lost: () => this.abandon(),
     });
     this.fields = new FieldWriter(this.ports.store, fresh.id, () => this.currentPlace());
+    const purpose = place.stack < 0 ? fresh.scenePurposes?.[place.slot] : null;
+    const motivations = place.stack < 0 ? fresh.slotCharMotivations?.[place.slot] : null;
+    if ((purpose && (purpose.goal || purpose.conflict || purpose.outcome)) || (motivations && Object.keys(motivations).length > 0)) this.patch({ panel: 'context' });
     this.loadText(opening);
     void SceneVersions.open({ store: this.ports.kv, files: this.ports.appData }, beatMarker(beatId) + opening, place.slot, place.stack < 0 ? null : place.stack).then((versions) => {
       if (this.binding?.ref.beatId !== beatId) return;
@@ -342,7 +351,12 @@ export class EditorController {
     const scene = this.ui.getState().scene;
     if (!scene || !this.fields) return;
     this.fields.set(field, value, now);
-    this.patch({ scene: { ...scene, ...(field === 'mode' ? { mode: value as SlotMode } : field === 'synopsis' ? { synopsis: (value as string | null) ?? '' } : { wordTarget: value as number | null }) } });
+    const change =
+      field === 'mode' ? { mode: value as SlotMode }
+      : field === 'synopsis' ? { synopsis: (value as string | null) ?? '' }
+      : field === 'wordTarget' ? { wordTarget: value as number | null }
+      : { purpose: { ...scene.purpose, [field]: value as string } };
+    this.patch({ scene: { ...scene, ...change } });
   }
 
   flushFields(): void {
@@ -519,6 +533,21 @@ export class EditorController {
     if (html === null || !view) return;
     const doc = parseSceneHtml(isHtml(html) || html === '' ? html : plainTextToHtml(html));
     view.dispatch(view.state.tr.replaceWith(0, view.state.doc.content.size, doc.content));
+  }
+
+  /** Adds a yellow sticky note pinned to the open scene's slot. */
+  addSceneNote(text: string): void {
+    const scene = this.ui.getState().scene;
+    const place = this.currentPlace();
+    if (!scene || !place || text.trim() === '') return;
+    const note = { id: newId('sticky'), text: text.trim(), color: '#fef08a', category: null, chars: [], done: false, createdAt: Date.now(), slotIndex: place.slot, ...(place.stack >= 0 ? { stackPos: place.stack } : {}) };
+    this.ports.store.update((s) => editBoard(s, scene.ref.boardId, (b) => ({ ...b, stickyNotes: [...(b.stickyNotes ?? []), note] })));
+  }
+
+  /** The board the open scene belongs to, as it is now. */
+  sceneBoard(): Board | null {
+    const scene = this.ui.getState().scene;
+    return scene ? this.board(scene.ref.boardId) : null;
   }
 
   /** The current text as HTML and as plain text. */

@@ -8,8 +8,8 @@ import { editBoard } from '../store/edit';
 import type { PlannerStore } from '../store/plannerStore';
 import type { ScenePlace } from './scenes';
 
-export type SceneField = 'mode' | 'synopsis' | 'wordTarget';
-export type FieldValue = { mode: SlotMode; synopsis: string | null; wordTarget: number | null };
+export type SceneField = 'mode' | 'synopsis' | 'wordTarget' | 'goal' | 'conflict' | 'outcome';
+export type FieldValue = { mode: SlotMode; synopsis: string | null; wordTarget: number | null; goal: string; conflict: string; outcome: string };
 
 function setSlot<K extends 'slotSynopses' | 'slotWordCounts'>(board: Board, key: K, slot: number, value: NonNullable<Board[K]>[number]): Board {
   const list = (board[key] ?? board.slotIds.map(() => null)).slice() as NonNullable<Board[K]>[number][];
@@ -41,6 +41,18 @@ export function withSceneField<F extends SceneField>(board: Board, place: SceneP
       slotModes[place.slot] = mode;
       return { ...board, slotModes };
     }
+    case 'goal':
+    case 'conflict':
+    case 'outcome': {
+      if (!slot) return board;
+      const purposes = (board.scenePurposes ?? board.slotIds.map(() => null)).slice();
+      const old = purposes[place.slot] ?? { goal: null, conflict: null, outcome: null };
+      const text = (value as string).trim() ? (value as string) : null;
+      const key = field as 'goal' | 'conflict' | 'outcome';
+      if (old[key] === text) return board;
+      purposes[place.slot] = { ...old, [key]: text };
+      return { ...board, scenePurposes: purposes };
+    }
     case 'synopsis': {
       const text = (value as string | null)?.trim() ? (value as string) : null;
       return slot ? setSlot(board, 'slotSynopses', place.slot, text) : board;
@@ -54,6 +66,7 @@ export function withSceneField<F extends SceneField>(board: Board, place: SceneP
 }
 
 export const SYNOPSIS_PAUSE_MS = 400;
+export const PURPOSE_PAUSE_MS = 500;
 
 /** Delayed field writes of the open scene. */
 export class FieldWriter {
@@ -69,12 +82,12 @@ export class FieldWriter {
     this.stop = store.addFlush(() => this.flush());
   }
 
-  /** Writes after the pause; `now` writes at once (a toggle, Enter in the target). */
+  /** Writes after the pause (the synopsis 400 ms, a purpose field 500 ms); `now` writes at once (a toggle, Enter in the target). */
   set<F extends SceneField>(field: F, value: FieldValue[F], now = false): void {
     this.pending.set(field, value);
     if (this.timer !== null) clearTimeout(this.timer);
     if (now) this.flush();
-    else this.timer = setTimeout(() => this.flush(), SYNOPSIS_PAUSE_MS);
+    else this.timer = setTimeout(() => this.flush(), field === 'synopsis' ? SYNOPSIS_PAUSE_MS : PURPOSE_PAUSE_MS);
   }
 
   flush(): void {
