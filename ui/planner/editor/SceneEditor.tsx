@@ -15,6 +15,7 @@ import { SpellDialog } from './SpellDialog';
 import { SCRIPT_CLASSES } from './schema';
 import type { Command } from 'prosemirror-state';
 import { wordsLabel } from './text';
+import { senseRules } from './senses';
 import './editor.css';
 
 export const EDITOR_TEXT = {
@@ -296,6 +297,7 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
             <span className="ed-count" data-testid="editor-word-count">{wordsLabel(ui.words)}</span>
             {ui.reading && <span className="ed-reading">{ui.reading}</span>}
             {scene.mode === 'research' && <span>· Research — not counted in goals</span>}
+            <SensesBar controller={controller} />
             <span className="ed-foot-spacer" />
             <span className="ed-sprint">
               <button type="button" className="ed-tool ed-tool--wide" title="Writing sprints start from the Pomodoro panel" disabled>
@@ -309,6 +311,35 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
         {menu && <ContextMenus controller={controller} store={store} request={menu} close={() => setMenu(null)} />}
       </div>
     </div>
+  );
+}
+
+/** "Senses": one chip per sense with its count; a click highlights its words. */
+function SensesBar({ controller }: { controller: EditorController }) {
+  const ui = useStore(controller.ui);
+  if (!senseRules || !ui.senses) return null;
+  const none = ui.senses.every((n) => n === 0);
+  return (
+    <span className="ed-senses" role="group" aria-label="Senses">
+      {senseRules.styles.map((s, i) => {
+        const n = ui.senses?.[i] ?? 0;
+        const [r, g, b] = s.rgb;
+        return (
+          <button
+            key={s.key}
+            type="button"
+            className={`ed-sense-chip${n === 0 ? ' is-absent' : ''}`}
+            style={{ background: `rgba(${r}, ${g}, ${b}, ${ui.senseHighlight === i ? 0.48 : 0.22})` }}
+            title={n === 0 ? `${s.label} — not found` : `${s.label} — ${n} occurrence${n === 1 ? '' : 's'}. Click to highlight.`}
+            disabled={n === 0}
+            onClick={() => controller.toggleSense(i)}
+          >
+            {s.icon} {s.label}
+          </button>
+        );
+      })}
+      {none && ui.words > ui.settings.sensoryThreshold && <span className="ed-senses-warn">· No sensory detail detected</span>}
+    </span>
   );
 }
 

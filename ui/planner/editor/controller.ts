@@ -26,6 +26,7 @@ import { SpellMarks } from './spell/marks';
 import type { SpellChecker } from './spell/spellChecker';
 import { findAll, namesPattern, readingTime, wordCount } from './text';
 import { isHtml } from '../model/words';
+import { senseRules, senseWords, type SenseRules } from './senses';
 
 export type EditorTheme = 'light' | 'dark' | 'sepia';
 export type SidePanel = 'versions' | 'tags' | 'settings' | 'notes' | 'context' | null;
@@ -72,6 +73,10 @@ export interface EditorUi {
   settings: WritingSettings;
   /** Misspelt words marked at the last pass. */
   spellCount: number;
+  /** Sense counts of the text (in the order of the rules' styles), or null without the rules. */
+  senses: readonly number[] | null;
+  /** The sense whose words are highlighted, by index. */
+  senseHighlight: number | null;
 }
 
 export interface EditorPorts {
@@ -111,6 +116,8 @@ export class EditorController {
       versions: [],
       settings: readSettings(ports.kv),
       spellCount: 0,
+      senses: null,
+      senseHighlight: null,
     });
     this.spellMarks = new SpellMarks(() => this.view, ports.spell, (spellCount) => this.patch({ spellCount }));
     const flush = (): void => this.binding?.flush();
@@ -210,9 +217,13 @@ export class EditorController {
     if (this.countTimer !== null) clearTimeout(this.countTimer);
     const count = (): void => {
       this.countTimer = null;
-      const words = this.view ? wordCount(docText(this.view.state.doc)) : 0;
+      const text = this.view ? docText(this.view.state.doc) : '';
+      const words = wordCount(text);
       const find = this.ui.getState().find;
-      this.patch({ words, reading: readingTime(words), ...(find ? { find: this.search(find.term, find.replacement, find.current) } : {}) });
+      // Sense highlights are taken off when the text changes: they would point at old words.
+      const hadSenses = this.ui.getState().senseHighlight !== null;
+      this.patch({ words, reading: readingTime(words), senses: senseRules ? senseRules.count(text) : null, senseHighlight: null, ...(find ? { find: this.search(find.term, find.replacement, find.current) } : {}) });
+      if (hadSenses) this.refreshDecorations();
     };
     if (now) count();
     else this.countTimer = setTimeout(count, COUNT_DELAY_MS);
@@ -493,7 +504,23 @@ export class EditorController {
         });
       }
     }
+    const sense = ui.senseHighlight;
+    const rules: SenseRules | null = senseRules;
+    if (sense !== null && rules) {
+      const [r, g, b] = rules.styles[sense]?.rgb ?? [0, 0, 0];
+      state.doc.descendants((node, pos) => {
+        if (!node.isTextblock) return true;
+        const text = node.textBetween(0, node.content.size, undefined, '\ufffc');
+        for (const [from, to] of senseWords(rules, text, sense)) decos.push(Decoration.inline(pos + 1 + from, pos + 1 + to, { class: 'ed-sense', style: `background: rgba(${r}, ${g}, ${b}, 0.35)` }));
+        return false;
+      });
+    }
     return decos.length ? DecorationSet.create(state.doc, decos) : DecorationSet.empty;
+  }
+
+  toggleSense(index: number): void {
+    this.patch({ senseHighlight: this.ui.getState().senseHighlight === index ? null : index });
+    this.refreshDecorations();
   }
 
   toggleCharacterHighlight(): void {
