@@ -106,6 +106,14 @@ describe('the manuscript editor in the real window', () => {
     );
     expect(marked).toBe(1);
     await shot(app, 'editor-spelling');
+    if (SHOTS) {
+      // The looks: the editor's dark theme, and its warm page under the application's dark theme.
+      await app.driver.executeScript('document.querySelector(".ed-head-actions .ed-tool").click()');
+      await shot(app, 'editor-dark');
+      await app.driver.executeScript('const b = document.querySelector(".ed-head-actions .ed-tool"); b.click(); b.click(); window.dispatchEvent(new CustomEvent("host-toggle-dark-mode"))');
+      await shot(app, 'editor-warm');
+      await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-toggle-dark-mode"))');
+    }
     // A right-click on the marked word.
     const at = await app.driver.executeScript<{ x: number; y: number }>(`
       const walker = document.createTreeWalker(document.querySelector('.ed-text'), NodeFilter.SHOW_TEXT);

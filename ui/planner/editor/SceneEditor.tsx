@@ -206,16 +206,16 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
             </div>
             <div className="ed-group">
               <ToolButton label="¶" title={`Normal paragraph (${shownKeys(EDITOR_KEYS.paragraph)})`} pressed={block === 'p'} onClick={run(toParagraph)} />
-              <ToolButton label="H1" title={`Chapter title — centred, uppercase (${shownKeys(EDITOR_KEYS.chapterTitle)})`} pressed={block === 'h1'} onClick={run(toHeading(1))} />
-              <ToolButton label="H2" title={`Heading (${shownKeys(EDITOR_KEYS.heading)})`} pressed={block === 'h2'} onClick={run(toHeading(2))} />
-              <ToolButton label="H3" title={`Sub-heading (${shownKeys(EDITOR_KEYS.subHeading)})`} pressed={block === 'h3'} onClick={run(toHeading(3))} />
+              <ToolButton label="H1" name="H1 Chapter title" title={`Chapter title — centred, uppercase (${shownKeys(EDITOR_KEYS.chapterTitle)})`} pressed={block === 'h1'} onClick={run(toHeading(1))} />
+              <ToolButton label="H2" name="H2 Heading" title={`Heading (${shownKeys(EDITOR_KEYS.heading)})`} pressed={block === 'h2'} onClick={run(toHeading(2))} />
+              <ToolButton label="H3" name="H3 Sub-heading" title={`Sub-heading (${shownKeys(EDITOR_KEYS.subHeading)})`} pressed={block === 'h3'} onClick={run(toHeading(3))} />
             </div>
             <div className="ed-group">
               <ToolButton label="⇤" title={`Align left (${shownKeys(EDITOR_KEYS.alignLeft)})`} onClick={run(setAlign('left'))} />
               <ToolButton label="↔" title={`Align centre (${shownKeys(EDITOR_KEYS.alignCenter)})`} onClick={run(setAlign('center'))} />
               <ToolButton label="⇥" title={`Align right (${shownKeys(EDITOR_KEYS.alignRight)})`} onClick={run(setAlign('right'))} />
               <ToolButton label="•" title="Bullet list" onClick={run(bulletList)} />
-              <ToolButton label="1." title="Numbered list" onClick={run(orderedList)} />
+              <ToolButton label="1." name="1. Numbered list" title="Numbered list" onClick={run(orderedList)} />
             </div>
             <div className="ed-group">
               <ToolButton label="Book" wide title={layout === 'book' ? EDITOR_TEXT.bookOn : EDITOR_TEXT.bookOff} pressed={layout === 'book'} onClick={() => controller.setLayout(layout === 'book' ? null : 'book')} />
@@ -228,7 +228,7 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
             </div>
             <div className="ed-group ed-group--end">
               <ToolButton label="Find" wide title={`Find & Replace (${shownKeys(EDITOR_KEYS.find)})`} pressed={ui.find !== null} onClick={() => controller.toggleFind()} />
-              <ToolButton label={`Spelling${ui.spellCount ? ` · ${ui.spellCount}` : ''}`} wide title="Spell check" pressed={ui.spellDialog} onClick={() => controller.setUi({ spellDialog: !ui.spellDialog })} />
+              <ToolButton label={`Spelling${ui.spellCount ? ` · ${ui.spellCount}` : ''}`} wide title="Spell check" name={`Spelling${ui.spellCount ? ` · ${ui.spellCount}` : ''} — Spell check`} pressed={ui.spellDialog} onClick={() => controller.setUi({ spellDialog: !ui.spellDialog })} />
               <ToolButton label="Tags" wide title="Story Tags — Story Questions, Motivations, Facts, Backstory and Plants tagged in this note. Right-click selected text to add." pressed={ui.panel === 'tags'} onClick={() => controller.setUi({ panel: ui.panel === 'tags' ? null : 'tags' })} />
               <ToolButton label="Versions" wide title="Scene versions" pressed={ui.panel === 'versions'} onClick={() => controller.setUi({ panel: ui.panel === 'versions' ? null : 'versions' })} />
               <ToolButton
@@ -244,7 +244,7 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
               <ToolButton label="Names" wide title={ui.characterHighlight ? 'Character names highlighted — click to remove' : 'Highlight character names'} pressed={ui.characterHighlight} onClick={() => controller.toggleCharacterHighlight()} />
               <ToolButton label={ui.cursorLock ? 'Cursor lock ✦' : 'Cursor lock'} wide title="Cursor lock — keeps the line you type on in the middle" pressed={ui.cursorLock} onClick={() => controller.setUi({ cursorLock: !ui.cursorLock })} />
               <ToolButton label={copied ? 'Copied!' : 'Copy'} wide title="Copy all text with formatting" onClick={() => void copyAll()} />
-              <ToolButton label="Aa" title="Writing settings — font, size, zoom" pressed={ui.panel === 'settings'} onClick={() => controller.setUi({ panel: ui.panel === 'settings' ? null : 'settings' })} />
+              <ToolButton label="Aa" name="Aa Writing settings" title="Writing settings — font, size, zoom" pressed={ui.panel === 'settings'} onClick={() => controller.setUi({ panel: ui.panel === 'settings' ? null : 'settings' })} />
             </div>
           </div>
         )}
