@@ -14,6 +14,7 @@ import { ContextPanel, DiffView, MicroRevision, NotesPanel, SettingsPanel, TagsP
 import { SpellDialog } from './SpellDialog';
 import { SCRIPT_CLASSES } from './schema';
 import type { Command } from 'prosemirror-state';
+import type { Node as PmNode } from 'prosemirror-model';
 import { wordsLabel } from './text';
 import { senseRules } from './senses';
 import './editor.css';
@@ -272,7 +273,7 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
         )}
         <div className="ed-main">
           <div className="ed-scroll">
-            <div className={`ed-page${scene && ui.words === 0 && controller.currentText() === '' ? ' is-empty' : ''}`} data-placeholder={EDITOR_TEXT.placeholder}>
+            <div className={`ed-page${scene && state && isEmptyDoc(state.doc) ? ' is-empty' : ''}`} data-placeholder={EDITOR_TEXT.placeholder}>
               <div
                 ref={mount}
                 className="ed-mount"
@@ -312,6 +313,12 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
       </div>
     </div>
   );
+}
+
+/** Nothing typed: one empty paragraph (checked in constant time, on every keystroke). */
+function isEmptyDoc(doc: PmNode): boolean {
+  const only = doc.childCount === 1 ? doc.firstChild : null;
+  return only !== null && only.isTextblock && only.content.size === 0;
 }
 
 /** "Senses": one chip per sense with its count; a click highlights its words. */
