@@ -5,7 +5,7 @@ import { newBoard } from '../model/board';
 import { activateBoard, createPlannerStore, initialPlannerState, projectLoaded, type PlannerStore } from '../store/plannerStore';
 import { newProject } from '../model/project';
 import type { Board } from '../model/types';
-import { undo } from '../history/undo';
+import { undo } from '../store/undo';
 import { SceneBinding } from './binding';
 import { navigationSequence, neighbour, stripBeatMarker, type SceneRef } from './scenes';
 
@@ -44,10 +44,10 @@ describe('the editor’s text and its scene', () => {
     type('<p>Old words. New</p>');
     expect(store.getState().unsaved).toBe(true);
     expect(board1().notes[0]).toBe('<span data-beat-id="beat-a" style="display:none"></span><p>Old words. New</p>');
-    const steps = store.getState().history.undo.length;
+    const steps = store.getState().undo.length;
     type('<p>Old words. New words</p>');
     store.flushPending();
-    expect(store.getState().history.undo.length).toBe(steps);
+    expect(store.getState().undo.length).toBe(steps);
   });
 
   it('a slot inserted before the scene while typing: the words land in the scene they were typed for', () => {
