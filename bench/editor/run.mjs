@@ -9,7 +9,7 @@
 //
 //   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/editor/run.mjs
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -21,6 +21,14 @@ const WORDS = 20000;
 const out = join(mkdtempSync(join(tmpdir(), 'vorlith-bench-')), 'scene.vlpf');
 const gen = spawnSync(process.execPath, [join(root, 'bench/gen-project'), '--boards', '1', '--slots', '3', '--stack', '0', '--words', String(WORDS), out], { stdio: 'inherit' });
 if (gen.status !== 0) process.exit(1);
+// A scene as a writer has it: paragraphs of about 120 words (the generator writes one long paragraph).
+const project = JSON.parse(readFileSync(out, 'utf8'));
+const words = project.planners[0].notes[0].replace(/<\/?p>/g, '').split(' ');
+const paragraphs = [];
+for (let i = 0; i < words.length; i += 120) paragraphs.push(`<p>${words.slice(i, i + 120).join(' ')}</p>`);
+project.planners[0].notes[0] = paragraphs.join('');
+project.planners[0].notes[1] = paragraphs.join('');
+writeFileSync(out, JSON.stringify(project));
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const NEXT_FRAME = `const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));`;
@@ -28,6 +36,9 @@ const home = new TempHome();
 const app = await launchVorlith(home, [out]);
 try {
   await eventually(() => app.driver.executeScript('return !!document.getElementById("scene-card-0")'), (ok) => ok, 60_000);
+  // The end-to-end support audits every new screen with axe-core on the page's thread; a benchmark measures the editor alone.
+  await app.driver.executeScript('if (window.__vorlithAudit) window.__vorlithAudit.seen.has = () => true');
+  await app.driver.manage().setTimeouts({ script: 300_000 });
   const opens = [];
   for (let run = 0; run < 5; run++) {
     const t = await app.driver.executeAsyncScript(`
@@ -59,7 +70,7 @@ try {
       getSelection().removeAllRanges(); getSelection().addRange(r);
       await nextFrame();
       const times = [];
-      for (let i = 0; i < 20; i++) {
+      for (let i = 0; i < 12; i++) {
         ${beforeEach}
         const t0 = performance.now();
         document.execCommand('insertText', false, 'a');
@@ -70,6 +81,7 @@ try {
       done(times);
     })();`);
   const keys = await typing('idle', '');
+  console.log('keystrokes', keys.map((k) => k.toFixed(1)).join(' '));
   // While a spell pass of the whole scene is in flight: a change, the 700 ms pause, then the keystroke.
   const duringSpell = await typing('spell', 'await new Promise((r) => setTimeout(r, 720));');
   const floor = await app.driver.executeAsyncScript(`
