@@ -184,6 +184,9 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
               </div>
             </div>
             <div className="ed-head-actions">
+              {/* A narrow window has no room for the arrows beside the modal: the same moves sit in the header. */}
+              {!wide && !ui.focusMode && prev && <ToolButton label="‹" title={`← ${prev.title}`} name="Previous beat" onClick={() => controller.navigate(-1)} />}
+              {!wide && !ui.focusMode && next && <ToolButton label="›" title={`→ ${next.title}`} name="Next beat" onClick={() => controller.navigate(1)} />}
               <span className="ed-theme-name">{themeLabel}</span>
               <ToolButton label={ui.theme === 'light' ? '☾' : ui.theme === 'dark' ? '◐' : '☀'} title={THEME_NEXT[ui.theme]} onClick={() => controller.cycleTheme()} />
               <ToolButton

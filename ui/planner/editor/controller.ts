@@ -454,7 +454,7 @@ export class EditorController {
     const view = this.view;
     if (!m || !view) return;
     const dom = view.domAtPos(m.from).node;
-    (dom instanceof Element ? dom : dom.parentElement)?.scrollIntoView({ block: 'center' });
+    (dom instanceof Element ? dom : dom.parentElement)?.scrollIntoView?.({ block: 'center' });
   }
 
   /** Replaces the current match with the replacement, taken literally, and searches again. */
@@ -599,7 +599,7 @@ export class EditorController {
     if (!view) return;
     view.dispatch(view.state.tr.setSelection(TextSelection.create(view.state.doc, from, to)));
     const dom = view.domAtPos(from).node;
-    (dom instanceof Element ? dom : dom.parentElement)?.scrollIntoView({ block: 'nearest' });
+    (dom instanceof Element ? dom : dom.parentElement)?.scrollIntoView?.({ block: 'nearest' });
   }
 
   schema = sceneSchema;
