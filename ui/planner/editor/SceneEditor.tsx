@@ -57,8 +57,17 @@ function ToolButton(props: { label: ReactNode; title: string; pressed?: boolean;
   );
 }
 
-export function SceneEditor({ controller, store }: { controller: EditorController; store: PlannerStore }) {
+export function SceneEditor({ controller, split, store }: { controller: EditorController; split?: EditorController; store: PlannerStore }) {
   const ui = useStore(controller.ui);
+  const [choosing, setChoosing] = useState(false);
+  const splitScene = useStoreSelector(split?.ui ?? controller.ui, (s) => (split ? s.scene : null));
+  // The writer closes: the second scene is saved and closed with it.
+  useEffect(() => {
+    if (!ui.scene) {
+      split?.closeScene();
+      setChoosing(false);
+    }
+  }, [ui.scene, split]);
   const appTheme = useStore(themeStore);
   const layout = useStoreSelector(store, () => controller.layout());
   const [menu, setMenu] = useState<MenuRequest | null>(null);
@@ -244,6 +253,15 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
               />
               <ToolButton label="Notes" wide title={ui.panel === 'notes' ? 'Hide Notes panel' : 'Show Notes — scene notes in a side panel'} pressed={ui.panel === 'notes'} onClick={() => controller.setUi({ panel: ui.panel === 'notes' ? null : 'notes' })} />
               <ToolButton label="Context" wide title={ui.panel === 'context' ? 'Hide Scene Context panel' : 'Show Scene Context — Goals and Character Motivations for this scene'} pressed={ui.panel === 'context'} onClick={() => controller.setUi({ panel: ui.panel === 'context' ? null : 'context' })} />
+              {split && (
+                <ToolButton
+                  label={splitScene ? 'Close Split' : 'Split View'}
+                  wide
+                  title="Split View — open a second scene side by side"
+                  pressed={splitScene !== null || choosing}
+                  onClick={() => (splitScene ? split.closeScene() : setChoosing(!choosing))}
+                />
+              )}
               <ToolButton label="Micro" wide title="Micro-Revision — read sentence by sentence" pressed={ui.micro} onClick={() => controller.setUi({ micro: !ui.micro })} />
               <ToolButton label="Names" wide title={ui.characterHighlight ? 'Character names highlighted — click to remove' : 'Highlight character names'} pressed={ui.characterHighlight} onClick={() => controller.toggleCharacterHighlight()} />
               <ToolButton label={ui.cursorLock ? 'Cursor lock ✦' : 'Cursor lock'} wide title="Cursor lock — keeps the line you type on in the middle" pressed={ui.cursorLock} onClick={() => controller.setUi({ cursorLock: !ui.cursorLock })} />
@@ -290,6 +308,38 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
             </div>
             {scene && ui.diff && <DiffView controller={controller} opening={scene.opening} />}
           </div>
+          {split && scene && choosing && !splitScene && (
+            <aside className="ed-panel" aria-label="Choose a scene to open">
+              <div className="ed-panel-title">Choose a scene to open</div>
+              <ul className="ed-tag-list">
+                {controller
+                  .sequence()
+                  .filter((s) => !(s.slot === controller.currentPlace()?.slot && s.stack === controller.currentPlace()?.stack))
+                  .map((s) => (
+                    <li key={`${s.slot}:${s.stack}`}>
+                      <button type="button" className="ed-menu-item" onClick={() => (split.open(s), setChoosing(false))}>
+                        {s.title || 'Untitled'}
+                      </button>
+                    </li>
+                  ))}
+              </ul>
+            </aside>
+          )}
+          {split && scene && (
+            <div className="ed-split" hidden={!splitScene}>
+              <div className="ed-split-head">
+                <span className="ed-split-title">{splitScene?.title}</span>
+                <button type="button" className="ed-close" title="Close split pane" aria-label="Close split pane" onClick={() => split.closeScene()}>
+                  <CloseIcon />
+                </button>
+              </div>
+              <div className="ed-scroll">
+                <div className="ed-page">
+                  <SplitMount controller={split} />
+                </div>
+              </div>
+            </div>
+          )}
           {scene && ui.panel === 'versions' && <VersionsPanel controller={controller} />}
           {scene && ui.panel === 'tags' && <TagsPanel controller={controller} />}
           {ui.panel === 'settings' && scene && <SettingsPanel controller={controller} />}
@@ -316,6 +366,12 @@ export function SceneEditor({ controller, store }: { controller: EditorControlle
       </div>
     </div>
   );
+}
+
+/** The second scene's text, mounted once and kept while the writer is open. */
+function SplitMount({ controller }: { controller: EditorController }) {
+  const mount = useCallback((el: HTMLDivElement | null) => controller.attach(el), [controller]);
+  return <div ref={mount} className="ed-mount" />;
 }
 
 /** Nothing typed: one empty paragraph (checked in constant time, on every keystroke). */

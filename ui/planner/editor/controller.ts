@@ -22,7 +22,7 @@ import { editorPlugins } from './commands';
 import { docText, parsePastedSlice, parseSceneHtml, plainTextToHtml, sceneSchema, serializeScene } from './schema';
 import { beatIdOf, cardAt, fieldOf, navigationSequence, neighbour, sceneTextAt, sceneTitle, stripBeatMarker, type ScenePlace, type SceneRef } from './scenes';
 import { readSettings, writeSettings, type WritingSettings } from './settings';
-import { SpellMarks } from './spell/marks';
+import { SPELL_HIGHLIGHT, SpellMarks } from './spell/marks';
 import type { SpellChecker } from './spell/spellChecker';
 import { findAll, namesPattern, readingTime, wordCount } from './text';
 import { isHtml } from '../model/words';
@@ -98,7 +98,10 @@ export class EditorController {
   readonly spellMarks: SpellMarks;
   private readonly stops: (() => void)[] = [];
 
-  constructor(private readonly ports: EditorPorts) {
+  constructor(
+    private readonly ports: EditorPorts,
+    spellHighlight: string = SPELL_HIGHLIGHT,
+  ) {
     this.ui = createStore<EditorUi>({
       scene: null,
       version: 0,
@@ -119,7 +122,7 @@ export class EditorController {
       senses: null,
       senseHighlight: null,
     });
-    this.spellMarks = new SpellMarks(() => this.view, ports.spell, (spellCount) => this.patch({ spellCount }));
+    this.spellMarks = new SpellMarks(() => this.view, ports.spell, (spellCount) => this.patch({ spellCount }), spellHighlight);
     const flush = (): void => this.binding?.flush();
     window.addEventListener(FLUSH_PENDING_EVENT, flush);
     this.stops.push(() => window.removeEventListener(FLUSH_PENDING_EVENT, flush));
@@ -350,6 +353,12 @@ export class EditorController {
     if (!scene || !board) return null;
     const place = this.binding?.ref ?? scene.ref;
     return neighbour(navigationSequence(board, (id) => descriptorCache.get(id)?.name ?? null), place, delta);
+  }
+
+  /** The board's scenes in order, for Split View's chooser. */
+  sequence(): { slot: number; stack: number; title: string }[] {
+    const board = this.sceneBoard();
+    return board ? navigationSequence(board, (id) => descriptorCache.get(id)?.name ?? null) : [];
   }
 
   navigate(delta: -1 | 1): void {

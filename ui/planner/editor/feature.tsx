@@ -18,10 +18,13 @@ export function parseOpenDetail(detail: string | undefined): { slot: number; sta
 const editor: Feature = {
   id: 'editor',
   install(ctx) {
-    const controller = new EditorController({ store: ctx.store, kv: ctx.kv, appData: ctx.appData, spell: createSpellChecker(ctx.kv) });
+    const ports = { store: ctx.store, kv: ctx.kv, appData: ctx.appData, spell: createSpellChecker(ctx.kv) };
+    const controller = new EditorController(ports);
+    // Split View's second scene: an editor of its own, written back the same way.
+    const split = new EditorController(ports, 'vl-spell-split');
     applyPageLanguage(ctx.kv);
     return {
-      layer: () => <SceneEditor controller={controller} store={ctx.store} />,
+      layer: () => <SceneEditor controller={controller} split={split} store={ctx.store} />,
       actions: [
         {
           id: OPEN_SCENE_ACTION,
@@ -32,7 +35,10 @@ const editor: Feature = {
         },
         menuAction('host-set-language', (detail) => setPageLanguage(ctx.kv, detail)),
       ],
-      stop: () => controller.stop(),
+      stop: () => {
+        split.stop();
+        controller.stop();
+      },
     };
   },
 };

@@ -31,6 +31,8 @@ export class SpellMarks {
     private readonly view: () => EditorView | null,
     private readonly checker: SpellChecker,
     private readonly onMarked: (count: number) => void = () => undefined,
+    /** The highlight's name: each editor on the page draws its own. */
+    private readonly name: string = SPELL_HIGHLIGHT,
   ) {}
 
   /** The text changed (or the scene opened): check again after the pause. */
@@ -94,7 +96,7 @@ export class SpellMarks {
         // A position the view has not drawn yet is marked at the next pass.
       }
     }
-    api.registry.set(SPELL_HIGHLIGHT, new api.Highlight(...ranges));
+    api.registry.set(this.name, new api.Highlight(...ranges));
   }
 
   /** Forget a word (added to the dictionary) and draw again at once. */
@@ -107,6 +109,6 @@ export class SpellMarks {
   stop(): void {
     this.stopped = true;
     if (this.timer !== null) clearTimeout(this.timer);
-    highlights()?.registry.delete(SPELL_HIGHLIGHT);
+    highlights()?.registry.delete(this.name);
   }
 }
