@@ -32,6 +32,8 @@ async function openCard(app: RunningApp, slot: number): Promise<void> {
   // A double click on the card, as the writer opens it.
   await app.driver.executeScript(`document.getElementById("scene-card-${slot}").dispatchEvent(new MouseEvent("dblclick", { bubbles: true }))`);
   expect(await eventually(() => editorOpen(app), (open) => open)).toBe(true);
+  // The text takes the focus a moment after it opens.
+  await eventually(() => app.driver.executeScript<boolean>('return document.activeElement?.classList.contains("ed-text") ?? false'), (focused) => focused);
 }
 
 /** Types into the text the way WebDriver types: real key events into the focused editor. */
