@@ -1,6 +1,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { Key } from 'selenium-webdriver';
 import { pressInMain } from '../support/fileDialogs';
 import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
@@ -42,11 +43,9 @@ async function type(app: RunningApp, text: string): Promise<void> {
   await area.sendKeys(text);
 }
 
+/** Ctrl+End, as a writer moves to the end of the text. */
 async function caretToEnd(app: RunningApp): Promise<void> {
-  await app.driver.executeScript(`
-    const el = document.querySelector('.ed-text'); el.focus();
-    const r = document.createRange(); r.selectNodeContents(el); r.collapse(false);
-    const s = getSelection(); s.removeAllRanges(); s.addRange(r);`);
+  await (await app.find('.ed-text')).sendKeys(Key.chord(Key.CONTROL, Key.END));
 }
 
 async function shot(app: RunningApp, name: string): Promise<void> {
