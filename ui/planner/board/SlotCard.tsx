@@ -1,6 +1,8 @@
 // One slot of the board. The scene card proper will replace CardBody; the tile
 // around it (number, actions, keyboard, hover) stays the board's.
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
+import { useStore } from '../../frame/store';
+import { cardParts } from './cardParts';
 import { BookIcon, CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { descriptorCache } from '../model/cards';
@@ -195,7 +197,10 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       {empty ? (
         <span className="bd-empty-hint">Empty cell</span>
       ) : (
-        <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
+        <>
+          <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
+          <SceneParts slot={slot} />
+        </>
       )}
       <div className="bd-slot-actions">
         <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
@@ -218,16 +223,36 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
   );
 });
 
+/** The parts other features draw in a scene card. */
+function SceneParts({ slot }: { slot: number }) {
+  const parts = useStore(cardParts);
+  return (
+    <>
+      {parts.map(({ id, Scene }) => (Scene ? <Scene key={id} slot={slot} /> : null))}
+    </>
+  );
+}
+
+function StackParts({ slot, stack }: { slot: number; stack: number }) {
+  const parts = useStore(cardParts);
+  return (
+    <>
+      {parts.map(({ id, Stack }) => (Stack ? <Stack key={id} slot={slot} stack={stack} /> : null))}
+    </>
+  );
+}
+
 /** Cards whose text is written in the editor: not a Chapter Header (no text) nor a Note/List (a list). */
 export function opensInEditor(card: CardId): boolean {
   return card !== -2 && card !== -9;
 }
 
 /** A stack entry drawn inline beside its slot card; a double click opens its text. */
-export const StackEntry = memo(function StackEntry({ card, title, status, density, descriptors, onOpen }: { card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number; onOpen?: () => void }) {
+export const StackEntry = memo(function StackEntry({ slot, stack, card, title, status, density, descriptors, onOpen }: { slot: number; stack: number; card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number; onOpen?: () => void }) {
   return (
-    <div className={`bd-slot bd-slot--stack bd-slot--${density}`} title={onOpen ? 'Double-click to open in the editor' : undefined} onDoubleClick={onOpen}>
+    <div className={`bd-slot bd-slot--stack bd-slot--${density}`} data-slot={slot} data-stack={stack} title={onOpen ? 'Double-click to open in the editor' : undefined} onDoubleClick={onOpen}>
       <CardBody card={card} title={title} status={status} density={density} inStack descriptors={descriptors} />
+      <StackParts slot={slot} stack={stack} />
     </div>
   );
 });

@@ -17,6 +17,8 @@ import type { Command } from 'prosemirror-state';
 import type { Node as PmNode } from 'prosemirror-model';
 import { wordsLabel } from './text';
 import { senseRules } from './senses';
+import { SenseIcon } from '../analysis/SenseIcon';
+import type { Sense } from '../model/analysis/senses';
 import './editor.css';
 
 export const EDITOR_TEXT = {
@@ -400,7 +402,7 @@ function SensesBar({ controller }: { controller: EditorController }) {
             disabled={n === 0}
             onClick={() => controller.toggleSense(i)}
           >
-            {s.icon} {s.label}
+            <SenseIcon sense={s.key as Sense} /> {s.label}
           </button>
         );
       })}

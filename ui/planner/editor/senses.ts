@@ -1,6 +1,7 @@
 // The senses bar's view of the text-analysis rules (vocabularies, counts,
 // icons and colours belong to that module): one adapter, so the editor depends
 // on nothing else of it and writes no vocabulary of its own.
+import { countSenses, SENSE_STYLES } from '../model/analysis/senses';
 export interface SenseInfo {
   key: string;
   icon: string;
@@ -14,8 +15,8 @@ export interface SenseRules {
   count(text: string): readonly number[];
 }
 
-/** The rules in use; null until the analysis rules are part of the planner. */
-export const senseRules: SenseRules | null = null;
+/** The rules in use: the planner's one set of sense vocabularies. */
+export const senseRules: SenseRules | null = { styles: SENSE_STYLES, count: countSenses };
 
 /** The words of a text that speak to the sense at `index`: [start, end) offsets. */
 export function senseWords(rules: SenseRules, text: string, index: number): [number, number][] {
