@@ -18,7 +18,7 @@ import {
   QUESTION_TYPES,
   questionsAt,
   typeColor,
-} from '../model/storyRecords';
+} from './storyRecords';
 import type { EditorController } from './controller';
 import { MENU_SUGGESTIONS } from './spell/spellChecker';
 import { wrapInStoryTag } from './storyTags';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { emptyRecords } from './project';
+import { emptyRecords } from '../model/project';
 import { addCharacterEntry, addKnowledge, addPlant, addStoryQuestion, questionsAt } from './storyRecords';
 
 const at = { boardId: 'b1', slot: 3, stack: null };

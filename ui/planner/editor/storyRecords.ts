@@ -1,37 +1,18 @@
 // New arc records and character entries made from a scene: a story question
-// raised there, a plant planted there, a knowledge item introduced there, a
-// fact or backstory entry that names the scene. Pure: each returns new records
-// for the edit entry point; the panels that list them are their own features.
-import { newId } from './ids';
-import type { ArcRecord, ProjectRecords } from './types';
+// raised there (with the questions' own defaults for the scene editor), a plant
+// planted there, a knowledge item introduced there, a fact or backstory entry
+// that names the scene. Pure: each returns new records for the edit entry
+// point; the panels that list them are their own features.
+import { KNOWLEDGE_ITEM, namesSlot, PLANT, STORY_QUESTION, type ArcKind } from '../arcs/kinds';
+import { newQuestion } from '../questions/model';
+import { newId } from '../model/ids';
+import type { ArcRecord, ProjectRecords } from '../model/types';
 
-export const QUESTION_TYPES = [
-  { type: 'central', label: 'Central', color: '#f59e0b' },
-  { type: 'theme', label: 'Theme', color: '#fb7185' },
-  { type: 'subplot', label: 'Sub Plot', color: '#a78bfa' },
-  { type: 'character', label: 'Character', color: '#3b82f6' },
-] as const;
-
-export const PLANT_TYPES = [
-  { type: 'object', label: 'Object', color: '#0d9488' },
-  { type: 'phrase', label: 'Phrase', color: '#ea580c' },
-  { type: 'information', label: 'Information', color: '#3b82f6' },
-  { type: 'character', label: 'Character', color: '#8b5cf6' },
-  { type: 'symbol', label: 'Symbol', color: '#f43f5e' },
-  { type: 'event', label: 'Event', color: '#ef4444' },
-  { type: 'location', label: 'Location', color: '#10b981' },
-] as const;
-
-export const KNOWLEDGE_TYPES = [
-  { type: 'reveal', label: 'Reveal', color: '#3b82f6' },
-  { type: 'confession', label: 'Confession', color: '#ec4899' },
-  { type: 'realisation', label: 'Realisation', color: '#f59e0b' },
-  { type: 'misdirection', label: 'Misdirection', color: '#ef4444' },
-  { type: 'correction', label: 'Correction', color: '#22c55e' },
-  { type: 'reframe', label: 'Reframe', color: '#a78bfa' },
-  { type: 'foreshadowing', label: 'Foreshadowing', color: '#fb923c' },
-  { type: 'unreliable-narrator', label: 'Unreliable Narrator', color: '#64748b' },
-] as const;
+/** The types of each kind as the menus list them: value, label, colour. */
+const typesOf = (kind: ArcKind) => kind.types.map((t) => ({ type: t.value, label: t.label, color: t.color }));
+export const QUESTION_TYPES = typesOf(STORY_QUESTION);
+export const PLANT_TYPES = typesOf(PLANT);
+export const KNOWLEDGE_TYPES = typesOf(KNOWLEDGE_ITEM);
 
 export const FACT_CATEGORIES = [
   { type: 'beliefs', label: 'Beliefs', color: '#8b5cf6' },
@@ -72,8 +53,9 @@ export function typeColor(list: readonly { type: string; color: string }[], type
   return list.find((t) => t.type === type)?.color ?? fallback;
 }
 
-export function addStoryQuestion(records: ProjectRecords, text: string, type: string, at: ScenePosition, id = newId('storyQuestion')): { records: ProjectRecords; record: ArcRecord } {
-  const record: ArcRecord = { id, text, type, status: 'open', raisedAt: at.slot, answeredAt: null, stages: [], notes: '', stackIdx: null, plannerIds: [at.boardId] };
+export function addStoryQuestion(records: ProjectRecords, text: string, type: string, at: ScenePosition, id?: string): { records: ProjectRecords; record: ArcRecord } {
+  const made = newQuestion('scene-editor', { text, type, slot: at.slot, boardId: at.boardId });
+  const record = id ? { ...made, id } : made;
   return { records: { ...records, storyQuestions: [...records.storyQuestions, record] }, record };
 }
 
@@ -111,9 +93,10 @@ export function addCharacterEntry(records: ProjectRecords, kind: 'charFacts' | '
 
 /** The not-dropped questions whose start, close or a step is this slot. */
 export function questionsAt(records: ProjectRecords, slot: number): ArcRecord[] {
-  return records.storyQuestions.filter((q) => q['status'] !== 'dropped' && (q['raisedAt'] === slot || q['answeredAt'] === slot || (Array.isArray(q['stages']) && q['stages'].includes(slot))));
+  return records.storyQuestions.filter((q) => q['status'] !== 'dropped' && namesSlot(STORY_QUESTION, q, slot));
 }
 
+/** The not-dropped plants planted, paid off or appearing at this slot. */
 export function plantsAt(records: ProjectRecords, slot: number): ArcRecord[] {
-  return records.plantPayoffs.filter((p) => p['status'] !== 'dropped' && (p['plantedAt'] === slot || p['payoffAt'] === slot || (Array.isArray(p['appearances']) && p['appearances'].includes(slot))));
+  return records.plantPayoffs.filter((p) => p['status'] !== 'dropped' && namesSlot(PLANT, p, slot));
 }
