@@ -9,6 +9,7 @@ export type FeatureLoader = () => Promise<{ default: Feature }>;
 export const FEATURES: readonly FeatureLoader[] = [
   () => import('./files/feature'),
   () => import('./board/feature'),
+  () => import('./editor/feature'),
   () => import('./history/feature'),
   () => import('./export/feature'),
   () => import('./import/feature'),
