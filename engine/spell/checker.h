@@ -35,6 +35,8 @@ class Checker {
   std::string add_personal_word(std::string_view word);
 
   bool check(std::string_view word) const;
+  // The dictionary's extra word characters (WORDCHARS), for word extraction.
+  const std::string& word_chars() const { return affix_.word_chars; }
   std::vector<std::string> suggest(std::string_view word) const;
 
   const AffixData& affix() const { return affix_; }
@@ -49,6 +51,15 @@ class Checker {
     bool correct = false;
     WordStore::Id form = WordStore::kNone;  // the stored form that accepted it, if any
   };
+  // How a derived form was made: what its stem and affixes allow.
+  struct Derivation {
+    std::span<const Flag> stem_flags;
+    Flags affix_flags;  // the continuation flags of every affix applied
+    bool prefixed = false, suffixed = false;
+    bool prefixes_permit = true, suffixes_permit = true;  // COMPOUNDPERMITFLAG on every affix
+    bool circumfix_prefix = false, circumfix_suffix = false;
+    bool needs_affix = false;  // the last affix carries NEEDAFFIX
+  };
   struct CompoundSet {
     std::unordered_set<std::string> words;  // lower case
     std::unordered_set<char32_t> first_chars;
@@ -62,17 +73,34 @@ class Checker {
   using Pattern = std::vector<PatternItem>;
 
   void add_word_flags(const Text& word, const Flags& flags);
-  void apply_flags(const Text& word, std::span<const Flag> flags, std::span<const Flag> inherited, int depth,
+  void apply_flags(const Text& word, std::span<const Flag> flags, const Derivation& from, int depth,
                    std::size_t& budget);
-  void store_derived(const Text& word, std::span<const Flag> inherited);
+  void store_derived(const Text& word, const Derivation& how);
+  bool has(std::span<const Flag> flags, const std::optional<Flag>& flag) const;
+  Flags markers_of(const Derivation& how) const;
   void record_compound(const Text& word, Flag flag);
   void compile_compound_rules();
   bool matches_compound(const Text& lower_word) const;
   bool matches_pattern(const Pattern& pattern, const Text& word) const;
 
-  bool known(std::string_view word, WordStore::Id id) const;
+  bool known(std::string_view word, WordStore::Id id, bool capitalised_input) const;
   bool carries(WordStore::Id id, const std::optional<Flag>& flag) const;
-  Acceptance accept(std::string_view converted) const;
+  bool forbidden(WordStore::Id id) const;
+  bool standalone(WordStore::Id id) const;
+  Acceptance accept(std::string_view converted, bool allow_breaks = true) const;
+  Acceptance accept_cased(std::string_view word) const;
+  bool accept_broken(std::string_view word, int depth) const;
+  // Compounding by flags (COMPOUNDFLAG, COMPOUNDBEGIN/MIDDLE/END).
+  bool uses_compound_flags() const;
+  bool compound_by_flags(const Text& word, bool capitalised_input) const;
+  bool compound_from(const Text& word, std::size_t start, std::size_t parts, WordStore::Id previous,
+                     std::size_t previous_start, bool capitalised_input, int budget_depth) const;
+  bool boundary_allowed(const Text& word, std::size_t previous_start, std::size_t boundary, std::size_t end,
+                        WordStore::Id previous, WordStore::Id next) const;
+  bool rep_makes_a_word(const Text& word) const;
+  std::string lower_case(std::string_view word) const;
+  std::string capital_case(std::string_view word) const;
+  std::string without_ignored(std::string_view word) const;
   bool valid_candidate(std::string_view candidate) const;
 
   AffixData affix_;
