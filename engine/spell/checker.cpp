@@ -174,6 +174,7 @@ void Checker::add_dictionary(std::string_view original) {
     add_word_flags(decoded, flags.empty() ? Flags() : parse_flag_field(decode(flags), affix_));
   }
   compile_compound_rules();
+  index_upper_forms();
 }
 
 void Checker::add_word(std::string_view word, std::string_view flag_text) {
@@ -188,7 +189,7 @@ std::string Checker::add_personal_word(std::string_view word) {
   std::string stored = lower(trim(word));
   if (stored.empty()) return stored;
   const WordStore::Id id = store_.insert(stored);
-  const Flag listed[] = {kListed};
+  const Flag listed[] = {kListed, kStandalone};
   store_.merge_flags(id, listed);
   return stored;
 }
@@ -235,6 +236,12 @@ void Checker::add_word_flags(const Text& word, const Flags& flags) {
   stem.stem_flags = flags;
   Flags markers = markers_of(stem);
   markers.push_back(kListed);
+  // Each listing of a word stands for itself: "abdrosseln/DIXY" is a word even
+  // when a second listing "abdrosseln/SJozm" marks a compound part.
+  const bool forbidden_listing =
+      has(flags, affix_.forbidden_word) || (affix_.forbid_warn && has(flags, affix_.warn_flag));
+  if (!forbidden_listing && !has(flags, affix_.only_in_compound) && !has(flags, affix_.need_affix))
+    markers.push_back(kStandalone);
   store_.merge_flags(id, markers);
   if (flags.empty()) return;
   std::size_t budget = kMaxFormsPerWord;
@@ -410,12 +417,24 @@ bool Checker::forbidden(WordStore::Id id) const {
   return store_.has_flag(id, kForbiddenPath) && !store_.has_flag(id, kStandalone);
 }
 
-bool Checker::standalone(WordStore::Id id) const {
-  if (id == WordStore::kNone) return false;
-  if (store_.has_flag(id, kStandalone)) return true;
-  if (!store_.has_flag(id, kListed)) return false;
-  const auto own = [&](const std::optional<Flag>& flag) { return flag && store_.has_flag(id, *flag); };
-  return !own(affix_.only_in_compound) && !own(affix_.need_affix);
+bool Checker::standalone(WordStore::Id id) const { return id != WordStore::kNone && store_.has_flag(id, kStandalone); }
+
+// A word written with capitals inside ("McIntosh", "InterVarsity") is also a word
+// in all capitals: such forms are kept in a second table, pointing at the form.
+void Checker::index_upper_forms() {
+  upper_forms_.clear();
+  for (std::size_t id = 0; id < store_.size(); ++id) {
+    const std::string_view form = store_.word(static_cast<WordStore::Id>(id));
+    bool inner_capital = false;
+    for (std::size_t i = 1; i < form.size() && !inner_capital; ++i)
+      inner_capital = (form[i] >= 'A' && form[i] <= 'Z') || static_cast<unsigned char>(form[i]) >= 0x80;
+    if (!inner_capital) continue;
+    const Text text = decode(form);
+    if (casing_of(text) != Casing::Mixed) continue;
+    const auto sid = static_cast<WordStore::Id>(id);
+    if (!standalone(sid) || carries(sid, affix_.keep_case) || forbidden(sid)) continue;
+    upper_forms_.insert(encode(upper(text)));
+  }
 }
 
 bool Checker::uses_compound_flags() const {
@@ -550,6 +569,7 @@ Checker::Acceptance Checker::accept_cased(std::string_view word) const {
   const bool capitalised_input = all_upper || is_capitalised(word) || (!word.empty() && is_upper(decode(word)[0]));
   if (known(word, id, capitalised_input)) return {true, id};
   // Step 3: an all-upper word through its capitalised form.
+  if (all_upper && upper_forms_.count(std::string(word))) return {true, WordStore::kNone};
   if (all_upper) {
     const std::string cap = capital_case(word);
     const WordStore::Id cap_id = store_.find(cap);

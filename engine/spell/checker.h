@@ -42,6 +42,9 @@ class Checker {
   const AffixData& affix() const { return affix_; }
   std::size_t stored_words() const { return store_.size(); }
   bool is_stored(std::string_view word) const { return store_.find(word) != WordStore::kNone; }
+  // The stored forms by index (0 .. stored_words() - 1): listed words, derived
+  // forms and compound parts, for drawing word lists to compare checkers on.
+  std::string_view stored_form(std::size_t index) const { return store_.word(static_cast<WordStore::Id>(index)); }
 
   // Applies the input conversions (ICONV) to a word.
   std::string convert_input(std::string_view word) const;
@@ -101,6 +104,7 @@ class Checker {
   std::string lower_case(std::string_view word) const;
   std::string capital_case(std::string_view word) const;
   std::string without_ignored(std::string_view word) const;
+  void index_upper_forms();
   bool valid_candidate(std::string_view candidate) const;
 
   AffixData affix_;
@@ -110,6 +114,7 @@ class Checker {
   std::unordered_map<Flag, int> compound_set_of_flag_;
   std::vector<CompoundSet> compound_sets_;
   std::vector<Pattern> patterns_;
+  std::unordered_set<std::string> upper_forms_;
   bool patterns_stale_ = false;
   std::vector<Text> scratch_;  // derivation buffers, two per continuation depth
 };
