@@ -212,6 +212,8 @@ Flags Checker::markers_of(const Derivation& how) const {
   if (how.prefixed && !how.prefixes_permit) middle = end = false;
   if (has(how.affix_flags, affix_.compound_forbid)) begin = middle = end = false;
   if (has(how.stem_flags, affix_.compound_forbid)) begin = middle = false;
+  // Half a circumfix, or an affix still waiting for another, is no part of anything.
+  if (how.circumfix_prefix != how.circumfix_suffix || how.needs_affix) begin = middle = end = false;
   if (begin) markers.push_back(kCanBegin);
   if (middle) markers.push_back(kCanMiddle);
   if (end) markers.push_back(kCanEnd);
@@ -255,6 +257,14 @@ void Checker::store_derived(const Text& word, const Derivation& how) {
   store_.merge_flags(id, markers_of(how));
 }
 
+// A word takes one prefix and up to two suffixes, or with COMPLEXPREFIXES up to
+// two prefixes and one suffix.
+bool Checker::room_for(const Derivation& how, const AffixRule& rule) const {
+  const int max_prefixes = affix_.complex_prefixes ? 2 : 1;
+  const int max_suffixes = affix_.complex_prefixes ? 1 : 2;
+  return rule.prefix ? how.prefixes < max_prefixes : how.suffixes < max_suffixes;
+}
+
 void Checker::apply_flags(const Text& word, std::span<const Flag> flags, const Derivation& from, int depth,
                           std::size_t& budget) {
   Text& derived = scratch_[2 * depth];
@@ -264,10 +274,12 @@ void Checker::apply_flags(const Text& word, std::span<const Flag> flags, const D
     const bool permits = has(entry.continuation, affix_.compound_permit);
     const bool circumfix = has(entry.continuation, affix_.circumfix);
     if (rule.prefix) {
+      ++how.prefixes;
       how.prefixed = true;
       how.prefixes_permit = how.prefixes_permit && permits;
       how.circumfix_prefix = how.circumfix_prefix || circumfix;
     } else {
+      ++how.suffixes;
       how.suffixed = true;
       how.suffixes_permit = how.suffixes_permit && permits;
       how.circumfix_suffix = how.circumfix_suffix || circumfix;
@@ -280,7 +292,7 @@ void Checker::apply_flags(const Text& word, std::span<const Flag> flags, const D
     const Flag flag = flags[i];
     if (compound_flags_.count(flag)) record_compound(word, flag);
     const AffixRule* rule = rule_for(affix_, ascii_rules_, flag);
-    if (!rule) continue;
+    if (!rule || !room_for(from, *rule)) continue;
     for (const AffixEntry& entry : rule->entries) {
       if (budget == 0) return;
       if (!entry_applies(*rule, entry, word, affix_.full_strip)) continue;
@@ -295,7 +307,7 @@ void Checker::apply_flags(const Text& word, std::span<const Flag> flags, const D
       // Cross product: later combinable rules of the other kind apply to the form.
       for (std::size_t j = i + 1; j < flags.size(); ++j) {
         const AffixRule* other = rule_for(affix_, ascii_rules_, flags[j]);
-        if (!other || !other->combinable || other->prefix == rule->prefix) continue;
+        if (!other || !other->combinable || other->prefix == rule->prefix || !room_for(how, *other)) continue;
         for (const AffixEntry& entry2 : other->entries) {
           if (budget == 0) return;
           if (!entry_applies(*other, entry2, derived, affix_.full_strip)) continue;

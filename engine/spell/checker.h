@@ -62,7 +62,9 @@ class Checker {
     bool prefixes_permit = true, suffixes_permit = true;  // COMPOUNDPERMITFLAG on every affix
     bool circumfix_prefix = false, circumfix_suffix = false;
     bool needs_affix = false;  // the last affix carries NEEDAFFIX
+    int prefixes = 0, suffixes = 0;
   };
+  bool room_for(const Derivation& how, const AffixRule& rule) const;
   struct CompoundSet {
     std::unordered_set<std::string> words;  // lower case
     std::unordered_set<char32_t> first_chars;
