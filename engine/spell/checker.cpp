@@ -666,7 +666,14 @@ Checker::Acceptance Checker::accept(std::string_view word, bool allow_breaks) co
   if (cleaned.empty()) return {};
   const Acceptance whole = accept_cased(cleaned);
   if (whole.correct) return whole;
-  if (allow_breaks && accept_broken(cleaned, 0)) return {true, WordStore::kNone};
+  if (!allow_breaks) return {};
+  // A word in capitals breaks as its capitalised or lower-case form does
+  // ("LONDON-HOUSE" as "London-house"), never as capitals piece by piece.
+  if (is_all_upper(cleaned) && lower_case(cleaned) != cleaned) {
+    if (accept_broken(capital_case(cleaned), 0) || accept_broken(lower_case(cleaned), 0)) return {true, WordStore::kNone};
+    return {};
+  }
+  if (accept_broken(cleaned, 0)) return {true, WordStore::kNone};
   return {};
 }
 
