@@ -10,6 +10,12 @@ namespace {
 // affix file from recursing without end.
 constexpr int kMaxContinuationDepth = 4;
 constexpr std::size_t kMaxFormsPerWord = 20000;
+// Every form is derived at load, so a dictionary built on long chains of
+// suffixes (Hungarian) would grow without end: past the first bound a word's
+// second suffixes are no longer derived, past the second nothing more is, so a
+// load never takes the machine's memory.
+constexpr std::size_t kMaxFormsForChains = 4'000'000;
+constexpr std::size_t kMaxForms = 8'000'000;
 
 const AffixRule* rule_for(const AffixData& affix, const std::vector<const AffixRule*>& ascii, Flag flag) {
   if (flag < ascii.size()) return ascii[flag];
@@ -246,6 +252,7 @@ void Checker::add_word_flags(const Text& word, const Flags& flags) {
     markers.push_back(kStandalone);
   store_.merge_flags(id, markers);
   if (flags.empty()) return;
+  if (store_.size() >= kMaxForms) return;
   std::size_t budget = kMaxFormsPerWord;
   apply_flags(word, flags, stem, 0, budget);
 }
@@ -301,7 +308,7 @@ void Checker::apply_flags(const Text& word, std::span<const Flag> flags, const D
       --budget;
       const Derivation how = extend(from, *rule, entry);
       store_derived(derived, how);
-      if (!entry.continuation.empty() && depth < kMaxContinuationDepth)
+      if (!entry.continuation.empty() && depth < kMaxContinuationDepth && store_.size() < kMaxFormsForChains)
         apply_flags(derived, entry.continuation, how, depth + 1, budget);
       if (!rule->combinable) continue;
       // Cross product: later combinable rules of the other kind apply to the form.
@@ -316,7 +323,7 @@ void Checker::apply_flags(const Text& word, std::span<const Flag> flags, const D
           --budget;
           const Derivation how2 = extend(how, *other, entry2);
           store_derived(form, how2);
-          if (!entry2.continuation.empty() && depth < kMaxContinuationDepth)
+          if (!entry2.continuation.empty() && depth < kMaxContinuationDepth && store_.size() < kMaxFormsForChains)
             apply_flags(form, entry2.continuation, how2, depth + 1, budget);
         }
       }
