@@ -14,4 +14,5 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./import/feature'),
   () => import('./collab/feature'),
   () => import('./shortcuts/feature'),
+  () => import('./editor/spell/feature'),
 ];

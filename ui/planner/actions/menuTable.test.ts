@@ -15,7 +15,6 @@ const source = (path: string): string => readFileSync(resolve(shell, path), 'utf
 /** Events of the native menu that no feature handles yet; each feature built takes its events off this list. */
 const NOT_BUILT_YET = [
   'host-sign-out',
-  'host-set-language',
   'host-tour',
   'host-tmpl-structures',
   'host-tmpl-scene',
@@ -97,6 +96,7 @@ describe('the native menu and the page', () => {
     const items = menuItems();
     expect(items.find((i) => i.id === 'file-save')).toEqual({ label: 'Save', id: 'file-save', event: 'host-file-save', accelerator: 'CmdOrCtrl+S' });
     expect(items.filter((i) => i.event === 'host-set-language')).toHaveLength(2);
+    expect(items.find((i) => i.event === 'host-spell-languages')?.label).toBe('More Languages…');
     expect(menuAccelerators().map((a) => a.accelerator)).toEqual(expect.arrayContaining(['CmdOrCtrl+D', 'CmdOrCtrl+Q', 'F11', 'CmdOrCtrl+Shift+S']));
   });
 
