@@ -694,6 +694,9 @@ bool Checker::check(std::string_view raw) const {
 bool Checker::valid_candidate(std::string_view candidate) const {
   const std::string_view word = trim(candidate);
   if (word.empty()) return false;
+  // A replacement may split a word ("alot" -> "a lot"): each word must be valid.
+  if (const auto space = word.find(' '); space != std::string_view::npos)
+    return valid_candidate(word.substr(0, space)) && valid_candidate(word.substr(space + 1));
   // A suggestion is a word of the dictionary, never pieces joined at a break.
   const Acceptance result =
       affix_.input_conversions.empty() ? accept(word, false) : accept(convert_input(word), false);

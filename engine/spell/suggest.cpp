@@ -151,13 +151,47 @@ std::vector<std::string> Checker::suggest(std::string_view raw) const {
     return produce(utf8, weight);
   };
 
-  // Step 2 (a): replacement pairs, at every position where "from" occurs.
-  for (const auto& [from, to] : affix_.replacements) {
+  // Step 2 (a): replacement pairs, at every position where "from" occurs ("^"
+  // and "$" tie it to the start or the end of the word).
+  for (const auto& [pattern, to] : affix_.replacements) {
+    std::string_view from = pattern;
+    const bool at_start = from.size() > 1 && from.front() == '^';
+    if (at_start) from.remove_prefix(1);
+    const bool at_end = from.size() > 1 && from.back() == '$';
+    if (at_end) from.remove_suffix(1);
     if (from.empty()) continue;
     for (std::size_t at = converted.find(from); at != std::string::npos; at = converted.find(from, at + 1)) {
+      if ((at_start && at != 0) || (at_end && at + from.size() != converted.size())) continue;
       std::string candidate = converted.substr(0, at) + to + converted.substr(at + from.size());
       produce(candidate, 10);
     }
+  }
+  // MAP: related characters ("u" and "ü", "ß" and "ss"), in any number of places
+  // at once ("Fruhstuck" -> "Frühstück").
+  if (!affix_.related.empty()) {
+    constexpr std::size_t kMaxMapCandidates = 2000;
+    // Walks the word; at each place every variant so far continues with the
+    // character as written or with each related spelling that starts there.
+    std::vector<std::pair<std::size_t, Text>> pending{{0, Text()}};
+    std::vector<Text> finished;
+    while (!pending.empty() && finished.size() < kMaxMapCandidates) {
+      auto [pos, built] = std::move(pending.back());
+      pending.pop_back();
+      if (pos >= word.size()) {
+        finished.push_back(std::move(built));
+        continue;
+      }
+      pending.emplace_back(pos + 1, built + word[pos]);
+      for (const auto& group : affix_.related) {
+        for (const Text& member : group) {
+          if (word.compare(pos, member.size(), member) != 0) continue;
+          for (const Text& other : group)
+            if (other != member && pending.size() < kMaxMapCandidates) pending.emplace_back(pos + member.size(), built + other);
+        }
+      }
+    }
+    for (const Text& candidate : finished)
+      if (candidate != word) produce_text(candidate, 10);
   }
   // (b) neighbouring keys.
   for (std::size_t i = 0; i < word.size(); ++i) {
