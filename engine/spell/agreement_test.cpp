@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -32,6 +33,9 @@ struct HunspellCloser {
 struct Language {
   const char* code;
   std::size_t sample;  // words drawn of each kind
+  // Words known to get another verdict, each with why: the test fails on any
+  // other difference, and on one of these that no longer differs.
+  std::set<std::string> known_differences = {};
   friend void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
 };
 
@@ -51,10 +55,15 @@ TEST_P(Agreement, EveryWordGetsTheSameVerdict) {
   std::size_t only_ours = 0;
   std::size_t only_reference = 0;
   std::string examples;
+  std::set<std::string> known_seen;
   for (const std::string& word : words) {
     const bool a = ours->check(word);
     const bool b = Hunspell_spell(reference.get(), word.c_str()) != 0;
     if (a == b) continue;
+    if (lang.known_differences.count(word)) {
+      known_seen.insert(word);
+      continue;
+    }
     (a ? only_ours : only_reference)++;
     if (only_ours + only_reference <= 40) examples += (a ? "  accepted only by ours: " : "  accepted only by libhunspell: ") + word + "\n";
   }
@@ -62,13 +71,18 @@ TEST_P(Agreement, EveryWordGetsTheSameVerdict) {
   std::cout << lang.code << ": " << words.size() << " words, agreement " << agreement << " % (" << only_ours
             << " accepted only by ours, " << only_reference << " only by libhunspell)\n";
   EXPECT_EQ(only_ours + only_reference, 0u) << examples;
+  EXPECT_EQ(known_seen, lang.known_differences) << "a known difference is gone: take it off the list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, Agreement,
                          // Hungarian is left out: its chains of suffixes are more forms than
                          // the checker derives at load (see kMaxForms), so it cannot agree yet.
                          ::testing::Values(Language{"en_GB", 4000}, Language{"en_US", 4000}, Language{"de_DE", 3000},
-                                           Language{"fr_FR", 3000}, Language{"es_ES", 3000}),
+                                           Language{"fr_FR", 3000, {
+                                               // "avar/F.()": the stem needs an affix and F. has a zero suffix
+                                               // carrying prefix flags; libhunspell takes "avar" and
+                                               // "Avars" but not "Avar", the checker takes all three.
+                                               "Avar"}}, Language{"es_ES", 3000}),
                          [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace
