@@ -436,6 +436,8 @@ bool Checker::forbidden(WordStore::Id id) const {
   return store_.has_flag(id, kForbiddenPath) && !store_.has_flag(id, kStandalone);
 }
 
+bool Checker::listed(WordStore::Id id) const { return id != WordStore::kNone && store_.has_flag(id, kListed); }
+
 bool Checker::standalone(WordStore::Id id) const { return id != WordStore::kNone && store_.has_flag(id, kStandalone); }
 
 // A word written with capitals inside ("McIntosh", "InterVarsity") is also a word

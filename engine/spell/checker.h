@@ -92,6 +92,7 @@ class Checker {
   bool carries(WordStore::Id id, const std::optional<Flag>& flag) const;
   bool forbidden(WordStore::Id id) const;
   bool standalone(WordStore::Id id) const;
+  bool listed(WordStore::Id id) const;
   Acceptance accept(std::string_view converted, bool allow_breaks = true) const;
   Acceptance accept_cased(std::string_view word) const;
   bool accept_broken(std::string_view word, int depth) const;
@@ -108,6 +109,7 @@ class Checker {
   std::string without_ignored(std::string_view word) const;
   void index_upper_forms();
   bool valid_candidate(std::string_view candidate) const;
+  std::vector<std::string> similar_words(const Text& word, std::size_t count) const;
 
   AffixData affix_;
   WordStore store_;

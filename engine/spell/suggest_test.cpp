@@ -132,5 +132,16 @@ TEST(SuggestSources, RelatedCharactersInSeveralPlacesAtOnce) {
   EXPECT_EQ(c.suggest("Strasse").front(), "Straße");
 }
 
+TEST(SuggestSources, SimilarWordsWhenNoEditFindsAnything) {
+  // Three edits away: only the likeness of letter sequences finds it.
+  const Checker c("TRY q\nKEY q\nNOSUGGEST !\n", "4\nextraordinary\nordinal\nextraordinarily/!\nxyz\n");
+  const auto s = c.suggest("extrordinnary");
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.front(), "extraordinary");
+  EXPECT_FALSE(contains(s, "extraordinarily"));  // NOSUGGEST
+  EXPECT_FALSE(contains(s, "xyz"));              // nothing alike
+  EXPECT_TRUE(Checker("MAXNGRAMSUGS 0\nTRY q\nKEY q\n", "1\nextraordinary\n").suggest("extrordinnary").empty());
+}
+
 }  // namespace
 }  // namespace vorlith::spell
