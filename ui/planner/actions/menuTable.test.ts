@@ -34,7 +34,6 @@ const NOT_BUILT_YET = [
   'host-view-kn',
   'host-view-pp',
   'host-view-timeline',
-  'host-view-wc',
   'host-view-notes',
   'host-view-pomodoro',
   'host-char-profiles',

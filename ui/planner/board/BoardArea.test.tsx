@@ -13,6 +13,7 @@ import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerSto
 import { BoardArea } from './BoardArea';
 import { BoardToolbar } from './Toolbar';
 import * as cmd from './commands';
+import { boardView } from './viewState';
 import type { BoardServices } from './install';
 import type { NavigationServices } from './NavigationMenu';
 
@@ -94,7 +95,7 @@ describe('go to slot', () => {
     expect(store.getState().project?.activeId).toBe('b2');
     expect(container.querySelector('#scene-card-70')?.classList.contains('is-flash')).toBe(true);
     // Done once: the request does not come back when the row is drawn again.
-    expect(store.getState().board.reveal).toBeNull();
+    expect(boardView(store.getState()).reveal).toBeNull();
   });
 });
 
@@ -230,7 +231,7 @@ describe('the waveform toggle', () => {
     show([longTrack(3)]);
     const toggle = container.querySelector<HTMLButtonElement>('[aria-label="Expand waveform"]')!;
     act(() => toggle.click());
-    expect(store.getState().board.waveform).toBe(true);
+    expect(boardView(store.getState()).waveform).toBe(true);
     expect(toggle.getAttribute('aria-label')).toBe('Collapse waveform');
   });
 });

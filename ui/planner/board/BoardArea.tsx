@@ -3,6 +3,7 @@ import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { BoardView, StarterBeatsBar } from './BoardView';
+import { boardView } from './viewState';
 import type { BoardServices } from './install';
 import { MoveToBoardDialog } from './MoveToBoardDialog';
 import './board.css';
@@ -10,7 +11,7 @@ import './board.css';
 const selectArea = (s: PlannerState) => ({
   activeId: s.project?.activeId ?? null,
   name: s.project ? activeBoard(s.project).name : '',
-  starterBeats: s.board.starterBeats,
+  starterBeats: boardView(s).starterBeats,
 });
 
 /** With a project open, the board and the Starter Beats bar; the dialog that moves a card to another board. */

@@ -17,7 +17,7 @@ import { BOARD_TEXT, sceneCount, STARTER_BEATS } from './texts';
 import { trackKeys } from './trackKeys';
 import { groupsOfLabels, layoutTracks, slotNumbers, slotsShown } from './tracks';
 import { SlotsRow, TrackSection, type TrackCommands } from './TrackRow';
-import type { RevealRequest } from './viewState';
+import { boardView, type RevealRequest } from './viewState';
 
 const NO_ORDER: readonly string[] = [];
 
@@ -70,7 +70,7 @@ export function StarterBeatsBar({ store }: { store: PlannerStore }) {
 }
 
 const selectView = (s: PlannerState) => {
-  const v = s.board;
+  const v = boardView(s);
   return { mode: v.mode, density: v.density, activeTrack: v.activeTrack, collapsed: v.collapsed, expanded: v.expanded, reveal: v.reveal };
 };
 const selectBoard = (s: PlannerState): Board | null => (s.project ? activeBoard(s.project) : null);

@@ -6,10 +6,11 @@ import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
+import { boardView } from './viewState';
 import { MOVE_TEXT, moveSummary, sceneTitle } from './moveToBoard';
 import { sceneCount } from './texts';
 
-const selectMove = (s: PlannerState) => ({ project: s.project, slot: s.board.movingSlot });
+const selectMove = (s: PlannerState) => ({ project: s.project, slot: boardView(s).movingSlot });
 
 export function MoveToBoardDialog({ store }: { store: PlannerStore }) {
   const { project, slot } = useStoreSelector(store, selectMove, shallowEqual);

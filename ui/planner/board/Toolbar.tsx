@@ -9,6 +9,7 @@ import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
+import { boardView } from './viewState';
 import type { BoardServices } from './install';
 import { NavigationMenu, type NavigationServices } from './NavigationMenu';
 import { layoutTracks, trackGroups } from './tracks';
@@ -129,7 +130,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
 
 const selectTrackButton = (s: PlannerState) => ({
   hasProject: s.project !== null,
-  chapter: s.board.mode === 'chapter',
+  chapter: boardView(s).mode === 'chapter',
   // Only whether tracks exist: the list itself is read while it is open.
   hasTracks: s.project !== null && (activeBoard(s.project).chapterTitles ?? []).some((l) => l !== null && l !== 'Orphan Scenes'),
 });
@@ -190,10 +191,10 @@ function TrackList({ store, onAdd }: { store: PlannerStore; onAdd(): void }) {
 }
 
 const selectToolbar = (s: PlannerState) => ({
-  mode: s.board.mode,
-  density: s.board.density,
-  starterBeats: s.board.starterBeats,
-  waveform: s.board.waveform,
+  mode: boardView(s).mode,
+  density: boardView(s).density,
+  starterBeats: boardView(s).starterBeats,
+  waveform: boardView(s).waveform,
   hasProject: s.project !== null,
   expandedAll: cmd.allExpanded(s),
 });

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { newBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
-import { undo } from '../history/undo';
+import { undo } from '../store/undo';
 import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerState } from '../store/plannerStore';
 import * as cmd from './commands';
+import { boardView } from './viewState';
 import { installBoard } from './install';
 import { keyOfLabel } from './trackKeys';
 import { layoutTracks, trackGroups } from './tracks';
@@ -20,7 +21,7 @@ describe('board commands', () => {
     ['mini', 'full'],
     ['compact', 'full'],
   ] as const)('the menu compact view turns %s into %s', (from, to) => {
-    expect(cmd.toggleCompact(cmd.setView(loaded(), { density: from })).board.density).toBe(to);
+    expect(boardView(cmd.toggleCompact(cmd.setView(loaded(), { density: from }))).density).toBe(to);
   });
 
   it('ignores add track in Chapter Mode and adds one in Stack Mode', () => {
@@ -28,7 +29,7 @@ describe('board commands', () => {
     expect(cmd.addTrackCommand(chapter)).toBe(chapter);
     const added = cmd.addTrackCommand(loaded());
     expect(board(added).chapterTitles).toContain('Track 2');
-    expect(added.board.activeTrack).toBe(keyOfLabel(board(added), board(added).chapterTitles!.indexOf('Track 2')));
+    expect(boardView(added).activeTrack).toBe(keyOfLabel(board(added), board(added).chapterTitles!.indexOf('Track 2')));
   });
 
   it('undoes a removal, and a clear of the active track, in one step each', () => {

@@ -32,13 +32,9 @@ import { moveWithinSlot } from './stackOrder';
 import { recaseBoard, type TitleRule } from './titleCase';
 import { keyOfLabel, labelOfKey } from './trackKeys';
 import { groupOf, isOccupied, layoutTracks, reorderTracks, syncTrackOrder, trackGroups } from './tracks';
-import type { BoardViewState, Density, PlannerMode, TrackKey } from './viewState';
+import { boardView, setView, type Density, type PlannerMode, type TrackKey } from './viewState';
 
-export function setView(state: PlannerState, patch: Partial<BoardViewState>): PlannerState {
-  const view = state.board;
-  const changed = (Object.keys(patch) as (keyof BoardViewState)[]).some((k) => !Object.is(view[k], patch[k]));
-  return changed ? { ...state, board: { ...view, ...patch } } : state;
-}
+export { setView };
 
 /** The empty-cell rule and the saved track order, after any change. Not an edit of the writer's. */
 export function settleBoard(state: PlannerState): PlannerState {
@@ -68,31 +64,31 @@ const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
 function structural(state: PlannerState, e: StructuralEdit): PlannerState {
   const next = editStructure(state, e);
   if (next.project === state.project) return state;
-  return settleBoard({ ...next, board: { ...next.board, expanded: remapSlots(state.board.expanded, e) } });
+  return settleBoard(setView(next, { expanded: remapSlots(boardView(state).expanded, e) }));
 }
 
-const activeLabel = (state: PlannerState, board: Board): number | null => labelOfKey(board, state.board.activeTrack);
+const activeLabel = (state: PlannerState, board: Board): number | null => labelOfKey(board, boardView(state).activeTrack);
 
 // ---- view ----
 
 export const setMode = (state: PlannerState, mode: PlannerMode): PlannerState => setView(state, { mode });
 
 const DENSITY_CYCLE: Record<Density, Density> = { full: 'mini', mini: 'compact', compact: 'full' };
-export const cycleDensity = (state: PlannerState): PlannerState => setView(state, { density: DENSITY_CYCLE[state.board.density] });
+export const cycleDensity = (state: PlannerState): PlannerState => setView(state, { density: DENSITY_CYCLE[boardView(state).density] });
 /** The menu's compact view: full becomes compact, anything else full. */
-export const toggleCompact = (state: PlannerState): PlannerState => setView(state, { density: state.board.density === 'full' ? 'compact' : 'full' });
-export const toggleStarterBeats = (state: PlannerState): PlannerState => setView(state, { starterBeats: !state.board.starterBeats });
-export const toggleWaveform = (state: PlannerState): PlannerState => setView(state, { waveform: !state.board.waveform });
+export const toggleCompact = (state: PlannerState): PlannerState => setView(state, { density: boardView(state).density === 'full' ? 'compact' : 'full' });
+export const toggleStarterBeats = (state: PlannerState): PlannerState => setView(state, { starterBeats: !boardView(state).starterBeats });
+export const toggleWaveform = (state: PlannerState): PlannerState => setView(state, { waveform: !boardView(state).waveform });
 export const setHovered = (state: PlannerState, hovered: number | null): PlannerState => setView(state, { hovered });
 export const setActiveTrack = (state: PlannerState, key: TrackKey | null): PlannerState => setView(state, { activeTrack: key });
 
 export function toggleCollapsed(state: PlannerState, key: TrackKey): PlannerState {
-  const c = state.board.collapsed;
+  const c = boardView(state).collapsed;
   return setView(state, { collapsed: c.includes(key) ? c.filter((k) => k !== key) : [...c, key] });
 }
 
 export function toggleExpanded(state: PlannerState, slot: number): PlannerState {
-  const e = state.board.expanded;
+  const e = boardView(state).expanded;
   return setView(state, { expanded: e.includes(slot) ? e.filter((s) => s !== slot) : [...e, slot] });
 }
 
@@ -106,7 +102,7 @@ export function stackedSlots(board: Board): number[] {
 export function allExpanded(state: PlannerState): boolean {
   if (!state.project) return false;
   const stacked = stackedSlots(activeBoard(state.project));
-  return stacked.length > 0 && stacked.every((s) => state.board.expanded.includes(s));
+  return stacked.length > 0 && stacked.every((s) => boardView(state).expanded.includes(s));
 }
 
 /** "Expand All" / "Collapse All": every stack inline (full density turns compact), or none. */
@@ -114,14 +110,14 @@ export function toggleExpandAll(state: PlannerState): PlannerState {
   if (!state.project) return state;
   if (allExpanded(state)) return setView(state, { expanded: [] });
   const expanded = stackedSlots(activeBoard(state.project));
-  return setView(state, { expanded, density: state.board.density === 'full' ? 'compact' : state.board.density });
+  return setView(state, { expanded, density: boardView(state).density === 'full' ? 'compact' : boardView(state).density });
 }
 
 // ---- tracks ----
 
 /** Add track. Refused in Chapter Mode; with no project, the track waits for the next one. */
 export function addTrackCommand(state: PlannerState): PlannerState {
-  if (state.board.mode === 'chapter') return state;
+  if (boardView(state).mode === 'chapter') return state;
   if (!state.project) return setView(state, { trackPending: true });
   let labelSlot = -1;
   const next = edit(
@@ -153,7 +149,7 @@ export function removeTrack(state: PlannerState, labelSlot: number): PlannerStat
   const board = activeBoard(state.project);
   const key = keyOfLabel(board, labelSlot);
   const next = edit(state, (project) => removeTrackLabel(project, board.id, labelSlot), 'none');
-  return key !== null && state.board.activeTrack === key ? setView(next, { activeTrack: null }) : next;
+  return key !== null && boardView(state).activeTrack === key ? setView(next, { activeTrack: null }) : next;
 }
 
 /** Why the rename would be refused (shown to the writer), or null. */
@@ -175,7 +171,7 @@ export function clearTrackScope(state: PlannerState): 'track' | 'board' | 'nothi
 export function renameTrackCommand(state: PlannerState, labelSlot: number, name: string): PlannerState {
   if (!state.project) return state;
   const board = activeBoard(state.project);
-  const wasActive = state.board.activeTrack !== null && state.board.activeTrack === keyOfLabel(board, labelSlot);
+  const wasActive = boardView(state).activeTrack !== null && boardView(state).activeTrack === keyOfLabel(board, labelSlot);
   const next = edit(state, (project, b) => renameTrack(project, b.id, labelSlot, name), 'none');
   return wasActive && next.project ? setView(next, { activeTrack: keyOfLabel(activeBoard(next.project), labelSlot) }) : next;
 }
@@ -218,7 +214,7 @@ export function toggleOrphanLane(state: PlannerState): PlannerState {
 export function addBeat(state: PlannerState, where: 'before' | 'after'): PlannerState {
   if (!state.project) return state;
   const board = activeBoard(state.project);
-  const h = state.board.hovered;
+  const h = boardView(state).hovered;
   if (h !== null && h < board.slotIds.length) {
     return edit(state, (project) => insertScene(project, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before'));
   }
@@ -230,15 +226,15 @@ export function addBeat(state: PlannerState, where: 'before' | 'after'): Planner
 }
 
 export function addBeatToStack(state: PlannerState): PlannerState {
-  const h = state.board.hovered;
+  const h = boardView(state).hovered;
   if (!state.project || h === null) return state;
   const next = edit(state, (project, board) => addToStack(project, board.id, h));
-  return next === state || next.board.expanded.includes(h) ? next : setView(next, { expanded: [...next.board.expanded, h] });
+  return next === state || boardView(next).expanded.includes(h) ? next : setView(next, { expanded: [...boardView(next).expanded, h] });
 }
 
 export function duplicate(state: PlannerState, i: number): PlannerState {
   const next = edit(state, (project, board) => duplicateScene(project, board.id, i));
-  return next === state ? state : setView(next, { expanded: remapSlots(state.board.expanded, { kind: 'insert', at: i + 1 }) });
+  return next === state ? state : setView(next, { expanded: remapSlots(boardView(state).expanded, { kind: 'insert', at: i + 1 }) });
 }
 
 function collapseLane(state: PlannerState): PlannerState {
@@ -246,7 +242,7 @@ function collapseLane(state: PlannerState): PlannerState {
   const board = activeBoard(state.project);
   const lane = orphanLane(board);
   const key = lane ? keyOfLabel(board, lane.labelSlot) : null;
-  return key === null || state.board.collapsed.includes(key) ? state : setView(state, { collapsed: [...state.board.collapsed, key] });
+  return key === null || boardView(state).collapsed.includes(key) ? state : setView(state, { collapsed: [...boardView(state).collapsed, key] });
 }
 
 /** "Delete from track": the card leaves, the slot stays. */
@@ -257,7 +253,7 @@ export function removeCardCommand(state: PlannerState, i: number): PlannerState 
     lane = result.collapseLane;
     return result.project;
   });
-  const expanded = next === state ? next : setView(next, { expanded: next.board.expanded.filter((s) => s !== i) });
+  const expanded = next === state ? next : setView(next, { expanded: boardView(next).expanded.filter((s) => s !== i) });
   return lane ? collapseLane(expanded) : expanded;
 }
 
@@ -330,11 +326,11 @@ export const reorderBoardsCommand = (state: PlannerState, from: number, to: numb
 
 /** Brings the card of slot `i` into view; `focus` also puts the keyboard on it. */
 export function revealSlot(state: PlannerState, slot: number, focus: boolean): PlannerState {
-  return setView(state, { reveal: { slot, focus, seq: (state.board.reveal?.seq ?? 0) + 1 } });
+  return setView(state, { reveal: { slot, focus, seq: (boardView(state).reveal?.seq ?? 0) + 1 } });
 }
 
 /** The row has brought the card into view: the request is done. */
-export const revealDone = (state: PlannerState, seq: number): PlannerState => (state.board.reveal?.seq === seq ? setView(state, { reveal: null }) : state);
+export const revealDone = (state: PlannerState, seq: number): PlannerState => (boardView(state).reveal?.seq === seq ? setView(state, { reveal: null }) : state);
 
 /** Go to slot: shows a scene for another part of the planner, switching boards first when needed. */
 export function goToSlot(state: PlannerState, boardId: string, slot: number): PlannerState {
@@ -366,8 +362,8 @@ export const closeMoveToBoard = (state: PlannerState): PlannerState => setView(s
  * the re-created story records come back together) and closes the dialog.
  */
 export function moveToBoardCommand(state: PlannerState, targetId: string): PlannerState {
-  const i = state.board.movingSlot;
+  const i = boardView(state).movingSlot;
   if (i === null || !state.project) return state;
   const next = edit(state, (project, board) => moveSlotToBoard(project, board.id, i, targetId), 'project');
-  return setView(next, { movingSlot: null, expanded: next.board.expanded.filter((s) => s !== i) });
+  return setView(next, { movingSlot: null, expanded: boardView(next).expanded.filter((s) => s !== i) });
 }

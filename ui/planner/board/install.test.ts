@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { registryWith } from '../testing/actions';
-import { newBoard } from '../model/board';
+import { newBoard, normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { createPlannerStore, initialPlannerState, projectLoaded } from '../store/plannerStore';
@@ -62,5 +62,20 @@ describe('Start fresh', () => {
     t.commands.runHostEvent('host-clear-all');
     await vi.waitFor(() => expect(t.startedFresh).toHaveBeenCalledOnce());
     expect(t.titles()).toEqual([]);
+  });
+});
+
+describe('the board’s repair of every project change', () => {
+  it('keep the empty-cell rule inside the change: listeners see the settled board once, and no second edit follows', () => {
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(normaliseBoard({ id: 'b1', slotIds: [1, 2], titles: ['One', 'Two'] }))));
+    const board = installBoard(store, { storage: { getItem: () => null, setItem: () => undefined } });
+    const seen: (number | null)[][] = [];
+    store.subscribe(() => seen.push([...activeBoard(store.getState().project!).slotIds]));
+    // A load puts in a board whose track has no empty slot.
+    store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'b2', slotIds: [7], chapterTitles: ['Act'] }))));
+    expect(seen).toHaveLength(1);
+    expect(seen[0]).toContain(null);
+    expect(store.getState().unsaved).toBe(false);
+    board.stop();
   });
 });

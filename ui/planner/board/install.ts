@@ -7,6 +7,7 @@ import { menuAction, type PlannerAction } from '../actions';
 import { CHAPTER_VIEW_KEY } from '../store/keys';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
+import { BOARD_VIEW, boardView } from './viewState';
 import { BOARD_TEXT, CLEAR_BOARD_QUESTION, deleteBoardQuestion, removeTrackQuestion, START_FRESH_MESSAGE } from './texts';
 
 export interface BoardServices {
@@ -36,6 +37,7 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
   const confirm = options.confirm ?? confirmAsync;
   const storage = options.storage ?? window.localStorage;
   let asking = false;
+  const dropView = store.addView(BOARD_VIEW);
 
   if (storage.getItem(CHAPTER_VIEW_KEY) === '1') store.update((s) => cmd.setMode(s, 'chapter'));
 
@@ -98,19 +100,20 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
     ],
     stop() {
       for (const stop of stops) stop();
+      dropView();
     },
   };
 
-  let lastMode = store.getState().board.mode;
+  let lastMode = boardView(store.getState()).mode;
   const stops = [
     // After any change of the project (a load, an undo, another feature's edit)
     // every group keeps an empty slot, and a track asked for with no project
     // open is added: inside the same change, never as a second edit.
-    store.addRepair((s) => (s.board.trackPending ? cmd.addTrackCommand(s) : cmd.settleBoard(s))),
+    store.addRepair((s) => (boardView(s).trackPending ? cmd.addTrackCommand(s) : cmd.settleBoard(s))),
     store.subscribe(() => {
       const state = store.getState();
-      if (state.board.mode !== lastMode) {
-        lastMode = state.board.mode;
+      if (boardView(state).mode !== lastMode) {
+        lastMode = boardView(state).mode;
         try {
           storage.setItem(CHAPTER_VIEW_KEY, lastMode === 'chapter' ? '1' : '0');
         } catch {

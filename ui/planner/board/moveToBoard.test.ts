@@ -2,9 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { newBoard, normaliseBoard } from '../model/board';
 import { moveSlotToBoard, newProject } from '../model/project';
 import { SLOT_LISTS, STACK_LISTS, type Board, type Project } from '../model/types';
-import { undo } from '../history/undo';
+import { undo } from '../store/undo';
 import { initialPlannerState, projectLoaded } from '../store/plannerStore';
 import * as cmd from './commands';
+import { boardView } from './viewState';
 import { moveSummary, sceneTitle } from './moveToBoard';
 
 function expectAligned(b: Board): void {
@@ -123,9 +124,9 @@ describe('moving a scene to another board', () => {
   it('is one undo step that brings both boards and the story records back', () => {
     const start = projectLoaded(initialPlannerState, fixture());
     const open = cmd.openMoveToBoard(start, 1);
-    expect(open.board.movingSlot).toBe(1);
+    expect(boardView(open).movingSlot).toBe(1);
     const moved = cmd.moveToBoardCommand(open, 'dst');
-    expect(moved.board.movingSlot).toBeNull();
+    expect(boardView(moved).movingSlot).toBeNull();
     expect(moved.unsaved).toBe(true);
     expect(moved.project?.planners[1]?.titles).toContain('The heist');
     const back = undo(moved);

@@ -1,7 +1,8 @@
 // The board's own view state: how it is drawn and which track or slot the
-// writer is pointing at. Lost when the planner screen closes (the mode alone is
-// remembered by the page). Kept free of imports from the store so the store can
-// include it.
+// writer is pointing at. Installed into the store by the board feature and lost
+// when the planner screen closes (the mode alone is remembered by the page).
+import type { PlannerState } from '../store/plannerStore';
+import { viewKey, viewOf, withView } from '../store/views';
 
 export type PlannerMode = 'stack' | 'chapter' | 'document';
 export type Density = 'full' | 'mini' | 'compact';
@@ -53,3 +54,14 @@ export const initialBoardView: BoardViewState = {
   movingSlot: null,
   reveal: null,
 };
+
+export const BOARD_VIEW = viewKey<BoardViewState>('board', initialBoardView);
+
+export const boardView = (state: PlannerState): BoardViewState => viewOf(state, BOARD_VIEW);
+
+/** The state with the board's view changed by `patch`; the same state when nothing changed. */
+export function setView(state: PlannerState, patch: Partial<BoardViewState>): PlannerState {
+  const view = boardView(state);
+  const changed = (Object.keys(patch) as (keyof BoardViewState)[]).some((k) => !Object.is(view[k], patch[k]));
+  return changed ? withView(state, BOARD_VIEW, { ...view, ...patch }) : state;
+}

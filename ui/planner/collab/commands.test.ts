@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { deferred } from '../../frame/testing/fakeHost';
 import { fileChosen } from '../files/fileState';
-import { undo } from '../history/undo';
+import { undo } from '../store/undo';
 import { newBoard } from '../model/board';
 import { editBoardRecord } from '../store/plannerStore';
 import { plannerHarness, type PlannerHarness } from '../testing/harness';

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { newBoard } from '../model/board';
-import { recordUndoStep } from '../history/undo';
+import { recordUndoStep } from '../store/undo';
 import { loadWorkingCopy } from '../store/load';
 import { newPhotoCache } from '../store/photoCache';
 import { editBoardRecord } from '../store/plannerStore';
@@ -32,7 +32,7 @@ describe('replacing the project', () => {
     const state = h.planner.getState();
     expect(state.project?.planners.map((b) => b.name)).toEqual(['New', 'Side']);
     expect(state.project?.activeId).toBe('n2');
-    expect([state.unsaved, state.history.undo.length]).toEqual([false, 0]);
+    expect([state.unsaved, state.undo.length]).toEqual([false, 0]);
     expect(h.files.getState()).toMatchObject({ path: '/new.vlpf', name: 'new.vlpf', collaborator: null, baseSnapshot: null });
     expect(h.kv.keys().filter((k) => k.includes('old'))).toEqual([]);
     expect(await h.appData.read('fw-slotnotes-v1-old.json')).toBeUndefined();

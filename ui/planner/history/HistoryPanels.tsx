@@ -4,6 +4,7 @@ import { useStore } from '../../frame/store';
 import type { PlannerStore } from '../store/plannerStore';
 import type { HistoryServices } from './install';
 import { closePanel, restoreRevision } from './panelState';
+import { historyView } from './historyState';
 import { formatAge } from './revisions';
 import { snapshotMeta } from './snapshots';
 import './history.css';
@@ -54,7 +55,7 @@ function Drawer({ id, title, subtitle, onClose, children }: { id: string; title:
 function RevisionHistoryPanel({ store }: { store: PlannerStore }) {
   const state = useStore(store);
   const now = useNow(true);
-  const revisions = state.history.revisions;
+  const revisions = historyView(state).revisions;
   const entries = revisions && state.project && revisions.boardId === state.project.activeId ? [...revisions.entries].reverse() : [];
   return (
     <Drawer id="history-panel" title="Revision History" subtitle="This board’s arc, recorded as you work" onClose={() => store.update(closePanel)}>
@@ -93,14 +94,14 @@ function ArcSnapshotsPanel({ store, services }: { store: PlannerStore; services:
   const state = useStore(store);
   const [name, setName] = useState('');
   const [busy, setBusy] = useState(false);
-  const { snapshots, message } = state.history;
+  const { snapshots, message } = historyView(state);
   const canSave = name.trim() !== '' && state.project !== null && !busy;
   const save = async (): Promise<void> => {
     if (!canSave) return;
     setBusy(true);
     try {
       await services.capture(name);
-      if (store.getState().history.message === null) setName('');
+      if (historyView(store.getState()).message === null) setName('');
     } finally {
       setBusy(false);
     }
@@ -169,7 +170,7 @@ function ArcSnapshotsPanel({ store, services }: { store: PlannerStore; services:
 
 /** The "Revision History" and "Arc Snapshots" panels; at most one is open. */
 export function HistoryPanels({ store, services }: { store: PlannerStore; services: HistoryServices }) {
-  const panel = useStore(store).history.panel;
+  const panel = historyView(useStore(store)).panel;
   if (panel === 'history') return <RevisionHistoryPanel store={store} />;
   if (panel === 'snapshots') return <ArcSnapshotsPanel store={store} services={services} />;
   return null;

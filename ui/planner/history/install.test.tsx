@@ -17,6 +17,7 @@ import type { Project } from '../model/types';
 import { projectForFile } from '../files/projectFile';
 import { plannerHarness } from '../testing/harness';
 import { HistoryPanels } from './HistoryPanels';
+import { historyView, setHistoryView } from './historyState';
 import { installHistory, type HistoryServices } from './install';
 import { RESTORE_MISSING, type SnapshotEntry } from './snapshots';
 
@@ -68,7 +69,7 @@ describe('restoring an arc snapshot', () => {
   it('brings back each scene with its own text, asks about unsaved changes first, keeps the file and leaves the arc unsaved', async () => {
     const h = await restoring();
     await h.services.capture('Three scenes');
-    const [snap] = h.planner.getState().history.snapshots;
+    const [snap] = historyView(h.planner.getState()).snapshots;
     deleteFirstScene(h);
     h.host.answers.push('discard');
     await h.services.restoreSnapshot(snap!);
@@ -87,7 +88,7 @@ describe('restoring an arc snapshot', () => {
   it('an older snapshot without texts gives each scene the text of the same scene, never of the one now in its place', async () => {
     const h = await restoring();
     await h.services.capture('Three scenes');
-    const [snap] = h.planner.getState().history.snapshots;
+    const [snap] = historyView(h.planner.getState()).snapshots;
     const name = `fw-snapshot-${snap!.id}.json`;
     const { sceneTexts: _dropped, ...older } = (await h.appData.read(name)) as Record<string, unknown>;
     await h.appData.write(name, JSON.stringify(older));
@@ -100,7 +101,7 @@ describe('restoring an arc snapshot', () => {
   it('cancelling the unsaved-changes question leaves the project as it was', async () => {
     const h = await restoring();
     await h.services.capture('Three scenes');
-    const [snap] = h.planner.getState().history.snapshots;
+    const [snap] = historyView(h.planner.getState()).snapshots;
     deleteFirstScene(h);
     h.host.answers.push('cancel');
     await h.services.restoreSnapshot(snap!);
@@ -115,7 +116,7 @@ describe('restoring an arc snapshot', () => {
     h.planner.update((s) => editProject(s, (p) => deleteBoard(p, 'b')));
     await h.session.workingCopy.idle();
     expect(h.planner.getState().project?.projectId).toBe(second);
-    expect(h.planner.getState().history.snapshots.map((e) => e.name)).toEqual(['Two boards']);
+    expect(historyView(h.planner.getState()).snapshots.map((e) => e.name)).toEqual(['Two boards']);
     const saved = await projectForFile(h.planner.getState().project!, h.kv, h.appData);
     expect((saved['snapshots'] as { name: string }[]).map((e) => e.name)).toEqual(['Two boards']);
   });
@@ -126,7 +127,7 @@ describe('restoring an arc snapshot', () => {
     t.store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'b', name: 'Now', slotIds: [1] }))));
     t.answer.resolve(true);
     await t.services.restoreSnapshot(entry);
-    expect(t.store.getState().history.message).toBe(RESTORE_MISSING);
+    expect(historyView(t.store.getState()).message).toBe(RESTORE_MISSING);
     expect(t.store.getState().project?.planners[0]?.name).toBe('Now');
   });
 
@@ -165,7 +166,7 @@ describe('the panels', () => {
       { ...base, ts: Date.now() - 7_200_000, label: 'Initial snapshot', titles: ['First'] },
       { ...base, ts: Date.now() - 1000, label: 'Edited title', titles: ['Second'] },
     ];
-    t.store.update((s) => ({ ...s, history: { ...s.history, revisions: { projectId: 'b', boardId: 'b', entries } } }));
+    t.store.update((s) => setHistoryView(s, { revisions: { projectId: 'b', boardId: 'b', entries } }));
     const view = render(t.services, t.store);
     act(() => void t.commands.runHostEvent('host-history'));
     expect(view.querySelector('h2')?.textContent).toBe('Revision History');

@@ -4,6 +4,7 @@
 import { confirmAsync } from '../../frame/dialogs';
 import { menuAction, type PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
+import { HISTORY_VIEW } from './historyState';
 import { closePanel, setPanelMessage, snapshotsListed, togglePanel } from './panelState';
 import { startRevisionRecorder, type HistoryPorts } from './revisionRecorder';
 import type { Project } from '../model/types';
@@ -19,7 +20,7 @@ import {
   restoreQuestion,
   type SnapshotEntry,
 } from './snapshots';
-import { canUndo, undo } from './undo';
+import { canUndo, undo } from '../store/undo';
 import { migrateLegacyVersions } from './sceneVersions';
 
 /** The working copy's pending writes, flushed before a capture reads the store. */
@@ -58,6 +59,7 @@ export function installHistory(store: PlannerStore, options: HistoryOptions): Hi
   const confirm = options.confirm ?? ((message: string) => confirmAsync(message, { title: 'Arc Snapshots', okLabel: 'Restore' }));
   const now = options.now ?? Date.now;
   let restoring = false;
+  const dropView = store.addView(HISTORY_VIEW);
 
   /** Only the open project's snapshots are offered: restoring another project's arc would replace this one. */
   const listSnapshots = (): void => {
@@ -138,6 +140,7 @@ export function installHistory(store: PlannerStore, options: HistoryOptions): Hi
 
     stop() {
       for (const stop of stops) stop();
+      dropView();
     },
   };
 }

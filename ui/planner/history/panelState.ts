@@ -2,26 +2,25 @@
 import { activeBoard } from '../model/project';
 import { editBoard } from '../store/edit';
 import type { PlannerState } from '../store/plannerStore';
-import type { HistoryPanel } from './historyState';
+import { historyView, setHistoryView, type HistoryPanel } from './historyState';
 import { restoreEntry } from './revisions';
 import type { SnapshotEntry } from './snapshots';
 
 /** The menu's command opens its panel, or closes it when it is already open. */
 export function togglePanel(state: PlannerState, panel: HistoryPanel): PlannerState {
-  const open = state.history.panel === panel ? null : panel;
-  return { ...state, history: { ...state.history, panel: open, message: null } };
+  return setHistoryView(state, { panel: historyView(state).panel === panel ? null : panel, message: null });
 }
 
 export function closePanel(state: PlannerState): PlannerState {
-  return state.history.panel === null ? state : { ...state, history: { ...state.history, panel: null, message: null } };
+  return historyView(state).panel === null ? state : setHistoryView(state, { panel: null, message: null });
 }
 
 export function setPanelMessage(state: PlannerState, message: string | null): PlannerState {
-  return state.history.message === message ? state : { ...state, history: { ...state.history, message } };
+  return setHistoryView(state, { message });
 }
 
 export function snapshotsListed(state: PlannerState, snapshots: readonly SnapshotEntry[]): PlannerState {
-  return { ...state, history: { ...state.history, snapshots } };
+  return setHistoryView(state, { snapshots });
 }
 
 /**
@@ -31,7 +30,7 @@ export function snapshotsListed(state: PlannerState, snapshots: readonly Snapsho
  */
 export function restoreRevision(state: PlannerState, ts: number): PlannerState {
   const project = state.project;
-  const revisions = state.history.revisions;
+  const revisions = historyView(state).revisions;
   if (!project || !revisions || revisions.boardId !== project.activeId) return state;
   const entry = revisions.entries.find((e) => e.ts === ts);
   if (!entry) return state;

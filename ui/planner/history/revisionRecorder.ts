@@ -7,6 +7,7 @@ import type { AppDataFiles } from '../store/appData';
 import { boardKeys, files } from '../store/keys';
 import { readJson, type KeyValueStore } from '../store/kv';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
+import { historyView, setHistoryView } from './historyState';
 import { appendEntry, HISTORY_DELAY_MS, historyData, isHistoryChange, parseHistory, type HistoryEntry } from './revisions';
 
 export interface HistoryPorts {
@@ -55,7 +56,7 @@ export function startRevisionRecorder(store: PlannerStore, ports: HistoryPorts, 
     store.update((state) => {
       const project = state.project;
       if (!project || project.projectId !== target.projectId || project.activeId !== target.boardId) return state;
-      return { ...state, history: { ...state.history, revisions: { ...target, entries } } };
+      return setHistoryView(state, { revisions: { ...target, entries } });
     });
   };
 
@@ -86,7 +87,7 @@ export function startRevisionRecorder(store: PlannerStore, ports: HistoryPorts, 
     const json = JSON.stringify(data);
     if (json === lastJson) return;
     lastJson = json;
-    const current = state.history.revisions;
+    const current = historyView(state).revisions;
     const entries = current && current.boardId === target.boardId ? current.entries : [];
     const next = appendEntry(entries, data, now());
     setEntries(target, next);
@@ -107,14 +108,14 @@ export function startRevisionRecorder(store: PlannerStore, ports: HistoryPorts, 
     if (watched && watched.boardId === project.activeId && watched.projectId !== project.projectId && lastBoard !== null) {
       // The first board changed: the same board's history now lives under the new project id.
       watched = { projectId: project.projectId, boardId: project.activeId };
-      const moved = state.history.revisions;
+      const moved = historyView(state).revisions;
       if (moved && moved.boardId === watched.boardId) setEntries(watched, moved.entries);
     } else if (
       !watched ||
       watched.projectId !== project.projectId ||
       watched.boardId !== project.activeId ||
       // A project that replaced the open one forgets its history; read it again.
-      (state.history.revisions === null && reading === null)
+      (historyView(state).revisions === null && reading === null)
     ) {
       boardBecameActive(project);
       lastBoard = board;

@@ -6,9 +6,10 @@ import { memoryAppData } from '../store/appData';
 import { memoryStore } from '../store/kv';
 import { createPlannerStore, editBoardRecord, initialPlannerState, projectLoaded, setUnsaved } from '../store/plannerStore';
 import { restoreRevision } from './panelState';
+import { historyView, setHistoryView } from './historyState';
 import { readBoardHistory, startRevisionRecorder } from './revisionRecorder';
 import { appendEntry, formatAge, historyData, labelFor, restoreEntry, type HistoryData } from './revisions';
-import { undo } from './undo';
+import { undo } from '../store/undo';
 
 const board = (extra: Record<string, unknown> = {}): Board =>
   normaliseBoard({ id: 'b1', slotIds: [1, 2, null], titles: ['A', 'B', null], chapterTitles: ['T', null, null], ...extra });
@@ -67,10 +68,10 @@ describe('restoring an entry', () => {
     const original = board();
     const entry = { ...appendEntry([], data({ titles: ['Old', null, null] }), 5)[0]! };
     let state = projectLoaded(initialPlannerState, newProject(original));
-    state = { ...state, history: { ...state.history, panel: 'history', revisions: { projectId: 'b1', boardId: 'b1', entries: [entry] } } };
+    state = setHistoryView(state, { panel: 'history', revisions: { projectId: 'b1', boardId: 'b1', entries: [entry] } });
     const restored = restoreRevision(state, 5);
     expect(restored.project?.planners[0]?.titles[0]).toBe('Old');
-    expect(restored.history.panel).toBeNull();
+    expect(historyView(restored).panel).toBeNull();
     expect(restored.unsaved).toBe(true);
     expect(undo(restored).project?.planners[0]?.titles).toEqual(original.titles);
   });
@@ -116,7 +117,7 @@ describe('recording', () => {
     type('Storm');
     await vi.advanceTimersByTimeAsync(1500);
     expect(file()).toHaveLength(2);
-    expect(store.getState().history.revisions?.entries).toHaveLength(2);
+    expect(historyView(store.getState()).revisions?.entries).toHaveLength(2);
     stop();
   });
 

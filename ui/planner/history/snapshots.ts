@@ -9,7 +9,7 @@ import { assembleProject } from '../files/projectFile';
 import { boardsOf } from '../store/load';
 import type { AppDataFiles } from '../store/appData';
 import { files, PROJECT_LIST_KEY, SNAPSHOTS_KEY } from '../store/keys';
-import { readJson, type KeyValueStore } from '../store/kv';
+import { isObject, readJson, type KeyValueStore } from '../store/kv';
 import { projectListText } from '../store/projectList';
 
 export interface SnapshotEntry {
@@ -55,7 +55,6 @@ export interface SnapshotPorts {
   files: AppDataFiles;
 }
 
-const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 function entryOf(value: Record<string, unknown>): SnapshotEntry | null {
   const { id, name, createdAt, plannerNames, totalScenes, namespace } = value;
@@ -96,22 +95,6 @@ export function readSnapshotList(store: KeyValueStore): SnapshotEntry[] {
 /** The snapshots of one project: the panel never offers another project's arc. */
 export function projectSnapshotList(store: KeyValueStore, projectId: string): SnapshotEntry[] {
   return readSnapshotList(store).filter((e) => e.namespace === projectId);
-}
-
-/**
- * The project's id changed (its first board was deleted or moved): its
- * snapshots follow, as its keys and files do, so they stay listed and saved.
- */
-export function moveSnapshotNamespace(store: KeyValueStore, from: string, to: string): void {
-  const value = readJson(store, SNAPSHOTS_KEY);
-  if (!Array.isArray(value) || from === to) return;
-  let moved = false;
-  const next = value.map((e: unknown) => {
-    if (!isObject(e) || e['namespace'] !== from) return e;
-    moved = true;
-    return { ...e, namespace: to };
-  });
-  if (moved) store.set(SNAPSHOTS_KEY, JSON.stringify(next));
 }
 
 function storeList(store: KeyValueStore, list: readonly SnapshotEntry[]): void {

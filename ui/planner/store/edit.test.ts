@@ -2,10 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { ArcRecord } from '../model/types';
-import { canUndo, undo } from '../history/undo';
-import { installBoard } from '../board/install';
+import { canUndo, undo } from './undo';
 import { edit, editBoard, editStructure } from './edit';
-import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerState } from './plannerStore';
+import { initialPlannerState, projectLoaded, type PlannerState } from './plannerStore';
 
 const loaded = (): PlannerState => projectLoaded(initialPlannerState, newProject(normaliseBoard({ id: 'b1', slotIds: [1, 2], titles: ['One', 'Two'] })));
 const question = { id: 'q1', text: 'Who?' } as unknown as ArcRecord;
@@ -19,7 +18,7 @@ describe('the edit entry point', () => {
     const before = loaded();
     const after = change(before);
     expect(after.unsaved).toBe(true);
-    expect(after.history.undo).toHaveLength(1);
+    expect(after.undo).toHaveLength(1);
     const undone = undo(after);
     expect(activeBoard(undone.project!)).toEqual(activeBoard(before.project!));
     expect(undone.project?.records).toEqual(before.project?.records);
@@ -34,20 +33,5 @@ describe('the edit entry point', () => {
     expect(editBoard(before, 'b1', (b) => b)).toBe(before);
     expect(editBoard(before, 'no-such-board', (b) => ({ ...b, name: 'x' }))).toBe(before);
     expect(edit(initialPlannerState, (p) => ({ ...p, activeId: 'x' }))).toBe(initialPlannerState);
-  });
-});
-
-describe('the store’s repairs', () => {
-  it('keep the empty-cell rule inside the change: listeners see the settled board once, and no second edit follows', () => {
-    const store = createPlannerStore(loaded());
-    const board = installBoard(store, { storage: { getItem: () => null, setItem: () => undefined } });
-    const seen: (number | null)[][] = [];
-    store.subscribe(() => seen.push([...activeBoard(store.getState().project!).slotIds]));
-    // A load puts in a board whose track has no empty slot.
-    store.update((s) => projectLoaded(s, newProject(normaliseBoard({ id: 'b2', slotIds: [7], chapterTitles: ['Act'] }))));
-    expect(seen).toHaveLength(1);
-    expect(seen[0]).toContain(null);
-    expect(store.getState().unsaved).toBe(false);
-    board.stop();
   });
 });

@@ -6,7 +6,7 @@
 // empty-cell rule) then run inside the same change.
 import type { StructuralEdit } from '../model/edits';
 import type { Board, Project } from '../model/types';
-import { recordProjectUndoStep, recordUndoStep } from '../history/undo';
+import { recordProjectUndoStep, recordUndoStep } from './undo';
 import { editBoardRecord, editProject, structuralEdit, type PlannerState } from './plannerStore';
 
 export interface EditOptions {

@@ -73,3 +73,6 @@ export function readJson(store: KeyValueStore, key: string): unknown {
     return undefined;
   }
 }
+
+/** A JSON object (not null, not an array), as stored values are checked before use. */
+export const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);

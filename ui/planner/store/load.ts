@@ -19,7 +19,7 @@ import {
   PROJECT_LIST_KEY,
   SNAPSHOTS_KEY,
 } from './keys';
-import { readJson, type KeyValueStore } from './kv';
+import { isObject, readJson, type KeyValueStore } from './kv';
 import type { PhotoCache } from './photoCache';
 
 export interface WorkingCopyPorts {
@@ -36,7 +36,6 @@ export interface LoadedWorkingCopy {
   legacyPhotoKeys: string[];
 }
 
-const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 /** The boards of a stored project list, or null when it holds none. */
 export function boardsOf(value: unknown): { planners: Board[]; activeId: string } | null {

@@ -12,7 +12,9 @@ import {
   structuralEdit,
   activateBoard,
   showNotice,
+  type PlannerState,
 } from './plannerStore';
+import { viewKey, viewOf, withView } from './views';
 import { normaliseBoard } from '../model/board';
 import { addBoard } from '../model/boards';
 import { newProject } from '../model/project';
@@ -52,9 +54,9 @@ describe('the edit entry point', () => {
   const loaded = () => projectLoaded({ ...initialPlannerState, unsaved: true }, newProject(board()));
 
   it('a loaded project starts saved with nothing selected and no undo steps of the one before', () => {
-    const before = { ...initialPlannerState, selected: 2, history: { ...initialPlannerState.history, undo: [{ kind: 'board', boardId: 'x', lists: {} }] as never } };
+    const before = { ...initialPlannerState, selected: 2, undo: [{ kind: 'board', boardId: 'x', lists: {} }] as never };
     const state = projectLoaded(before, newProject(board()));
-    expect([state.selected, state.history.undo]).toEqual([null, []]);
+    expect([state.selected, state.undo]).toEqual([null, []]);
   });
 
   it('an edit that changes the project marks it unsaved; one that changes nothing is no edit', () => {
@@ -95,5 +97,63 @@ describe('planner store', () => {
     unsubscribe();
     store.update((state) => setUnsaved(state, false));
     expect(listener).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('the store’s repairs', () => {
+  // A rule that every project keeps: its first board is named.
+  const named = (s: PlannerState): PlannerState =>
+    s.project && s.project.planners[0]?.name === '' ? editBoardRecord(s, s.project.planners[0].id, (b) => ({ ...b, name: 'Untitled' })) : s;
+  const unnamed = () => newProject(normaliseBoard({ id: 'b1', name: '', slotIds: [1] }));
+
+  it('run inside the change that needs them, so listeners see the kept rule once; a rule removed runs no more', () => {
+    const store = createPlannerStore();
+    const remove = store.addRepair(named);
+    const seen: string[] = [];
+    store.subscribe(() => seen.push(store.getState().project?.planners[0]?.name ?? '-'));
+    store.update((s) => projectLoaded(s, unnamed()));
+    expect(seen).toEqual(['Untitled']);
+    remove();
+    store.update((s) => projectLoaded(s, unnamed()));
+    expect(seen).toEqual(['Untitled', '']);
+  });
+
+  it('wait, for data put in place as stored, until repairNow keeps them as a change of its own', () => {
+    const store = createPlannerStore();
+    store.addRepair(named);
+    store.putInPlace((s) => ({ ...projectLoaded(s, unnamed()), unsaved: false }));
+    expect(store.getState().project?.planners[0]?.name).toBe('');
+    store.repairNow();
+    expect([store.getState().project?.planners[0]?.name, store.getState().unsaved]).toEqual(['Untitled', true]);
+  });
+});
+
+describe('feature views', () => {
+  const TALLY = viewKey('tally', { count: 0, file: 'a' }, (v) => (v.file === '' ? v : { ...v, file: '' }));
+  const other = viewKey('tally', { count: 0, file: 'a' });
+
+  it('read their initial value until changed, and return the same state for a change that changes nothing', () => {
+    const state = initialPlannerState;
+    expect(viewOf(state, TALLY)).toBe(TALLY.initial);
+    expect(withView(state, TALLY, TALLY.initial)).toBe(state);
+    const counted = withView(state, TALLY, { count: 1, file: 'a' });
+    expect(viewOf(counted, TALLY).count).toBe(1);
+    expect(withView(counted, TALLY, viewOf(counted, TALLY))).toBe(counted);
+  });
+
+  it('keep what outlives a replaced project and drop the rest; other state of the view stays', () => {
+    const counted = withView(initialPlannerState, TALLY, { count: 3, file: 'a' });
+    const replaced = projectLoaded(counted, newProject(normaliseBoard({ id: 'b1', slotIds: [1] })));
+    expect(viewOf(replaced, TALLY)).toEqual({ count: 3, file: '' });
+  });
+
+  it('are put in place by the feature that owns them and dropped when it stops; two features may not share a name', () => {
+    const store = createPlannerStore();
+    const drop = store.addView(TALLY);
+    expect(Object.keys(store.getState().views)).toEqual(['tally']);
+    expect(() => store.addView(other)).toThrow(/tally/);
+    expect(() => withView(store.getState(), other, { count: 1, file: '' })).toThrow(/tally/);
+    drop();
+    expect(store.getState().views).toEqual({});
   });
 });

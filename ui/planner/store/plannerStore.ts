@@ -4,8 +4,8 @@ import type { StructuralEdit } from '../model/edits';
 import type { Board, Project } from '../model/types';
 import { padToShown } from '../model/board';
 import { completeChapterColours } from '../model/labels';
-import { initialHistoryState, projectReplaced, type HistoryState } from '../history/historyState';
-import { initialBoardView, type BoardViewState } from '../board/viewState';
+import type { UndoStep } from './undo';
+import { installView, viewsAfterProjectReplaced, withoutView, type ViewKey, type Views } from './views';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
@@ -32,10 +32,10 @@ export interface PlannerState {
   notice: string | null;
   /** The last document the system asked us to open. */
   openedDocument: OpenedDocument | null;
-  /** Undo steps, revision history, arc snapshots and their panels. */
-  history: HistoryState;
-  /** How the board is drawn and what the writer points at on it. */
-  board: BoardViewState;
+  /** The steps undo takes back, oldest first (at most ten), for the run of the planner screen. */
+  undo: readonly UndoStep[];
+  /** The installed features' view state (store/views.ts). */
+  views: Views;
 }
 
 /**
@@ -46,6 +46,8 @@ export interface PlannerState {
 export type Repair = (state: PlannerState) => PlannerState;
 
 export interface PlannerStore extends Store<PlannerState> {
+  /** Puts a feature's view in place (its initial value); returns the function that drops it. */
+  addView(key: ViewKey<unknown>): () => void;
   /** Adds a rule; returns the function that removes it. */
   addRepair(repair: Repair): () => void;
   /**
@@ -67,8 +69,8 @@ export const initialPlannerState: PlannerState = {
   unsaved: false,
   notice: null,
   openedDocument: null,
-  history: initialHistoryState,
-  board: initialBoardView,
+  undo: [],
+  views: {},
 };
 
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {
@@ -91,6 +93,10 @@ export function createPlannerStore(initial: PlannerState = initialPlannerState):
     putInPlace: store.update,
     repairNow() {
       store.update((state) => (state.project ? repaired(state) : state));
+    },
+    addView(key) {
+      store.update((state) => installView(state, key));
+      return () => store.update((state) => withoutView(state, key));
     },
     addRepair(repair) {
       repairs.add(repair);
@@ -138,7 +144,8 @@ export function mayCloseWithoutAsking(state: PlannerState): boolean {
 
 /** A project that was loaded, opened or created: nothing is unsaved about it yet. */
 export function projectLoaded(state: PlannerState, project: Project | null): PlannerState {
-  return { ...state, project, selected: null, loading: false, history: projectReplaced(state.history) };
+  // The undo steps belonged to the old project: undoing one would write its lists into the new one.
+  return { ...state, project, selected: null, loading: false, undo: [], views: viewsAfterProjectReplaced(state.views) };
 }
 
 /** Applies an edit of the open project; the project becomes unsaved when it changed. */

@@ -12,16 +12,32 @@ import {
   PROJECT_CLOSED_KEY,
   PROJECT_KEYS,
   PROJECT_LIST_KEY,
+  SNAPSHOTS_KEY,
   type BoardFileKind,
   type ProjectKey,
 } from './keys';
-import type { KeyValueStore } from './kv';
+import { isObject, readJson, type KeyValueStore } from './kv';
 import type { WorkingCopyPorts } from './load';
 import { forgetPhotos, type PhotoCache } from './photoCache';
-import { moveSnapshotNamespace } from '../history/snapshots';
 import { persistProjectList, rememberActiveBoard, type Notify } from './projectList';
 
 const BOARD_FILE_LISTS = ['notes', 'stackNotes', 'slotPhotos', 'stackPhotos'] as const satisfies readonly BoardFileKind[];
+
+/**
+ * The project's id changed (its first board was deleted or moved): its
+ * snapshots follow, as its keys and files do, so they stay listed and saved.
+ */
+function moveSnapshotNamespace(store: KeyValueStore, from: string, to: string): void {
+  const value = readJson(store, SNAPSHOTS_KEY);
+  if (!Array.isArray(value) || from === to) return;
+  let moved = false;
+  const next = value.map((e: unknown) => {
+    if (!isObject(e) || e['namespace'] !== from) return e;
+    moved = true;
+    return { ...e, namespace: to };
+  });
+  if (moved) store.set(SNAPSHOTS_KEY, JSON.stringify(next));
+}
 
 const isBlank = (list: readonly unknown[] | null): boolean => list === null || list.every((v) => v === null);
 

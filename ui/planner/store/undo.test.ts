@@ -3,12 +3,7 @@ import { normaliseBoard } from '../model/board';
 import { addBoard } from '../model/boards';
 import { newProject } from '../model/project';
 import { SLOT_LISTS, STACK_LISTS, type Board, type Project } from '../model/types';
-import { isTextEditingTarget } from '../../frame/keys';
-import { memoryAppData } from '../store/appData';
-import { memoryStore } from '../store/kv';
-import { activateBoard, createPlannerStore, editBoardRecord, initialPlannerState, projectLoaded, selectSlot, structuralEdit, type PlannerState } from '../store/plannerStore';
-import { registryWith } from '../testing/actions';
-import { installHistory } from './install';
+import { activateBoard, editBoardRecord, initialPlannerState, projectLoaded, selectSlot, structuralEdit, type PlannerState } from './plannerStore';
 import { recordUndoStep, undo, UNDO_LIMIT } from './undo';
 
 const photo = { dataUrl: 'data:image/png;base64,AAAA', cropX: 0, cropY: 0, scale: 1, subtitle: null };
@@ -42,7 +37,7 @@ describe('undo steps', () => {
   it('keeps ten of eleven edits; the eleventh undo changes nothing', () => {
     let state = loaded(newProject(normaliseBoard({ id: 'b1', slotIds: [null] })));
     for (let i = 0; i < 11; i++) state = structuralEdit(recordUndoStep(state), { kind: 'insert', at: 0 });
-    expect(state.history.undo).toHaveLength(UNDO_LIMIT);
+    expect(state.undo).toHaveLength(UNDO_LIMIT);
     expect(active(state).slotIds).toHaveLength(12);
     for (let i = 0; i < 10; i++) state = undo(state);
     expect(active(state).slotIds).toHaveLength(2);
@@ -63,7 +58,7 @@ describe('undo steps', () => {
     expect(board.storyMarkers[0]?.position).toBe(2);
     expect(new Set(lengths(board))).toEqual(new Set([3]));
     expect(back.unsaved).toBe(true);
-    expect(back.history.undo).toHaveLength(0);
+    expect(back.undo).toHaveLength(0);
   });
 
   it('restores the story questions, plants and knowledge items that the edit remapped', () => {
@@ -104,55 +99,12 @@ describe('undo steps', () => {
     state = { ...state, project: onlyFirst };
     const after = undo(state);
     expect(after.project).toBe(onlyFirst);
-    expect(after.history.undo).toHaveLength(0);
+    expect(after.undo).toHaveLength(0);
   });
 
   it('clears a selection that the undone edit no longer has', () => {
     let state = loaded(newProject(normaliseBoard({ id: 'b1', slotIds: [null, null], chapterTitles: ['T', null] })));
     state = selectSlot(structuralEdit(recordUndoStep(state), { kind: 'insert', at: 2 }), 2);
     expect(undo(state).selected).toBeNull();
-  });
-});
-
-describe('the undo key, as the history feature registers it', () => {
-  function page(html: string) {
-    document.body.innerHTML = html;
-    const initial = loaded(newProject(fixture()));
-    const store = createPlannerStore(editBoardRecord(recordUndoStep(initial), 'b1', (b) => ({ ...b, titles: ['Edited', 'Storm', 'End'] })));
-    const history = installHistory(store, { ports: { store: memoryStore(), files: memoryAppData() } });
-    const stopKeys = registryWith(history.actions, store.getState).listen();
-    const stop = (): void => {
-      stopKeys();
-      history.stop();
-    };
-    return { title: () => active(store.getState()).titles[0], stop };
-  }
-
-  it.each([
-    ['a text field', '<input id="t" type="text">', false],
-    ['a multi-line field', '<textarea id="t"></textarea>', false],
-    ['editable text', '<div contenteditable="true"><p id="t">x</p></div>', false],
-    ['a checkbox', '<input id="t" type="checkbox">', true],
-    ['a button', '<button id="t">b</button>', true],
-  ])('inside %s undoes the board: %s', (_, html, undone) => {
-    const { title, stop } = page(html);
-    const target = document.getElementById('t') as HTMLElement;
-    target.dispatchEvent(new KeyboardEvent('keydown', { key: 'z', ctrlKey: true, bubbles: true }));
-    expect(title()).toBe(undone ? 'Opening' : 'Edited');
-    stop();
-  });
-
-  it('ignores Ctrl+Shift+Z and plain Z', () => {
-    const { title, stop } = page('<div id="t"></div>');
-    const target = document.getElementById('t') as HTMLElement;
-    target.dispatchEvent(new KeyboardEvent('keydown', { key: 'Z', ctrlKey: true, shiftKey: true, bubbles: true }));
-    target.dispatchEvent(new KeyboardEvent('keydown', { key: 'z', bubbles: true }));
-    expect(title()).toBe('Edited');
-    stop();
-  });
-
-  it('treats only text-taking elements as text', () => {
-    expect(isTextEditingTarget(null)).toBe(false);
-    expect(isTextEditingTarget(document.body)).toBe(false);
   });
 });

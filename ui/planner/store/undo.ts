@@ -1,7 +1,8 @@
 /**
  * Undo: up to ten steps of the active board, for the run of the planner screen.
- * Pure updates of the planner state; the key that runs `undo` is an action of
- * the history feature, and steps are recorded by the one edit entry point
+ * Pure updates of the planner state, kept in the core store because the one
+ * edit entry point records them; the key that runs `undo` is an action of the
+ * history feature, and steps are recorded by the one edit entry point
  * (store/edit.ts), never by hand.
  *
  *   recordUndoStep(state: PlannerState): PlannerState
@@ -22,7 +23,7 @@
  */
 import { activeBoard, replaceBoard } from '../model/project';
 import { SLOT_LISTS, STACK_LISTS, type ArcRecord, type Board, type Project } from '../model/types';
-import { activateBoard, editProject, type PlannerState } from '../store/plannerStore';
+import { activateBoard, editProject, type PlannerState } from './plannerStore';
 
 export const UNDO_LIMIT = 10;
 
@@ -69,8 +70,7 @@ export function recordUndoStep(state: PlannerState): PlannerState {
     knowledgeItems: project.records.knowledgeItems,
     trackOrder: project.records.trackOrder,
   };
-  const undo = [...state.history.undo, step].slice(-UNDO_LIMIT);
-  return { ...state, history: { ...state.history, undo } };
+  return { ...state, undo: [...state.undo, step].slice(-UNDO_LIMIT) };
 }
 
 /** An undo step that brings back the whole project, for edits that reach beyond the active board's lists. */
@@ -78,20 +78,20 @@ export function recordProjectUndoStep(state: PlannerState): PlannerState {
   const project = state.project;
   const recorded = recordUndoStep(state);
   if (!project || recorded === state) return state;
-  const steps = recorded.history.undo;
+  const steps = recorded.undo;
   const last = steps[steps.length - 1] as UndoStep;
-  return { ...recorded, history: { ...recorded.history, undo: [...steps.slice(0, -1), { ...last, project }] } };
+  return { ...recorded, undo: [...steps.slice(0, -1), { ...last, project }] };
 }
 
 export function canUndo(state: PlannerState): boolean {
-  return state.project !== null && state.history.undo.length > 0;
+  return state.project !== null && state.undo.length > 0;
 }
 
 export function undo(state: PlannerState): PlannerState {
-  const steps = state.history.undo;
+  const steps = state.undo;
   const step = steps[steps.length - 1];
   if (!step || !state.project) return state;
-  const remaining = { ...state, history: { ...state.history, undo: steps.slice(0, -1) } };
+  const remaining = { ...state, undo: steps.slice(0, -1) };
   if (step.project) {
     const whole = step.project;
     return { ...editProject(remaining, () => whole), selected: null };
