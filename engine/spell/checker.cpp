@@ -87,7 +87,8 @@ Checker::Checker(AffixData affix) : affix_(std::move(affix)) {
   for (const auto& [flag, rule] : affix_.rules)
     if (flag < 128) ascii_rules_[flag] = &rule;
   for (const auto& rule : affix_.compound_rules)
-    for (const char32_t c : rule) compound_flags_.insert(c);
+    for (const auto& token : rule_tokens(rule))
+      if (!token.meta) compound_flags_.insert(token.flag);
 }
 
 Checker::Checker(std::string_view affix_text, std::string_view dictionary_text) : Checker(parse_affix(affix_text)) {
@@ -343,17 +344,38 @@ void Checker::record_compound(const Text& word, Flag flag) {
   }
 }
 
+// A compound rule's items: flags (one character each, or in parentheses, as long
+// and numeric flags must be written: "(1500)*(2000)?") and the quantifiers.
+std::vector<Checker::RuleToken> Checker::rule_tokens(const Text& rule) const {
+  std::vector<RuleToken> tokens;
+  for (std::size_t i = 0; i < rule.size(); ++i) {
+    const char32_t c = rule[i];
+    if (c == U'*' || c == U'?' || c == U'+') {
+      tokens.push_back({c, true});
+    } else if (c == U'(' && rule.find(U')', i + 1) != Text::npos) {
+      const std::size_t close = rule.find(U')', i + 1);
+      const Flags flags = parse_flags(std::u32string_view(rule).substr(i + 1, close - i - 1), affix_.flag_mode);
+      if (!flags.empty()) tokens.push_back({flags.front(), false});
+      i = close;
+    } else {
+      tokens.push_back({c, false});
+    }
+  }
+  return tokens;
+}
+
 void Checker::compile_compound_rules() {
   patterns_.clear();
   patterns_stale_ = false;
   for (const Text& rule : affix_.compound_rules) {
     Pattern pattern;
     bool valid = true;
-    for (const char32_t c : rule) {
-      const auto set = compound_set_of_flag_.find(c);
+    for (const auto& token : rule_tokens(rule)) {
+      const char32_t c = token.flag;
+      const auto set = token.meta ? compound_set_of_flag_.end() : compound_set_of_flag_.find(token.flag);
       if (set != compound_set_of_flag_.end()) {
         pattern.push_back({set->second, 0, 0});
-      } else if ((c == U'*' || c == U'?' || c == U'+') && !pattern.empty()) {
+      } else if (token.meta && !pattern.empty()) {
         if (pattern.back().quantifier != 0) {
           valid = false;  // a quantifier of a quantifier is not a pattern
           break;

@@ -76,6 +76,11 @@ class Checker {
     char quantifier = 0;  // 0, '*' or '?'
   };
   using Pattern = std::vector<PatternItem>;
+  struct RuleToken {
+    Flag flag;  // the flag, or the quantifier character when meta
+    bool meta;
+  };
+  std::vector<RuleToken> rule_tokens(const Text& rule) const;
 
   void add_word_flags(const Text& word, const Flags& flags);
   void apply_flags(const Text& word, std::span<const Flag> flags, const Derivation& from, int depth,
