@@ -114,10 +114,22 @@ void register_app_commands(bridge::CommandRegistry& registry, AppState& state, P
     return nullptr;
   });
 
-  registry.add_sync("link_open", {{"url", ArgType::String}}, [&platform](const Json& args) -> Json {
+  registry.add_sync("link_open", {{"url", ArgType::String}}, [&state, &platform](const Json& args) -> Json {
     const auto url = args["url"].get<std::string>();
     if (!security::is_external_link(url)) {
       throw CommandError("Only web, e-mail and telephone links can be opened: " + url);
+    }
+    // Script alone must not start the browser: each link answers one real click
+    // or key press, made just before.
+    switch (state.gestures.spend(security::Clock::now())) {
+      case security::GestureVerdict::Allowed:
+        break;
+      case security::GestureVerdict::NoGesture:
+        throw CommandError("The link " + url + " was not opened: links open only in answer to a click or a key press.");
+      case security::GestureVerdict::TooLongAgo:
+        throw CommandError("The link " + url +
+                           " was not opened: links open only in answer to a click or a key press, and the last one "
+                           "was too long ago.");
     }
     platform.links.open_link(url);
     return nullptr;

@@ -12,6 +12,7 @@
 #include "shell/platform/dialogs.h"
 #include "shell/platform/link_opener.h"
 #include "shell/platform/window_host.h"
+#include "shell/security/user_gesture.h"
 #include "shell/state/shell_state.h"
 #include "shell/window/close_guard.h"
 
@@ -39,6 +40,9 @@ struct AppState {
   bool asking_to_close = false;
   std::vector<std::string> opened_documents;  // file URLs, oldest first
   state::PlannerMenuState* planner_menu = nullptr;
+  // The user's clicks and key presses on the page, as the platform delivered them:
+  // link_open acts only on one of them.
+  security::UserGestures gestures;
 };
 
 // The commands every platform shares: app_info, app_first_paint,

@@ -70,10 +70,31 @@ TEST_F(AppCommands, OpensOnlyThePrintablePageAndOutsideLinks) {
   EXPECT_TRUE(call("open_file_with_default_app", {{"path", (state_.dirs.local_data / "run.desktop").string()}})->error);
   EXPECT_EQ(links_.files, std::vector<std::filesystem::path>{files::resolve_path(print)});
 
+  const auto click = [this] { state_.gestures.record_input(security::Clock::now()); };
+  click();
   EXPECT_FALSE(call("link_open", {{"url", "https://example.com/"}})->error);
-  EXPECT_TRUE(call("link_open", {{"url", "file:///etc/passwd"}})->error);
-  EXPECT_TRUE(call("link_open", {{"url", "app://main/planner"}})->error);
+  for (const char* url : {"file:///etc/passwd", "app://main/planner"}) {
+    click();
+    EXPECT_TRUE(call("link_open", {{"url", url}})->error) << url;
+  }
   EXPECT_EQ(links_.links, Calls{"https://example.com/"});
+}
+
+// A page's script could otherwise start the browser whenever it liked.
+TEST_F(AppCommands, LinksOpenOnlyInAnswerToARecentClickOrKeyPress) {
+  const auto refused = call("link_open", {{"url", "https://example.com/unasked"}});
+  EXPECT_EQ(refused->error.value_or(""),
+            "The link https://example.com/unasked was not opened: links open only in answer to a click or a key "
+            "press.");
+  state_.gestures.record_input(security::Clock::now() - security::kGestureWindow - std::chrono::seconds(1));
+  const auto stale = call("link_open", {{"url", "https://example.com/stale"}});
+  ASSERT_TRUE(stale->error);
+  EXPECT_NE(stale->error->find("too long ago"), std::string::npos) << *stale->error;
+
+  state_.gestures.record_input(security::Clock::now());
+  EXPECT_FALSE(call("link_open", {{"url", "https://example.com/clicked"}})->error);
+  EXPECT_TRUE(call("link_open", {{"url", "https://example.com/again"}})->error);  // one click, one link
+  EXPECT_EQ(links_.links, Calls{"https://example.com/clicked"});
 }
 
 TEST_F(AppCommands, WindowCommandsReachTheWindowAndWaitForIt) {

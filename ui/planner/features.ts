@@ -15,5 +15,6 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./collab/feature'),
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
+  () => import('./questions/feature'),
   () => import('./editor/spell/feature'),
 ];

@@ -99,6 +99,7 @@ void Application::create_main_window() {
   window_->on_destroyed = [this] { g_application_quit(G_APPLICATION(app_)); };
   window_->on_close_requested = [this] { app::request_close(state_, platform_); };
   window_->on_page_reset = [this] { state_.close_guard.page_reset(); };
+  window_->web_view().on_user_input = [this] { state_.gestures.record_input(security::Clock::now()); };
   // The page's process starts with the first load; starting it before the menu is
   // built lets the two overlap.
   window_->web_view().load(kFirstPage);

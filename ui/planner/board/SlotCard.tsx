@@ -1,6 +1,8 @@
 // One slot of the board. The scene card proper will replace CardBody; the tile
 // around it (number, actions, keyboard, hover) stays the board's.
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
+import { useStore } from '../../frame/store';
+import { cardParts } from './cardParts';
 import { CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { descriptorCache } from '../model/cards';
@@ -182,7 +184,10 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       {empty ? (
         <span className="bd-empty-hint">Empty cell</span>
       ) : (
-        <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
+        <>
+          <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
+          <SceneParts slot={slot} />
+        </>
       )}
       <div className="bd-slot-actions">
         <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
@@ -204,11 +209,31 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
   );
 });
 
-/** A stack entry drawn inline beside its slot card. */
-export const StackEntry = memo(function StackEntry({ card, title, status, density, descriptors }: { card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number }) {
+/** The parts other features draw in a scene card. */
+function SceneParts({ slot }: { slot: number }) {
+  const parts = useStore(cardParts);
   return (
-    <div className={`bd-slot bd-slot--stack bd-slot--${density}`}>
+    <>
+      {parts.map(({ id, Scene }) => (Scene ? <Scene key={id} slot={slot} /> : null))}
+    </>
+  );
+}
+
+function StackParts({ slot, stack }: { slot: number; stack: number }) {
+  const parts = useStore(cardParts);
+  return (
+    <>
+      {parts.map(({ id, Stack }) => (Stack ? <Stack key={id} slot={slot} stack={stack} /> : null))}
+    </>
+  );
+}
+
+/** A stack entry drawn inline beside its slot card. */
+export const StackEntry = memo(function StackEntry({ slot, stack, card, title, status, density, descriptors }: { slot: number; stack: number; card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number }) {
+  return (
+    <div className={`bd-slot bd-slot--stack bd-slot--${density}`} data-slot={slot} data-stack={stack}>
       <CardBody card={card} title={title} status={status} density={density} inStack descriptors={descriptors} />
+      <StackParts slot={slot} stack={stack} />
     </div>
   );
 });

@@ -125,7 +125,7 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
       cells.push(
         <div key={`s${view.slot}`} className="bd-stack" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
           {view.stackCards.map((card, j) => (
-            <StackEntry key={j} card={card} title={view.stackTitles?.[j] ?? null} status={view.stackStatuses?.[j] ?? null} density={entryDensity} descriptors={descriptors} />
+            <StackEntry key={j} slot={view.slot} stack={j} card={card} title={view.stackTitles?.[j] ?? null} status={view.stackStatuses?.[j] ?? null} density={entryDensity} descriptors={descriptors} />
           ))}
         </div>,
       );
