@@ -17,4 +17,5 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
   () => import('./questions/feature'),
+  () => import('./editor/spell/feature'),
 ];

@@ -94,6 +94,7 @@ describe('the native menu and the page', () => {
     const items = menuItems();
     expect(items.find((i) => i.id === 'file-save')).toEqual({ label: 'Save', id: 'file-save', event: 'host-file-save', accelerator: 'CmdOrCtrl+S' });
     expect(items.filter((i) => i.event === 'host-set-language')).toHaveLength(2);
+    expect(items.find((i) => i.event === 'host-spell-languages')?.label).toBe('More Languages…');
     expect(menuAccelerators().map((a) => a.accelerator)).toEqual(expect.arrayContaining(['CmdOrCtrl+D', 'CmdOrCtrl+Q', 'F11', 'CmdOrCtrl+Shift+S']));
   });
 
