@@ -4,6 +4,7 @@ import { site } from '../service/calls';
 import { appVersion } from './appVersion';
 import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
 import { ScrollIndicator, Splash, UpdatePrompt, WhatsNew } from './FrameExtras';
+import { markStartup } from './startupTimings';
 import { createStore, useStore } from './store';
 import { updateOffer, type UpdateOffer } from './update';
 import { createVisitCounter } from './visits';
@@ -55,14 +56,20 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
   const reported = useRef(false);
   const firstPaint = useRef(onFirstPaint);
 
-  useLayoutEffect(prepareDesktopDocument, []);
+  useLayoutEffect(() => {
+    prepareDesktopDocument();
+    markStartup('rendered');
+  }, []);
 
   useEffect(() => {
     if (reported.current) return;
     reported.current = true;
     // The frame after the next animation frame is the first one that contains
     // this render.
-    requestAnimationFrame(() => setTimeout(() => firstPaint.current?.(), 0));
+    requestAnimationFrame(() => {
+      markStartup('frame');
+      setTimeout(() => firstPaint.current?.(), 0);
+    });
   }, []);
 
   const offer = useStore(updateStore);
@@ -83,6 +90,7 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
 export function mountPage(container: Element, page: ReactNode, options: { onFirstPaint?: () => void } = {}): Root {
   // Before the first render, so the page never paints without its top padding
   // or in the wrong theme.
+  markStartup('mount');
   prepareDesktopDocument();
   interceptCloseOnEveryPage();
   startTheme();

@@ -16,6 +16,10 @@ import { runPhotoCache } from './store/photoCache';
 import { sessionStore, signInRedirect, startSession } from '../service/session';
 import { startWorkingCopy } from './store/workingCopySession';
 import './planner.css';
+import { markStartup } from '../frame/startupTimings';
+
+// Every module this page imports has run by now.
+markStartup('script');
 
 const container = document.getElementById('root');
 if (!container) throw new Error('The planner page has no #root element.');
