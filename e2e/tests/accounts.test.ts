@@ -41,7 +41,10 @@ beforeAll(async () => {
   if (await ensureSecretService()) backend = 'gnome-keyring';
   console.log(`credential store in this run: ${backend}`);
   app = await launchVorlith(home, [], { signIn: false });
-  // The keyring is the test bus's, shared with the files before: start without a token.
+  // The keyring is the test bus's, shared with the files before: start without a
+  // token, once the planner has sent the window to the sign-in page.
+  await untilPath((p) => p.startsWith('/login'));
+  await app.waitForText('main', 'Welcome back');
   await app.invoke('credential_delete', { key: 'auth-token' });
 }, 60_000);
 
