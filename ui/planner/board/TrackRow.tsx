@@ -124,8 +124,8 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
       const entryDensity = orphan ? 'compact' : density;
       cells.push(
         <div key={`s${view.slot}`} className="bd-stack" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
-          {view.stackCards.map((card, j) => (
-            <StackEntry key={j} card={card} title={view.stackTitles?.[j] ?? null} status={view.stackStatuses?.[j] ?? null} density={entryDensity} descriptors={descriptors} />
+          {(view.entries ?? []).map((entry, j) => (
+            <StackEntry key={j} slot={view.slot} j={j} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
           ))}
         </div>,
       );

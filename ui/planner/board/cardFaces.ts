@@ -179,8 +179,22 @@ export function cycledSwt(current: SlotSwt | null, row: 'speed' | 'weight' | 'te
  * The scene text as plain words, for a read-only preview. The markup is parsed
  * by an inert document (no scripts run, nothing loads), never put in the page.
  */
+const previews = new Map<string, string>();
+const PREVIEWS_KEPT = 2000;
+
 export function plainPreview(html: string | null | undefined, max = 100): string {
   if (!html) return '';
+  // A board draws the same texts again and again: each is parsed once.
+  const key = `${max}\u0000${html}`;
+  const known = previews.get(key);
+  if (known !== undefined) return known;
+  const made = parsePreview(html, max);
+  if (previews.size >= PREVIEWS_KEPT) previews.delete(previews.keys().next().value as string);
+  previews.set(key, made);
+  return made;
+}
+
+function parsePreview(html: string, max: number): string {
   let text: string;
   if (typeof DOMParser !== 'undefined') {
     const doc = new DOMParser().parseFromString(html, 'text/html');

@@ -5,7 +5,7 @@ import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boar
 import { remapFor, type StructuralEdit } from '../model/edits';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
-import type { Board, CardId, Project, SlotListKey } from '../model/types';
+import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
 import { activateBoard, type PlannerState } from '../store/plannerStore';
 import {
@@ -311,6 +311,9 @@ function panelFollows(state: PlannerState): PlannerState {
   return (activeBoard(state.project).slotStacks[i]?.length ?? 0) > 0 ? state : closeStackPanel(state);
 }
 
+/** "↖" / "↗" under an inline stack card: a blank card into the stack of slot `i` at `at`, tagged like Add to stack. */
+export const insertEntryCommand = (state: PlannerState, i: number, at: number): PlannerState => edit(state, (project, board) => addToStack(project, board.id, i, at));
+
 /** Removes stack entry `j` of slot `i`: one undo step. */
 export function removeEntryCommand(state: PlannerState, i: number, j: number): PlannerState {
   const next = edit(state, (project, board) => removeStackEntry(project, board.id, i, j));
@@ -353,6 +356,18 @@ export function addActZone(state: PlannerState, name: string): PlannerState {
   if (board.actZones.includes(name)) return state;
   return editProject(state, (project) => replaceBoard(project, { ...activeBoard(project), actZones: [...board.actZones, name] }));
 }
+
+/** "Note" on a card: a new yellow sticky note pinned to the card (position 0 the slot's card). */
+export function addPinnedNote(state: PlannerState, i: number, p: number, id: string, now: number): PlannerState {
+  if (!state.project) return state;
+  const note: StickyNote = { id, text: '', color: 'yellow', category: null, chars: [], done: false, createdAt: now, slotIndex: i, ...(p > 0 ? { stackPos: p - 1 } : {}) };
+  return editProject(state, (project) => {
+    const board = activeBoard(project);
+    return replaceBoard(project, { ...board, stickyNotes: [...(board.stickyNotes ?? []), note] });
+  });
+}
+
+/** A character tagged on a scene for the first time joins the project's cast through the scene itself. */
 
 // ---- go to slot ----
 

@@ -7,6 +7,7 @@ import { menuAction, type PlannerAction } from '../actions';
 import { CHAPTER_VIEW_KEY } from '../store/keys';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
+import { CARD_KEYS } from './cardKeys';
 import { DelayedWrites, type PendingWrite } from './delayedWrites';
 import type { EntryField } from './stackEntries';
 import { activeBoard } from '../model/project';
@@ -25,6 +26,8 @@ export interface BoardServices {
   newProject(): void;
   /** The card's edit buffers (title, text, synopsis): written 400 ms after the last key. */
   writes: DelayedWrites;
+  /** Runs another feature's action (the editor's open request). */
+  run(id: string, detail?: string): void;
   /** A change that may move scenes: what was typed on a card is written first. */
   change(update: (state: PlannerState) => PlannerState): void;
   /** The board's commands, for the page's action registry. */
@@ -34,7 +37,7 @@ export interface BoardServices {
 
 export interface BoardOptions {
   /** Runs another feature's action by id (New Project belongs to the files). */
-  run?: (id: string) => void;
+  run?: (id: string, detail?: string) => void;
   confirm?: (message: string, options: { title: string; okLabel: string; cancelLabel?: string }) => Promise<boolean>;
   storage?: Pick<Storage, 'getItem' | 'setItem'>;
   /** After Start fresh: the blank project belongs to no file, so Save asks where. */
@@ -118,6 +121,7 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
     },
     writes,
     change,
+    run: (id, detail) => options.run?.(id, detail),
     actions: [
       menuAction('host-add-track', () => change(cmd.addTrackCommand)),
       menuAction('host-add-beat-before', () => change((s) => cmd.addBeat(s, 'before'))),
@@ -133,6 +137,7 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
       menuAction('host-view-starter-beats', () => store.update(cmd.toggleStarterBeats)),
       menuAction('host-view-waveform', () => store.update(cmd.toggleWaveform)),
       menuAction('host-toggle-dark-mode', () => toggleTheme()),
+      { id: 'board-go-to-slot', keys: [CARD_KEYS.goToSlot], perform: () => change(cmd.openGoTo) },
     ],
     stop() {
       writes.flush();

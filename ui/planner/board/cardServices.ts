@@ -1,0 +1,115 @@
+// What a scene card asks of the board, handed down once through a context so
+// the cards' props stay the slot's values alone (a card redraws only when they
+// change). The lists a picker offers are read when the picker opens.
+import { createContext, useContext } from 'react';
+import { characterColour } from '../model/labels';
+import { newId } from '../model/ids';
+import { activeBoard } from '../model/project';
+import type { SlotListKey } from '../model/types';
+import type { PlannerStore } from '../store/plannerStore';
+import * as cmd from './commands';
+import type { DelayedWrites, SceneBinding } from './delayedWrites';
+import type { EntryField } from './stackEntries';
+
+export interface PickerLists {
+  characters: string[];
+  locations: string[];
+  acts: string[];
+  colourOf(name: string): string;
+}
+
+export interface CardServices {
+  writes: DelayedWrites;
+  scene(slot: number, position: number): SceneBinding;
+  setField(slot: number, position: number, field: EntryField, value: unknown): void;
+  setSlotField(slot: number, key: SlotListKey, value: unknown): void;
+  setExcluded(slot: number, entry: number, excluded: boolean, withMode: boolean): void;
+  addAct(name: string): void;
+  addNote(slot: number, position: number): void;
+  openStackPanel(slot: number): void;
+  /** Hands the manuscript editor the open request for a card's text. */
+  openEditor(slot: number, position: number): void;
+  openQuestions(slot: number): void;
+  openCardDetail(card: number): void;
+  lists(): PickerLists;
+  /** A character's colour (cheap: read on every chip). */
+  colourOf(name: string): string;
+}
+
+const BEAT_ID = /data-beat-id\s*=\s*["']([^"']+)["']/i;
+
+/** The editor's open request for one card: the beat id when the text carries one, and the card's place. */
+export function editorRequest(boardId: string, text: string | null, slot: number, position: number): string {
+  const beatId = BEAT_ID.exec(text ?? '')?.[1] ?? null;
+  return JSON.stringify({ boardId, beatId, slot, stack: position === 0 ? null : position - 1 });
+}
+
+export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (id: string, detail?: string) => void): CardServices {
+  const board = () => {
+    const p = store.getState().project;
+    return p ? activeBoard(p) : null;
+  };
+  return {
+    writes,
+    scene(slot, position) {
+      const b = board();
+      const card = b ? (position === 0 ? (b.slotIds[slot] ?? null) : (b.slotStacks[slot]?.[position - 1] ?? null)) : null;
+      return { boardId: b?.id ?? '', slot, position, card };
+    },
+    setField: (slot, position, field, value) => {
+      writes.flush();
+      store.update((s) => cmd.setEntryField(s, slot, position, field, value));
+    },
+    setSlotField: (slot, key, value) => {
+      writes.flush();
+      store.update((s) => cmd.setSlotField(s, slot, key, value));
+    },
+    setExcluded: (slot, entry, excluded, withMode) => store.update((s) => cmd.setEntryExcluded(s, slot, entry, excluded, withMode)),
+    addAct: (name) => store.update((s) => cmd.addActZone(s, name)),
+    addNote: (slot, position) => {
+      store.update((s) => cmd.addPinnedNote(s, slot, position, newId('sticky'), Date.now()));
+      run('notes-open');
+    },
+    openStackPanel: (slot) => {
+      writes.flush();
+      store.update((s) => cmd.openStackPanel(s, slot));
+    },
+    openEditor: (slot, position) => {
+      writes.flush();
+      const b = board();
+      if (!b) return;
+      const text = position === 0 ? (b.notes[slot] ?? null) : (b.stackNotes?.[slot]?.[position - 1] ?? null);
+      run('editor-open', editorRequest(b.id, text, slot, position));
+    },
+    openQuestions: (slot) => run('questions-open', JSON.stringify({ slot })),
+    openCardDetail: (card) => run('card-detail-open', String(card)),
+    colourOf: (name) => characterColour(name, store.getState().project?.records.charColors ?? {}),
+    lists() {
+      const state = store.getState();
+      const b = board();
+      const records = state.project?.records;
+      const chars = new Set<string>(records?.extraChars ?? []);
+      const locations = new Set<string>(records?.extraLocations ?? []);
+      for (const p of state.project?.planners ?? []) {
+        for (const list of p.sceneChars ?? []) for (const c of list ?? []) chars.add(c);
+        for (const outer of p.stackChars ?? []) for (const list of outer ?? []) for (const c of list ?? []) chars.add(c);
+        for (const l of p.slotLocations ?? []) if (l) locations.add(l);
+      }
+      const colours = records?.charColors ?? {};
+      return {
+        characters: [...chars].sort((a, b) => a.localeCompare(b)),
+        locations: [...locations].sort((a, b) => a.localeCompare(b)),
+        acts: b && b.actZones.length > 0 ? [...b.actZones] : ['Act 1', 'Act 2', 'Act 3'],
+        colourOf: (name) => characterColour(name, colours),
+      };
+    },
+  };
+}
+
+export const CardServicesContext = createContext<CardServices | null>(null);
+
+export function useCardServices(): CardServices {
+  const s = useContext(CardServicesContext);
+  if (!s) throw new Error('a scene card is drawn outside the board');
+  return s;
+}
