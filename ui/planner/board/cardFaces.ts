@@ -198,6 +198,7 @@ function parsePreview(html: string, max: number): string {
   let text: string;
   if (typeof DOMParser !== 'undefined') {
     const doc = new DOMParser().parseFromString(html, 'text/html');
+    for (const el of Array.from(doc.querySelectorAll('script, style, template, noscript'))) el.remove();
     // Block ends become spaces so paragraphs do not run into each other.
     for (const el of Array.from(doc.body.querySelectorAll('p, div, br, li, h1, h2, h3, h4, h5, h6'))) el.append(' ');
     text = doc.body.textContent ?? '';
