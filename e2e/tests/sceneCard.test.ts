@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { By, type WebElement } from 'selenium-webdriver';
+import { By } from 'selenium-webdriver';
 import { eventually, TempHome, type RunningApp } from '../support/vorlith';
 import { appForSuite } from '../support/suite';
 
@@ -35,7 +35,8 @@ function expectEntriesAligned(board: StoredBoard): void {
 
 const titlesOf = (b: StoredBoard): unknown => (b['stackTitles'] as (unknown[] | null)[] | null)?.[0] ?? null;
 
-async function typeInto(app: RunningApp, field: WebElement, text: string): Promise<void> {
+async function typeInto(app: RunningApp, css: string, text: string): Promise<void> {
+  const field = await app.find(css);
   await field.click();
   await field.clear();
   await field.sendKeys(text);
@@ -50,6 +51,9 @@ describe('the scene card and the stack panel in the real window', () => {
     await app.find('#planner-root[data-features="ready"]');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
     await app.find('[data-testid="board"]');
+    // Starter Beats places a blank card into the first empty slot.
+    await (await app.find('.bd-starter-card[data-card="-1"]')).click();
+    await savedWhen(app, (b) => b.slotIds[0] === -1);
     const first = await app.find('#scene-card-0');
     // The focused card is where the menu's Add to Stack goes when the pointer is elsewhere.
     await app.driver.executeScript('arguments[0].focus(); arguments[0].click()', first);
@@ -63,14 +67,14 @@ describe('the scene card and the stack panel in the real window', () => {
     expect(await panel.findElements(By.css('.sp-column'))).toHaveLength(2);
 
     // Add: "Duplicate card" on the entry makes a second entry after it.
-    const titles = async () => panel.findElements(By.css('.sp-column input[aria-label="Title"]'));
-    await typeInto(app, (await titles())[1]!, 'Alpha');
+    const title = (column: number) => `[data-testid="stack-panel"] .sp-column[data-column="${column}"] input[aria-label="Title"]`;
+    await typeInto(app, title(1), 'Alpha');
     await savedWhen(app, (b) => JSON.stringify(titlesOf(b)) === '["Alpha"]');
     await (await panel.findElements(By.css('.sp-column[data-column="1"] button[aria-label="Duplicate card"]')))[0]!.click();
     let board = await savedWhen(app, (b) => (b.slotStacks[0]?.length ?? 0) === 2);
     expect(titlesOf(board)).toEqual(['Alpha', 'Alpha (copy)']);
     expectEntriesAligned(board);
-    await typeInto(app, (await titles())[2]!, 'Beta');
+    await typeInto(app, title(2), 'Beta');
     await savedWhen(app, (b) => JSON.stringify(titlesOf(b)) === '["Alpha","Beta"]');
 
     // Reorder: "Move right" on the first entry, and the keyboard on the moved column.

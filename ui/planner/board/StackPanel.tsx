@@ -2,7 +2,7 @@
 // per card. Columns reorder by dragging one onto another or with the arrow
 // buttons (and Alt+Left/Right on a column); every change is one undo step and
 // shows on the board at once, since the panel reads the slot on every change.
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon } from '../../frame/icons';
 import { FOCUSABLE, useDialogFocus } from '../../frame/dialogFocus';
 import { useStoreSelector } from '../../frame/store';
@@ -89,6 +89,17 @@ function Strip({ columns }: { columns: Column[] }) {
       <polyline points={tension.join(' ')} fill="none" stroke="#ef4444" strokeWidth="2" />
     </svg>
   );
+}
+
+/** A column's title: follows the board until typed in, written when the field is left. */
+function PanelTitle({ value, onCommit }: { value: string | null; onCommit(title: string | null): void }) {
+  const [text, setText] = useState(value ?? '');
+  useEffect(() => setText(value ?? ''), [value]);
+  const commit = (): void => {
+    const t = oneLine(text);
+    if (t !== (value ?? '')) onCommit(t === '' ? null : t);
+  };
+  return <input className="sc-title" aria-label="Title" placeholder="beat title…" value={text} onChange={(e) => setText(oneLine(e.target.value))} onBlur={commit} onKeyDown={(e) => e.key === 'Enter' && (e.target as HTMLInputElement).blur()} />;
 }
 
 function PurposeDialog({ purpose, onSave, onClose }: { purpose: ScenePurpose | null; onSave(p: ScenePurpose): void; onClose(): void }) {
@@ -255,10 +266,7 @@ function Panel({ store, services, slot, board }: { store: PlannerStore; services
                       </button>
                     )}
                   </div>
-                  <input className="sc-title" aria-label="Title" placeholder="beat title…" defaultValue={c.title ?? ''} key={`t${c.title ?? ''}`} onBlur={(e) => {
-                    const t = oneLine(e.target.value);
-                    if (t !== (c.title ?? '')) field(p, 'title', t === '' ? null : t);
-                  }} onKeyDown={(e) => e.key === 'Enter' && (e.target as HTMLInputElement).blur()} />
+                  <PanelTitle value={c.title} onCommit={(t) => field(p, 'title', t)} />
                   <div className="sc-text sc-text--preview">
                     <p className={c.text ? '' : 'sc-placeholder'}>{plainPreview(c.text, 280) || 'stack notes…'}</p>
                     <button type="button" className="sc-expand" title="Open in beat writer" aria-label="Open in beat writer" onClick={() => services.run('editor-open', JSON.stringify({ boardId: board.id, slot, stack: p === 0 ? null : p - 1, beatId: /data-beat-id\s*=\s*["']([^"']+)/.exec(c.text ?? '')?.[1] ?? null }))}>
