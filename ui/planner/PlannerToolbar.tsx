@@ -2,7 +2,7 @@
 // order, and a round button for each panel that asks for one. Nothing is drawn
 // for a feature that is not there.
 import type { PlannerActions } from './actions';
-import type { Contribution } from './feature';
+import type { Contribution, Panel } from './feature';
 import { useStoreSelector } from '../frame/store';
 import type { PlannerState, PlannerStore } from './store/plannerStore';
 
@@ -21,21 +21,32 @@ export function PlannerToolbar({ store, actions, contributions }: { store: Plann
       ))}
       {buttons.length > 0 && (
         <div className="bd-panels">
-          {buttons.map(({ id, label, title, Icon, action }) => (
-            <button
-              key={id}
-              type="button"
-              className={`bd-round${hasProject ? '' : ' is-dimmed'}`}
-              aria-disabled={!hasProject}
-              title={hasProject ? title : NO_PROJECT}
-              aria-label={`${label}: ${hasProject ? title : NO_PROJECT}`}
-              onClick={() => hasProject && void actions.run(action)}
-            >
-              <Icon />
-            </button>
+          {buttons.map((button) => (
+            <PanelButton key={button.id} button={button} hasProject={hasProject} actions={actions} />
           ))}
         </div>
       )}
     </div>
+  );
+}
+
+const closedPanel = (): boolean => false;
+
+function PanelButton({ button, hasProject, actions }: { button: NonNullable<Panel['button']>; hasProject: boolean; actions: PlannerActions }) {
+  const { label, Icon, action } = button;
+  const open = (button.useOpen ?? closedPanel)();
+  const title = open && button.openTitle ? button.openTitle : button.title;
+  return (
+    <button
+      type="button"
+      className={`bd-round${hasProject ? '' : ' is-dimmed'}${open ? ' is-on' : ''}`}
+      aria-disabled={!hasProject}
+      aria-pressed={button.useOpen ? open : undefined}
+      title={hasProject ? title : NO_PROJECT}
+      aria-label={`${label}: ${hasProject ? title : NO_PROJECT}`}
+      onClick={() => hasProject && void actions.run(action)}
+    >
+      <Icon />
+    </button>
   );
 }

@@ -36,7 +36,15 @@ export interface ToolbarItem {
 export interface Panel {
   id: string;
   View: ComponentType;
-  button?: { label: string; title: string; Icon: ComponentType; action: string };
+  button?: {
+    label: string;
+    title: string;
+    Icon: ComponentType;
+    action: string;
+    /** Whether the panel is open now (a hook): the button then reads `openTitle` and shows as pressed. */
+    useOpen?: () => boolean;
+    openTitle?: string;
+  };
 }
 
 export interface Contribution {

@@ -14,4 +14,6 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./import/feature'),
   () => import('./collab/feature'),
   () => import('./shortcuts/feature'),
+  () => import('./analysis/feature'),
+  () => import('./questions/feature'),
 ];

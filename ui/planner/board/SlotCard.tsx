@@ -1,6 +1,8 @@
 // One slot of the board: the tile (number, header controls, keyboard, hover)
 // around the scene card's face, or the empty cell; and the inline stack cards.
 import { memo, useMemo, type KeyboardEvent, type MouseEvent } from 'react';
+import { useStore } from '../../frame/store';
+import { cardParts } from './cardParts';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { CARD_KEYS } from './cardKeys';
@@ -263,6 +265,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
           stackControls={<StackIndicators stackSize={stackSize} expanded={expanded} orphan={orphan} onView={() => actions.openStackPanel(slot)} onToggle={() => actions.toggleStack(slot)} />}
         />
       )}
+      {!empty && <SceneParts slot={slot} />}
       {research && (
         <div className="sc-research">
           Not in Manuscript
@@ -305,6 +308,8 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
       <div
         className={`bd-slot bd-slot--stack bd-slot--${density} sc-card ${look.className}${v.mode === 'research' ? ' is-research' : ''}`}
         style={look.style}
+        data-slot={slot}
+        data-stack={j}
         role="group"
         aria-label={`${label}, card ${j + 2}: ${entry.title ?? 'untitled'}`}
         onClick={(e) => {
@@ -314,6 +319,7 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
       >
         {chapter && <div className="sc-chapter-strip" title={`Chapter: ${chapter}`}>{chapter}</div>}
         <CardFace v={v} density={density} orphan={false} header={<CardHeader v={v} label={`${label}.${j + 2}`} status={entry.status} density={density} orphan={false} canMoveToBoard={false} entry />} />
+        <StackParts slot={slot} stack={j} />
         {v.mode === 'research' ? (
           <div className="sc-research">
             Not in Manuscript
@@ -331,6 +337,17 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
     </div>
   );
 });
+
+/** The parts other features draw in a scene card (the story questions of the scene). */
+function SceneParts({ slot }: { slot: number }) {
+  const parts = useStore(cardParts);
+  return <>{parts.map(({ id, Scene }) => (Scene ? <Scene key={id} slot={slot} /> : null))}</>;
+}
+
+function StackParts({ slot, stack }: { slot: number; stack: number }) {
+  const parts = useStore(cardParts);
+  return <>{parts.map(({ id, Stack }) => (Stack ? <Stack key={id} slot={slot} stack={stack} /> : null))}</>;
+}
 
 const STATUS_ORDER = [null, 'draft', 'progress', 'done', 'revising'] as const;
 function nextEntryStatus(s: EntryView['status']): EntryView['status'] {

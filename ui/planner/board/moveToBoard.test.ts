@@ -62,6 +62,13 @@ function fixture(): Project {
 }
 
 describe('moving a scene to another board', () => {
+  it('drops the source arc only when the moved slot was all it named', () => {
+    const p = fixture();
+    const only = { ...p, records: { ...p.records, storyQuestions: [{ id: 'sq-only', raisedAt: 1, answeredAt: 1, stages: [1], stackIdx: null }] } };
+    const next = moveSlotToBoard(only, 'src', 1, 'dst', 1000, () => 0.25);
+    expect(next.records.storyQuestions.map((q) => [q.id, q['raisedAt'], q['answeredAt'], q['stages']])).toEqual([['sq-1000-9', 2, 2, [2]]]);
+  });
+
   it('lands the scene with its stack in the target lane, leaves chapter and act behind, and re-indexes what pointed at it', () => {
     const p = fixture();
     const next = moveSlotToBoard(p, 'src', 1, 'dst', 1000, () => 0.25);
@@ -84,14 +91,21 @@ describe('moving a scene to another board', () => {
     expect(src.slotIds).toEqual([-1, null, -1]);
     expect(src.titles).toEqual(['Before', null, 'After']);
     expect(src.slotStacks[1]).toBeNull();
-    // Questions and plants that named the slot start again on the target, pointing at the new place.
+    // Questions and plants that named the slot start again on the target, pointing at the new place;
+    // on the source each arc stays whole but for its reference to the moved slot.
     const questions = next.records.storyQuestions;
-    expect(questions.map((q) => q.id)).toEqual(['sq-away', 'sq-1000-9', 'sq-1000-9']);
-    expect(questions.slice(1).map((q) => [q['raisedAt'], q['stages'], q['plannerIds']])).toEqual([
-      [2, [], ['dst']],
-      [null, [2], ['dst']],
+    expect(questions.map((q) => q.id)).toEqual(['sq-raised', 'sq-staged', 'sq-away', 'sq-1000-9', 'sq-1000-9']);
+    expect(questions.map((q) => [q['raisedAt'], q['answeredAt'], q['stages'], q['plannerIds']])).toEqual([
+      [null, 2, [], undefined],
+      [0, null, [], undefined],
+      [1, null, [], ['dst']],
+      [2, null, [], ['dst']],
+      [null, null, [2], ['dst']],
     ]);
-    expect(next.records.plantPayoffs.map((q) => [q['plantedAt'], q['payoffAt'], q['plannerIds']])).toEqual([[null, 2, ['dst']]]);
+    expect(next.records.plantPayoffs.map((q) => [q['plantedAt'], q['payoffAt'], q['plannerIds']])).toEqual([
+      [0, null, undefined],
+      [null, 2, ['dst']],
+    ]);
     // Knowledge shown on every board stays with the source's slots: the insert on the target does not shift it.
     expect(next.records.knowledgeItems).toEqual(p.records.knowledgeItems);
   });

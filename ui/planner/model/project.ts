@@ -106,7 +106,8 @@ const MOVED_ARC_KINDS: [ArcKind, 'storyQuestion' | 'plant'][] = [
 /**
  * Moves slot `index` of board `fromId` to board `toId`: its values (but its
  * chapter and act tags) land at the end of the target's "Orphan Scenes" lane, its pinned notes are copied, the
- * story questions and plants that pointed at it are re-created on the target,
+ * story questions and plants that pointed at it are re-created on the target
+ * (the source keeps each arc whole unless the moved slot was all it named),
  * and the source slot is cleared.
  */
 export function moveSlotToBoard(
@@ -163,6 +164,9 @@ export function moveSlotToBoard(
         continue;
       }
       created.push(recreateOnTarget(record, refs, index, at, toId, newId(idKind, now, random)));
+      // The arc stays whole on the source (the clear below drops only its
+      // references to the moved slot); it goes only when that slot was all it named.
+      if (!onlyPointsAt(record, refs, index)) keep.push(record);
     }
     if (created.length > 0) records = { ...records, [kind]: [...keep, ...created] };
   }
@@ -177,6 +181,11 @@ function pointsAt(record: ArcRecord, refs: RecordRefs, index: number): boolean {
     refs.scenes.some((key) => record[key] === index) ||
     refs.sceneLists.some((key) => Array.isArray(record[key]) && (record[key] as unknown[]).includes(index))
   );
+}
+
+function onlyPointsAt(record: ArcRecord, refs: RecordRefs, index: number): boolean {
+  const named = [...refs.scenes.map((key) => record[key]), ...refs.sceneLists.flatMap((key) => (Array.isArray(record[key]) ? (record[key] as unknown[]) : []))];
+  return named.every((r) => r === index || r === null || r === undefined);
 }
 
 /** A copy that keeps only the references to the moved slot, pointing at its new place. */

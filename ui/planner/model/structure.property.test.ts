@@ -4,7 +4,9 @@
 import { describe, expect, it } from 'vitest';
 import { normaliseBoard } from './board';
 import type { StructuralEdit } from './edits';
-import { applyEdit, newProject } from './project';
+import { applyEdit, newProject, replaceBoard } from './project';
+import { buildStep } from '../arcs/elements';
+import { STORY_QUESTION } from '../arcs/kinds';
 import { SLOT_LISTS, STACK_LISTS, type ArcRecord, type Board, type Project } from './types';
 
 function prng(seed: number): () => number {
@@ -67,7 +69,8 @@ function randomWorld(random: () => number): World {
       stages: Array.from({ length: pick(4) }, () => pick(n)).filter((v, i, a) => a.indexOf(v) === i),
       stackIdx: onStack,
       ...(Object.keys(notes).length > 0 ? { arcNotes: notes } : {}),
-      ...(random() < 0.2 ? { plannerIds: ['elsewhere'] } : {}),
+      // Some belong to another board: shown here only through a character named like a scene, never remapped.
+      ...(random() < 0.2 ? { plannerIds: ['elsewhere'], ...(random() < 0.5 && titles[0] ? { charNames: [titles[0]] } : {}) } : {}),
     };
   };
   const p = newProject(board);
@@ -170,9 +173,27 @@ describe('structural edits keep the board aligned and every reference on its sce
     for (let step = 0; step < 60; step++) {
       const before = world;
       const board = before.project.planners[0] as Board;
-      const edit = randomEdit(board, random);
-      const result = applyEdit(before.project, 'b1', edit, before.selected);
-      world = { project: result.project, selected: result.selected };
+      const questions = before.project.records.storyQuestions.filter((r) => !r['plannerIds']);
+      let edit: StructuralEdit | { kind: 'placeholder step'; id: string };
+      if (questions.length > 0 && random() < 0.15) {
+        // "+ scene" on a question: a new scene in the orphan lane (maybe inserted), linked as a step.
+        const id = (questions[Math.floor(random() * questions.length)] as ArcRecord).id;
+        edit = { kind: 'placeholder step', id };
+        const built = buildStep(before.project, 'b1', STORY_QUESTION, id, 'step') as Project;
+        const steps = built.records.storyQuestions.find((r) => r.id === id)?.['stages'] as number[];
+        const made = steps[steps.length - 1] as number;
+        const b = built.planners[0] as Board;
+        // Scenes are followed by unique titles.
+        const titles = b.titles.slice();
+        titles[made] = `p${step}`;
+        const project = replaceBoard(built, { ...b, titles });
+        const moved = before.selected === null ? null : made <= before.selected && b.slotIds.length > board.slotIds.length ? before.selected + 1 : before.selected;
+        world = { project, selected: moved };
+      } else {
+        edit = randomEdit(board, random);
+        const result = applyEdit(before.project, 'b1', edit, before.selected);
+        world = { project: result.project, selected: result.selected };
+      }
       const after = world.project.planners[0] as Board;
       const context = `seed ${seed} step ${step}: ${JSON.stringify(edit)}`;
       expectAligned(after);

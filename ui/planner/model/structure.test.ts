@@ -180,7 +180,9 @@ describe('moving a slot to another board', () => {
     expect(dst.stickyNotes).toEqual([expect.objectContaining({ id: 'sn-1000-i', slotIndex: 2, text: 'hi' })]);
     expect(src.slotIds).toEqual([null, 12]);
     expect(src.titles).toEqual([null, 'Escape']);
+    // The source keeps the arc whole but for the moved slot; the copy on the target names only that slot.
     expect(next.records.storyQuestions).toEqual([
+      { id: 'sq-1', raisedAt: null, answeredAt: 1, stages: [1], stackIdx: null, arcNotes: { '1': 'm' } },
       { id: 'sq-1000-i', raisedAt: 2, answeredAt: null, stages: [2], stackIdx: null, plannerIds: ['dst'], arcNotes: { '2': 'n' } },
     ]);
     expect(next.records.plantPayoffs).toEqual(p.records.plantPayoffs);

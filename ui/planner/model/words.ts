@@ -8,14 +8,36 @@ export function isHtml(text: string): boolean {
 
 // Tags that end a block separate words; inline tags (bold, a span) do not, so
 // "wo<b>rd</b>" stays one word while "<p>one</p><p>two</p>" is two.
-const BLOCK_TAG = /<\/?(?:p|div|h[1-6]|li|ul|ol|br|hr|blockquote|pre|tr|td|th|table|section|article|header|footer)\b[^>]*>/gi;
+export const BLOCK_TAGS = [
+  'p', 'div', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'li', 'ul', 'ol', 'br', 'hr', 'blockquote', 'pre',
+  'tr', 'td', 'th', 'table', 'section', 'article', 'header', 'footer',
+] as const;
+const BLOCK_TAG = new RegExp(`<\\/?(?:${BLOCK_TAGS.join('|')})\\b[^>]*>`, 'gi');
 const ANY_TAG = /<[^>]*>/g;
 const SPACE_ENTITY = /&(?:nbsp|#160|#xa0);/gi;
 
+/** The words of a scene text without its markup: block tags become spaces, inline tags vanish. */
+export function plainText(text: string): string {
+  return isHtml(text) ? text.replace(BLOCK_TAG, ' ').replace(ANY_TAG, '').replace(SPACE_ENTITY, ' ') : text;
+}
+
+/** The white space of `\s`: what separates words. */
+function isSpace(c: number): boolean {
+  if (c <= 32) return c === 32 || (c >= 9 && c <= 13);
+  if (c < 160) return false;
+  return c === 160 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) || c === 0x2028 || c === 0x2029 || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff;
+}
+
+/** The number of runs of non-space characters: the pieces of a split on white space, counted without making them. */
 function countUncached(text: string): number {
-  const plain = isHtml(text) ? text.replace(BLOCK_TAG, ' ').replace(ANY_TAG, '').replace(SPACE_ENTITY, ' ') : text;
+  const plain = plainText(text);
   let count = 0;
-  for (const piece of plain.split(/\s+/)) if (piece !== '') count++;
+  let inWord = false;
+  for (let i = 0; i < plain.length; i++) {
+    const space = isSpace(plain.charCodeAt(i));
+    if (!space && !inWord) count++;
+    inWord = !space;
+  }
   return count;
 }
 

@@ -1,0 +1,94 @@
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { By, Key } from 'selenium-webdriver';
+import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
+import { appForSuite } from '../support/suite';
+import { eventually, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
+
+const words = (n: number) => Array.from({ length: n }, () => 'plain').join(' ');
+// Three scenes of 40, 40 and 30 words; each speaks to sight, the second also to sound.
+const board = {
+  id: 'an-main',
+  name: 'The Lamp Room',
+  slotIds: [-1, -1, -1],
+  titles: ['Harbour', 'Letter', 'Storm'],
+  notes: [`<p>${words(37)} red light glow</p>`, `<p>${words(36)} bright rain thunder see</p>`, `${words(28)} the dark`],
+  slotSwt: [{ s: 'Acceleration', w: 'High', t: 5 }, { s: 'Static', w: 'Medium', t: 3 }, { s: 'Deceleration', w: 'Low', t: 1 }],
+  actMarkers: [1, 2],
+};
+const project = { version: 1, activeId: 'an-main', planners: [board] };
+
+const text = (app: RunningApp, css: string) =>
+  app.driver.executeScript<string>('const e = document.querySelector(arguments[0]); return e ? e.textContent : "";', css);
+const count = (app: RunningApp, css: string) => app.driver.executeScript<number>('return document.querySelectorAll(arguments[0]).length', css);
+const click = async (app: RunningApp, css: string) => (await app.find(css)).click();
+const buttonByText = (app: RunningApp, scope: string, label: string) =>
+  app.driver.findElement(By.xpath(`//*[@data-testid="${scope}"]//button[normalize-space(.)="${label}"]`));
+const shoot = async (app: RunningApp, name: string) => {
+  const dir = process.env.VORLITH_SHOTS;
+  if (dir) writeFileSync(join(dir, `${name}.png`), await app.driver.takeScreenshot(), 'base64');
+};
+
+describe('text analysis in the real window', () => {
+  const home = new TempHome();
+  const app = appForSuite(home);
+  const file = join(home.path, 'Lamp Room.vlpf');
+
+  it('counts the words of the open project in the Word Count panel and draws them on the waveform; a change of a scene’s text reaches both', async () => {
+    writeFileSync(file, JSON.stringify(project));
+    await app.find('[data-testid="no-project"]');
+    expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
+    pressInMain('ctrl+o');
+    chooseInFileDialog('Open Project', file, true);
+    // The machine may be busy: the open is given time, and must happen.
+    expect(await eventually(() => pageTitle(app), (t) => t === 'Lamp Room.vlpf — Vorlith', 45_000)).toBe('Lamp Room.vlpf — Vorlith');
+    expect(await eventually(() => text(app, '[data-testid="board"]'), (t) => t.includes('Storm'), 30_000)).toContain('Storm');
+    // The panel opens from its toolbar button.
+    await click(app, '[aria-label^="Word Count:"]');
+    await app.waitForText('[data-testid="wc-total"]', '110');
+    expect(await text(app, '.an-figure-row')).toContain('3 scenes');
+
+    // A preset sets the target; a scene's own target is typed into its field.
+    // Numbers are grouped as the page's locale groups them.
+    const grouped = (n: number) => app.driver.executeScript<string>('return arguments[0].toLocaleString()', n);
+    await (await buttonByText(app, 'word-count', `Short ${await grouped(7500)}`)).click();
+    await app.waitForText('[data-testid="wc-progress"]', `1% · 110 / ${await grouped(7500)} written · ${await grouped(7390)} to go`);
+    const target = await app.find('input[aria-label="Target word count of scene 1"]');
+    await target.sendKeys('800', Key.ENTER);
+    await app.waitForText('.an-figure', '/ 800');
+
+    // The waveform under the board, from the toolbar's toggle; the sight chip draws a line through all three scenes.
+    await click(app, 'button[aria-label="Expand waveform"]');
+    await app.find('[data-testid="waveform"]');
+    expect(await count(app, '.an-line-speed')).toBe(1);
+    await (await buttonByText(app, 'waveform', 'Sight')).click();
+    expect(await eventually(() => count(app, '.an-dot-sight'), (n) => n === 3)).toBe(3);
+    // Only the second scene speaks to sound: the others sit at the bottom of the sound line.
+    await (await buttonByText(app, 'waveform', 'Sound')).click();
+    expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
+    await shoot(app, 'analysis-light');
+
+    // Removing the second scene's card takes its text with it: the total and the sound line follow.
+    await app.driver.executeScript('document.querySelector("#scene-card-1 [aria-label=\\"Delete from track\\"]").click()');
+    await app.waitForText('[data-testid="wc-total"]', '70');
+    // No scene speaks to sound any more: no sound line at all.
+    expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 0)).toBe(0);
+    expect(await eventually(() => count(app, '.an-dot-sight'), (n) => n === 2)).toBe(2);
+    // Undo brings the text back, and the figures with it.
+    await app.driver.executeScript('document.activeElement?.blur()');
+    pressInMain('ctrl+z');
+    await app.waitForText('[data-testid="wc-total"]', '110');
+    expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
+
+    // The heat-map takes the waves' place; the menu's command closes the panel.
+    await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
+    await app.find('[data-testid="heatmap"]');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-toggle-dark-mode"))');
+    await shoot(app, 'analysis-dark-heatmap');
+    await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
+    await shoot(app, 'analysis-dark');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-view-wc"))');
+    expect(await eventually(() => count(app, '[data-testid="word-count"]'), (n) => n === 0)).toBe(0);
+  });
+});

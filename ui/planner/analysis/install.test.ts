@@ -1,0 +1,69 @@
+import { describe, expect, it } from 'vitest';
+import { normaliseBoard } from '../model/board';
+import { newProject } from '../model/project';
+import { editBoard } from '../store/edit';
+import { createPlannerStore, initialPlannerState, projectLoaded } from '../store/plannerStore';
+import { analysisView, setAllSenses, toggleHeatmap, toggleSense, toggleWave, initialAnalysisView, setTicked, tickedOf, toggleTicked } from './analysisState';
+import { setView } from '../board/viewState';
+import { installAnalysis } from './install';
+
+function setUp() {
+  const board = normaliseBoard({ id: 'b1', slotIds: [-1, -1], notes: ['one two', null] });
+  const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(board)));
+  const queued: (() => void)[] = [];
+  const services = installAnalysis(store, { later: (task) => (queued.push(task), () => queued.splice(queued.indexOf(task), 1)) });
+  const run = (id: string) => services.actions.find((a) => a.id === id)?.perform({} as never, undefined);
+  return { store, services, queued, run };
+}
+
+describe('the analysis behind the writer’s typing', () => {
+  it('is made when the panel opens, and follows a change of the text a moment later, not inside it', () => {
+    const { store, services, queued, run } = setUp();
+    expect(analysisView(store.getState()).analysis).toBeNull();
+    run('view-wc');
+    expect(analysisView(store.getState()).panelOpen).toBe(true);
+    expect(analysisView(store.getState()).analysis?.total).toBe(2);
+    store.update((s) => editBoard(s, 'b1', (b) => ({ ...b, notes: ['one two three', null] })));
+    store.update((s) => editBoard(s, 'b1', (b) => ({ ...b, notes: ['one two three four', null] })));
+    // The keystrokes are done; the figures have not been touched yet, and one run is waiting.
+    expect(analysisView(store.getState()).analysis?.total).toBe(2);
+    expect(queued).toHaveLength(1);
+    queued.shift()?.();
+    expect(analysisView(store.getState()).analysis?.total).toBe(4);
+    services.stop();
+  });
+
+  it('does nothing while neither the panel nor the waveform is shown', () => {
+    const { store, services, queued } = setUp();
+    store.update((s) => editBoard(s, 'b1', (b) => ({ ...b, notes: ['x', null] })));
+    expect(queued).toHaveLength(0);
+    expect(analysisView(store.getState()).analysis).toBeNull();
+    // Showing the waveform analyses at once.
+    store.update((s) => setView(s, { waveform: true }));
+    expect(analysisView(store.getState()).analysis?.total).toBe(1);
+    services.stop();
+  });
+});
+
+describe('the wave toggles', () => {
+  it('turn waves and senses on and off; a wave turned on while the heat-map shows replaces it', () => {
+    let v = toggleWave(initialAnalysisView, 'speed');
+    expect(v.waves.speed).toBe(false);
+    v = toggleHeatmap(v);
+    v = toggleWave(v, 'weight');
+    expect([v.waves.heatmap, v.waves.weight]).toEqual([false, true]);
+    v = toggleSense(toggleHeatmap(v), 'taste');
+    expect([v.waves.heatmap, v.waves.senses.taste]).toEqual([false, true]);
+    expect(Object.values(setAllSenses(v, true).waves.senses)).toEqual([true, true, true, true, true]);
+    expect(Object.values(setAllSenses(v, false).waves.senses)).toEqual([false, false, false, false, false]);
+  });
+
+  it('keep ticked scenes per board', () => {
+    let v = toggleTicked(initialAnalysisView, 'b1', 3);
+    v = toggleTicked(v, 'b1', 1);
+    expect(tickedOf(v, 'b1')).toEqual([1, 3]);
+    expect(tickedOf(v, 'b2')).toEqual([]);
+    expect(tickedOf(toggleTicked(v, 'b1', 3), 'b1')).toEqual([1]);
+    expect(tickedOf(setTicked(v, 'b1', []), 'b1')).toEqual([]);
+  });
+});

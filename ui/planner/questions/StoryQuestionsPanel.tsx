@@ -1,0 +1,382 @@
+// The Story Questions side panel: filters, the list by status (and by character
+// for character questions), and the expanded question's editor. Every edit goes
+// to the store on each keystroke through the question commands.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { CloseIcon } from '../../frame/icons';
+import { usePopover } from '../../frame/popover';
+import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
+import type { ArcRecord, Board, Project } from '../model/types';
+import { activeBoard } from '../model/project';
+import { characterList } from '../export/cast';
+import type { PlannerState, PlannerStore } from '../store/plannerStore';
+import { namesOf, typeOf } from '../arcs/kinds';
+import { canBuildStep } from '../arcs/elements';
+import { slotLabel } from '../arcs/slotChoices';
+import { SlotPicker } from '../arcs/SlotPicker';
+import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
+import { useProgressiveLimit } from '../arcs/progressive';
+import * as q from './commands';
+import { ANSWERED_GREEN, boardChipOn, KIND, openCount, panelSections, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, toggleBoard, toggleName, UNASSIGNED, type PanelSection, type QuestionStatus, type StatusFilter } from './model';
+import { groupKey, toggleExpanded, toggleIn, type QuestionsView } from './viewState';
+import { QuestionIcon } from './QuestionIcon';
+
+export const PANEL_TEXT = {
+  title: 'Story Questions',
+  close: 'Close Story Questions',
+  viewArcs: 'View all Arcs',
+  viewArcsTitle: 'Open the Arcs matrix — every element\u2019s arc in one view',
+  add: '+ Add Story Question Event',
+  example: '\u201cWill Hamlet avenge his father?\u201d',
+  intro: 'Track the dramatic questions driving your story — central tension, subplot threads, character arcs, and themes.',
+  noMatch: 'No items match this filter.',
+  byCharacter: 'By Character',
+  cycleTitle: 'Cycle: open → answered → dropped',
+} as const;
+
+export interface PanelServices {
+  close(): void;
+  viewArcs(): void;
+}
+
+const selectProject = (s: PlannerState): Project | null => s.project;
+
+export function StoryQuestionsPanel({ store, view, services, canViewArcs = () => false }: { store: PlannerStore; view: Store<QuestionsView>; services: PanelServices; canViewArcs?: () => boolean }) {
+  const project = useStoreSelector(store, selectProject);
+  const v = useStore(view);
+  if (!project) return null;
+  const list = project.records.storyQuestions;
+  const open = openCount(list);
+  const setView = (f: (x: QuestionsView) => QuestionsView): void => view.update(f);
+  return (
+    <aside className="arc-panel sq-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="story-questions-panel">
+      <header className="arc-panel-head">
+        <QuestionIcon />
+        <h2 className="arc-panel-title">{PANEL_TEXT.title}</h2>
+        {open > 0 && <span className="arc-badge" aria-label={`${open} open`}>{open}</span>}
+        <span className="arc-spacer" />
+        <button type="button" className="arc-link-button" title={PANEL_TEXT.viewArcsTitle} disabled={!canViewArcs()} onClick={services.viewArcs}>
+          {PANEL_TEXT.viewArcs}
+        </button>
+        <button type="button" className="arc-icon-button" title={PANEL_TEXT.close} aria-label={PANEL_TEXT.close} onClick={services.close}>
+          <CloseIcon />
+        </button>
+      </header>
+      <FilterRow project={project} view={v} setView={setView} />
+      <button
+        type="button"
+        className="arc-add-button"
+        onClick={() => {
+          let id: string | null = null;
+          store.update((s) => {
+            const r = q.addQuestion(s, 'panel');
+            id = r.id;
+            return r.state;
+          });
+          if (id !== null) setView((x) => ({ ...x, expanded: id }));
+        }}
+      >
+        {PANEL_TEXT.add}
+      </button>
+      <div className="arc-panel-list">
+        <QuestionList store={store} project={project} view={v} setView={setView} />
+      </div>
+    </aside>
+  );
+}
+
+function FilterRow({ project, view, setView }: { project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
+  const chars = useMemo(() => characterList(project), [project]);
+  const [menu, setMenu, ref] = usePopover();
+  const ticked = view.filter.characters;
+  const setFilter = (patch: Partial<QuestionsView['filter']>): void => setView((x) => ({ ...x, filter: { ...x.filter, ...patch } }));
+  return (
+    <div className="arc-filters">
+      <select className="arc-select" aria-label="Type filter" value={view.filter.type} onChange={(e) => setFilter({ type: e.target.value })}>
+        <option value="all">All types</option>
+        {QUESTION_TYPES.map((t) => (
+          <option key={t.value} value={t.value}>
+            {t.label}
+          </option>
+        ))}
+      </select>
+      <div ref={ref} className="arc-char-filter">
+        <button type="button" className="arc-chip" aria-expanded={menu} onClick={() => setMenu(!menu)}>
+          {ticked.length === 0 ? 'All characters' : `${ticked.length} ${ticked.length === 1 ? 'char' : 'chars'}`}
+        </button>
+        {ticked.length > 0 && (
+          <button type="button" className="arc-icon-button" aria-label="Clear character filter" onClick={() => setFilter({ characters: [] })}>
+            <CloseIcon />
+          </button>
+        )}
+        {menu && (
+          <div className="arc-dropdown" role="group" aria-label="Characters">
+            {chars.length === 0 && <p className="arc-muted">No characters added yet.</p>}
+            {ticked.length > 0 && (
+              <button type="button" className="arc-link-button" onClick={() => setFilter({ characters: [] })}>
+                Clear all
+              </button>
+            )}
+            {chars.map((c) => (
+              <label key={c} className="arc-check">
+                <input type="checkbox" checked={ticked.includes(c)} onChange={() => setFilter({ characters: ticked.includes(c) ? ticked.filter((x) => x !== c) : [...ticked, c] })} />
+                {c}
+              </label>
+            ))}
+          </div>
+        )}
+      </div>
+      <div className="arc-status-chips" role="group" aria-label="Status filter">
+        {(['all', 'open', 'answered', 'dropped'] as StatusFilter[]).map((s) => (
+          <button key={s} type="button" className={`arc-chip${view.filter.status === s ? ' is-on' : ''}`} aria-pressed={view.filter.status === s} onClick={() => setFilter({ status: s })}>
+            {s === 'all' ? 'All' : s[0]!.toUpperCase() + s.slice(1)}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+const SECTION_TITLE: Record<QuestionStatus, string> = { open: 'Open', answered: 'Answered', dropped: 'Dropped' };
+
+/** One line of the panel's list: section heads, character groups and question rows, in drawing order. */
+export type PanelItem =
+  | { kind: 'section'; status: QuestionStatus; count: number; collapsible: boolean; collapsed: boolean }
+  | { kind: 'by-character'; count: number }
+  | { kind: 'group'; status: QuestionStatus; name: string; count: number; shut: boolean }
+  | { kind: 'row'; question: ArcRecord; key: string };
+
+export function panelItems(sections: readonly PanelSection[], view: Pick<QuestionsView, 'collapsedSections' | 'collapsedGroups'>): PanelItem[] {
+  const items: PanelItem[] = [];
+  for (const section of sections) {
+    const { status } = section;
+    const collapsible = status !== 'open';
+    const collapsed = collapsible && view.collapsedSections.has(status);
+    items.push({ kind: 'section', status, count: section.count, collapsible, collapsed });
+    if (collapsed) continue;
+    for (const question of section.plain) items.push({ kind: 'row', question, key: question.id });
+    if (section.characterCount === 0) continue;
+    items.push({ kind: 'by-character', count: section.characterCount });
+    for (const { name, questions } of section.byCharacter) {
+      const shut = view.collapsedGroups.has(groupKey(status, name));
+      items.push({ kind: 'group', status, name, count: questions.length, shut });
+      if (!shut) for (const question of questions) items.push({ kind: 'row', question, key: `${status}\u0000${name}\u0000${question.id}` });
+    }
+  }
+  return items;
+}
+
+function QuestionList({ store, project, view, setView }: { store: PlannerStore; project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
+  const list = project.records.storyQuestions;
+  const sections = useMemo(() => panelSections(list, view.filter), [list, view.filter]);
+  const items = useMemo(() => panelItems(sections, view), [sections, view.collapsedSections, view.collapsedGroups]);
+  const limit = useProgressiveLimit(items.length);
+  if (list.length === 0) {
+    return (
+      <div className="arc-empty">
+        <p className="arc-example">{PANEL_TEXT.example}</p>
+        <p>{PANEL_TEXT.intro}</p>
+      </div>
+    );
+  }
+  if (sections.length === 0) return <p className="arc-empty">{PANEL_TEXT.noMatch}</p>;
+  return <>{items.slice(0, limit).map((item, k) => <PanelLine key={item.kind === 'row' ? item.key : `${item.kind}-${k}`} item={item} store={store} project={project} view={view} setView={setView} />)}</>;
+}
+
+function PanelLine({ item, store, project, view, setView }: { item: PanelItem; store: PlannerStore; project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
+  switch (item.kind) {
+    case 'section': {
+      const title = (
+        <>
+          <span>{SECTION_TITLE[item.status]}</span> <span className="arc-count">{item.count}</span>
+        </>
+      );
+      return item.collapsible ? (
+        <button type="button" className={`arc-section-head arc-section--${item.status}`} aria-expanded={!item.collapsed} onClick={() => setView((x) => ({ ...x, collapsedSections: toggleIn(x.collapsedSections, item.status) }))}>
+          {title}
+        </button>
+      ) : (
+        <h3 className={`arc-section-head arc-section--${item.status}`}>{title}</h3>
+      );
+    }
+    case 'by-character':
+      return (
+        <>
+          <hr className="arc-divider" />
+          <h4 className="arc-subhead">
+            {PANEL_TEXT.byCharacter} <span className="arc-count">{item.count}</span>
+          </h4>
+        </>
+      );
+    case 'group':
+      return (
+        <button type="button" className="arc-group-head" aria-expanded={!item.shut} onClick={() => setView((x) => ({ ...x, collapsedGroups: toggleIn(x.collapsedGroups, groupKey(item.status, item.name)) }))}>
+          <span className={item.name === UNASSIGNED ? 'arc-muted' : undefined}>{item.name}</span> <span className="arc-count">{item.count}</span>
+        </button>
+      );
+    case 'row':
+      return <QuestionRow store={store} project={project} question={item.question} expanded={view.expanded === item.question.id} focusSeq={view.focus?.id === item.question.id ? view.focus.seq : 0} setView={setView} />;
+  }
+}
+
+interface RowProps {
+  store: PlannerStore;
+  project: Project;
+  question: ArcRecord;
+  expanded: boolean;
+  focusSeq: number;
+  setView(f: (x: QuestionsView) => QuestionsView): void;
+}
+
+function StatusGlyph({ status }: { status: QuestionStatus }) {
+  return (
+    <span className={`arc-glyph arc-glyph--${status}${status === 'answered' ? ' arc-type-text' : ''}`} style={status === 'answered' ? { ['--type-color' as string]: ANSWERED_GREEN } : undefined}>
+      {STATUS_GLYPH[status]}
+    </span>
+  );
+}
+
+function QuestionRow({ store, project, question, expanded, focusSeq, setView }: RowProps) {
+  const status = statusOf(question);
+  const type = typeOf(KIND, question);
+  const text = typeof question['text'] === 'string' ? question['text'] : '';
+  const ref = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (focusSeq > 0) ref.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [focusSeq]);
+  return (
+    <div ref={ref} className={`arc-row arc-row--${status}${expanded ? ' is-expanded' : ''}`} data-question={question.id}>
+      <div className="arc-row-line">
+        <button type="button" className="arc-status-button" title={PANEL_TEXT.cycleTitle} aria-label={`Status ${status}: ${PANEL_TEXT.cycleTitle}`} onClick={() => store.update((s) => q.cycleQuestionStatus(s, question.id))}>
+          <StatusGlyph status={status} />
+        </button>
+        <button type="button" className="arc-row-text" aria-expanded={expanded} onClick={() => setView((x) => toggleExpanded(x, question.id))}>
+          {text === '' ? <em className="arc-muted">Untitled</em> : text}
+        </button>
+        <span className="arc-type-badge arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }}>
+          {type.label}
+        </span>
+      </div>
+      {expanded && <QuestionEditor store={store} project={project} question={question} close={() => setView((x) => ({ ...x, expanded: null }))} />}
+    </div>
+  );
+}
+
+function QuestionEditor({ store, project, question, close }: { store: PlannerStore; project: Project; question: ArcRecord; close(): void }) {
+  const id = question.id;
+  const board: Board = activeBoard(project);
+  const chars = useMemo(() => characterList(project), [project]);
+  const names = namesOf(question);
+  const type = typeOf(KIND, question);
+  const status = statusOf(question);
+  const update = (changes: Partial<ArcRecord>): void => store.update((s) => q.updateQuestion(s, id, changes));
+  const buildable = canBuildStep(question, board.id);
+  const raised = typeof question['raisedAt'] === 'number' ? question['raisedAt'] : null;
+  const answered = typeof question['answeredAt'] === 'number' ? question['answeredAt'] : null;
+  const steps = sortedSteps(question);
+  const used = useMemo(() => new Set([...(raised === null ? [] : [raised]), ...(answered === null ? [] : [answered]), ...steps]), [raised, answered, steps.join(',')]);
+  const sceneButton = (role: 'start' | 'step' | 'close') => (
+    <button
+      type="button"
+      className="arc-mini-button"
+      disabled={!buildable}
+      title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : 'This question belongs to other boards'}
+      onClick={() => store.update((s) => q.buildQuestionStep(s, id, role))}
+    >
+      + scene
+    </button>
+  );
+  return (
+    <div className="arc-editor">
+      <textarea className="arc-input" aria-label="Question" placeholder="What is the story question?" spellCheck autoFocus value={typeof question['text'] === 'string' ? question['text'] : ''} onChange={(e) => update({ text: e.target.value })} />
+      <label className="arc-field">
+        <span>Type</span>
+        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
+          {QUESTION_TYPES.map((t) => (
+            <option key={t.value} value={t.value}>
+              {t.label}
+            </option>
+          ))}
+        </select>
+      </label>
+      {chars.length > 0 && (
+        <div className="arc-field">
+          <span style={question['type'] === 'character' ? { color: '#3b82f6' } : undefined}>Characters</span>
+          {names.length > 0 && (
+            <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
+              clear
+            </button>
+          )}
+          <div className="arc-chips">
+            {chars.map((c) => (
+              <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(question, c) })}>
+                {c}
+              </button>
+            ))}
+          </div>
+        </div>
+      )}
+      {project.planners.length > 1 && (
+        <div className="arc-field">
+          <span>Boards</span>
+          <div className="arc-chips">
+            {project.planners.map((b) => {
+              const on = boardChipOn(question, b.id);
+              return (
+                <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(question, b.id, project.planners.map((x) => x.id)) })}>
+                  {b.name}
+                </button>
+              );
+            })}
+          </div>
+        </div>
+      )}
+      <div className="arc-field">
+        <span>Status</span>
+        <div className="arc-chips">
+          {(['open', 'answered', 'dropped'] as const).map((st) => (
+            <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
+              {STATUS_LABEL[st]}
+            </button>
+          ))}
+        </div>
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{KIND.labels.start}</span>
+        <SlotPicker board={board} value={raised} label={KIND.labels.start} onChoose={(slot) => update({ raisedAt: slot })} />
+        {sceneButton('start')}
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{KIND.labels.step}</span>
+        <div className="arc-chips">
+          {steps.map((s) => (
+            <span key={s} className="arc-chip is-on">
+              {slotLabel(board, s)}
+              <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => store.update((st) => q.toggleStage(st, id, s))}>
+                <CloseIcon />
+              </button>
+            </span>
+          ))}
+        </div>
+        <SlotPicker board={board} value={null} empty="+ add scene…" label="Add a scene to Developed" exclude={used} onChoose={(slot) => slot !== null && store.update((s) => q.toggleStage(s, id, slot))} />
+        {sceneButton('step')}
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{KIND.labels.close}</span>
+        <SlotPicker board={board} value={answered} label={KIND.labels.close} onChoose={(slot) => update({ answeredAt: slot })} />
+        {sceneButton('close')}
+      </div>
+      <textarea className="arc-input" aria-label="Notes" placeholder="Notes on this question…" spellCheck value={typeof question['notes'] === 'string' ? question['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
+      <div className="arc-editor-foot">
+        <button type="button" className="vl-button arc-danger" onClick={() => {
+            store.update((s) => q.removeQuestion(s, id));
+            close();
+          }}>
+          Remove
+        </button>
+        <button type="button" className="vl-button vl-button--primary" onClick={close}>
+          Confirm
+        </button>
+      </div>
+    </div>
+  );
+}
