@@ -33,11 +33,13 @@ const home = new TempHome();
 const app = await launchVorlith(home);
 try {
   await app.find('[data-testid="no-project"]');
+  // A loaded machine takes longer than the driver's default for a series of edits.
+  await app.driver.manage().setTimeouts({ script: 180_000 });
   await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0])', JSON.stringify(list));
   const draws = [];
   for (let run = 0; run < 5; run++) {
     // The old page must be gone before its marks count.
-    await app.driver.executeScript('window.__benchOld = true; location.href = "/elsewhere"');
+    await app.driver.executeScript('window.__benchOld = true; location.reload()');
     await eventually(
       () => app.driver.executeScript('return !window.__benchOld && performance.getEntriesByName("vorlith-board-drawn").length > 0').catch(() => false),
       (ready) => ready === true,

@@ -81,7 +81,8 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
       const text = position === 0 ? (b.notes[slot] ?? null) : (b.stackNotes?.[slot]?.[position - 1] ?? null);
       run('editor-open', editorRequest(b.id, text, slot, position));
     },
-    openQuestions: (slot) => run('questions-open', JSON.stringify({ slot })),
+    // The story questions' quick add; the question chips of the scene are the questions' own card part.
+    openQuestions: () => run('add-sq'),
     openCardDetail: (card) => run('card-detail-open', String(card)),
     colourOf: (name) => characterColour(name, store.getState().project?.records.charColors ?? {}),
     lists() {
