@@ -135,15 +135,15 @@ try {
       }
       done(times);
     })();`);
-  // One field edit: a title typed on a card, written when the field is left.
+  // One field edit: a title typed on a card and written (the field's leaving
+  // event, without moving the focus, whose cost is the web view's own).
   const fieldEdits = await timed(`
         const field = document.querySelector('.bd-track .sc-card input[aria-label="Title"]');
         if (!field) break;
-        field.focus();
         setValue(field, 'Title ' + i);
         await nextFrame();
         const t0 = performance.now();
-        field.blur();
+        field.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
         await nextFrame();
         times.push(performance.now() - t0);`);
   const statusClicks = await timed(`
