@@ -208,12 +208,19 @@ function ColourPicker({ v }: { v: FaceValues }) {
     services.setField(v.slot, v.position, 'colour', value);
     popup.close();
   };
-  const swatches = (kind: 'fill' | 'accent') => (
+  const row = (kind: 'fill' | 'accent', colours: readonly string[]) => (
     <div className="sc-swatches">
-      {[...STRONG_COLOURS, ...PASTEL_COLOURS].map((c, k) => (
-        <button key={c} type="button" className={`sc-swatch${k === STRONG_COLOURS.length ? ' sc-swatch--pastel' : ''}`} style={{ background: c }} title={`${kind === 'fill' ? 'Fill' : 'Accent'} ${c}`} aria-label={`${kind === 'fill' ? 'Fill' : 'Accent strip'} ${c}`} onClick={() => choose(`${kind}:${c}`)} />
+      {colours.map((c) => (
+        <button key={c} type="button" className="sc-swatch" style={{ background: c }} title={`${kind === 'fill' ? 'Fill' : 'Accent strip'} ${c}`} aria-label={`${kind === 'fill' ? 'Fill' : 'Accent strip'} ${c}`} onClick={() => choose(`${kind}:${c}`)} />
       ))}
     </div>
+  );
+  const swatches = (kind: 'fill' | 'accent') => (
+    <>
+      {row(kind, STRONG_COLOURS)}
+      <span className="sc-pastel">Pastel</span>
+      {row(kind, PASTEL_COLOURS)}
+    </>
   );
   return (
     <div className="sc-popup-root" ref={popup.ref}>
@@ -224,7 +231,6 @@ function ColourPicker({ v }: { v: FaceValues }) {
           {swatches('fill')}
           <h4>Accent strip</h4>
           {swatches('accent')}
-          <p className="sc-hint">Pastel: the last six of each row.</p>
           {v.colour !== null && (
             <button type="button" className="sc-link" onClick={() => choose(null)}>
               Remove colour
