@@ -116,7 +116,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const expanded = useMemo(() => new Set(view.expanded), [view.expanded]);
   const phantoms = board ? slotsShown(board) - n : 0;
   const notes = board?.stickyNotes ?? null;
-  const arcs = useMemo(() => (board ? arcCountsOf(board, arcRecords) : []), [board?.id, n, notes, arcRecords]); // eslint-disable-line react-hooks/exhaustive-deps
+  const arcs = useMemo(() => (board ? arcCountsOf(board, arcRecords) : []), [board?.id, n, notes, arcRecords]);
   const cache = useRef(emptyRowCache);
   const rows = useMemo(() => {
     if (!board) return new Map<string, RowData>();

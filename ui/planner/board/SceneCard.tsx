@@ -18,7 +18,6 @@ import {
   partsShown,
   PASTEL_COLOURS,
   plainPreview,
-  questionText,
   safePhotoUrl,
   stackCountText,
   STRONG_COLOURS,
@@ -555,9 +554,7 @@ function Footer({ v }: { v: FaceValues }) {
   };
   return (
     <div className="sc-footer">
-      <button type="button" className="sc-foot" title="Story questions" onClick={() => services.openQuestions(v.slot)}>
-        {questionText(v.arcs.questions)}
-      </button>
+      {/* The scene's story questions ("+ Question", "n Questions") are the questions' own card part, drawn under the card. */}
       <button type="button" className="sc-foot" title="Add a sticky note pinned to this card" onClick={() => services.addNote(v.slot, v.position)}>
         {noteText(v.arcs.notes)}
       </button>
