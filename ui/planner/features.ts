@@ -9,6 +9,7 @@ export type FeatureLoader = () => Promise<{ default: Feature }>;
 export const FEATURES: readonly FeatureLoader[] = [
   () => import('./files/feature'),
   () => import('./board/feature'),
+  () => import('./editor/feature'),
   () => import('./history/feature'),
   () => import('./export/feature'),
   () => import('./import/feature'),
@@ -16,4 +17,5 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
   () => import('./questions/feature'),
+  () => import('./editor/spell/feature'),
 ];

@@ -24,7 +24,7 @@ import { boardView, type RevealRequest } from './viewState';
 
 const NO_ORDER: readonly string[] = [];
 
-function useActions(store: PlannerStore, change: BoardServices['change']): SlotActions {
+function useActions(store: PlannerStore, change: BoardServices['change'], openScene: BoardServices['openScene']): SlotActions {
   return useMemo<SlotActions>(
     () => ({
       select: (i) => store.update((s) => cmd.activateTrackOf(selectSlot(s, i), i)),
@@ -41,8 +41,9 @@ function useActions(store: PlannerStore, change: BoardServices['change']): SlotA
       setEmptyTitle: (i, title) => change((s) => cmd.setEntryField(s, i, 0, 'title', title)),
       insertEntry: (i, j) => change((s) => cmd.insertEntryCommand(s, i, j)),
       addBack: (i) => change((s) => cmd.setEntryField(s, i, 0, 'mode', 'writing')),
+      open: (i, stack) => openScene(i, stack),
     }),
-    [store, change],
+    [store, change, openScene],
   );
 }
 
@@ -100,8 +101,8 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const arcRecords = useStoreSelector(store, selectArcRecords, shallowEqual);
   const descriptors = useStoreSelector(store, selectDescriptors);
   const canMoveToBoard = useStoreSelector(store, selectOtherBoards);
-  const actions = useActions(store, services.change);
-  const cardServicesValue = useMemo(() => cardServices(store, services.writes, services.run), [store, services]);
+  const actions = useActions(store, services.change, services.openScene);
+  const cardServicesValue = useMemo(() => cardServices(store, services.writes, services.run, services.openScene), [store, services]);
   const onRevealed = useCallback((seq: number) => store.update((s) => cmd.revealDone(s, seq)), [store]);
   const commands = useTrackCommands(store, services);
 

@@ -10,6 +10,7 @@ import { faceOf, partsShown } from './cardFaces';
 import { useCardServices } from './cardServices';
 import { CardFace, cardLook, ColourDot, StackIndicators, STATUS_LABEL, type FaceValues } from './SceneCard';
 import type { EntryView, SlotView } from './rowData';
+import type { CardId } from '../model/types';
 import type { Density } from './viewState';
 
 export interface SlotActions {
@@ -32,6 +33,8 @@ export interface SlotActions {
   insertEntry(i: number, j: number): void;
   /** "+ Add back" under a research scene: back to writing. */
   addBack(i: number): void;
+  /** Opens the manuscript editor on slot `i` (stack −1) or one of its stack entries. */
+  open(i: number, stack: number): void;
 }
 
 export interface SlotCardProps {
@@ -77,6 +80,10 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   } else if (e.key === 'Enter' || e.key === ' ') {
     e.preventDefault();
     actions.select(slot);
+  } else if (e.key === 'Enter' && view.card !== null && opensInEditor(view.card)) {
+    e.preventDefault();
+    actions.select(slot);
+    actions.open(slot, -1);
   } else if (e.key === 'F2' && view.card !== null) {
     // Into the card's first field, for writing without the mouse.
     e.preventDefault();
@@ -252,6 +259,10 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       onMouseLeave={() => actions.hover(null)}
       onFocus={() => actions.hover(slot)}
       onClick={(e) => !FIELD_TAGS.has((e.target as Element).tagName) && onTileClick(e, p)}
+      onDoubleClick={(e) => {
+        if (empty || !opensInEditor(card) || (e.target as Element).closest('button, input, textarea, select')) return;
+        actions.open(slot, -1);
+      }}
       onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
     >
       {empty || !face ? (
@@ -310,6 +321,11 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
         style={look.style}
         data-slot={slot}
         data-stack={j}
+        title={opensInEditor(entry.card) ? 'Double-click to open in the editor' : undefined}
+        onDoubleClick={(e) => {
+          if (!opensInEditor(entry.card) || (e.target as Element).closest('button, input, textarea, select')) return;
+          actions.open(slot, j);
+        }}
         role="group"
         aria-label={`${label}, card ${j + 2}: ${entry.title ?? 'untitled'}`}
         onClick={(e) => {
@@ -347,6 +363,11 @@ function SceneParts({ slot }: { slot: number }) {
 function StackParts({ slot, stack }: { slot: number; stack: number }) {
   const parts = useStore(cardParts);
   return <>{parts.map(({ id, Stack }) => (Stack ? <Stack key={id} slot={slot} stack={stack} /> : null))}</>;
+}
+
+/** Cards whose text is written in the editor: not a Chapter Header (no text) nor a Note/List (a list). */
+export function opensInEditor(card: CardId): boolean {
+  return card !== -2 && card !== -9;
 }
 
 const STATUS_ORDER = [null, 'draft', 'progress', 'done', 'revising'] as const;

@@ -269,7 +269,7 @@ function Panel({ store, services, slot, board }: { store: PlannerStore; services
                   <PanelTitle value={c.title} onCommit={(t) => field(p, 'title', t)} />
                   <div className="sc-text sc-text--preview">
                     <p className={c.text ? '' : 'sc-placeholder'}>{plainPreview(c.text, 280) || 'stack notes…'}</p>
-                    <button type="button" className="sc-expand" title="Open in beat writer" aria-label="Open in beat writer" onClick={() => services.run('editor-open', JSON.stringify({ boardId: board.id, slot, stack: p === 0 ? null : p - 1, beatId: /data-beat-id\s*=\s*["']([^"']+)/.exec(c.text ?? '')?.[1] ?? null }))}>
+                    <button type="button" className="sc-expand" title="Open in beat writer" aria-label="Open in beat writer" onClick={() => services.openScene(slot, p - 1)}>
                       ✎
                     </button>
                   </div>

@@ -36,15 +36,7 @@ export interface CardServices {
   colourOf(name: string): string;
 }
 
-const BEAT_ID = /data-beat-id\s*=\s*["']([^"']+)["']/i;
-
-/** The editor's open request for one card: the beat id when the text carries one, and the card's place. */
-export function editorRequest(boardId: string, text: string | null, slot: number, position: number): string {
-  const beatId = BEAT_ID.exec(text ?? '')?.[1] ?? null;
-  return JSON.stringify({ boardId, beatId, slot, stack: position === 0 ? null : position - 1 });
-}
-
-export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (id: string, detail?: string) => void): CardServices {
+export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (id: string, detail?: string) => void, openScene: (slot: number, stack: number) => void): CardServices {
   const board = () => {
     const p = store.getState().project;
     return p ? activeBoard(p) : null;
@@ -74,13 +66,7 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
       writes.flush();
       store.update((s) => cmd.openStackPanel(s, slot));
     },
-    openEditor: (slot, position) => {
-      writes.flush();
-      const b = board();
-      if (!b) return;
-      const text = position === 0 ? (b.notes[slot] ?? null) : (b.stackNotes?.[slot]?.[position - 1] ?? null);
-      run('editor-open', editorRequest(b.id, text, slot, position));
-    },
+    openEditor: (slot, position) => openScene(slot, position - 1),
     // The story questions' quick add; the question chips of the scene are the questions' own card part.
     openQuestions: () => run('add-sq'),
     openCardDetail: (card) => run('card-detail-open', String(card)),

@@ -26,7 +26,9 @@ export interface BoardServices {
   newProject(): void;
   /** The card's edit buffers (title, text, synopsis): written 400 ms after the last key. */
   writes: DelayedWrites;
-  /** Runs another feature's action (the editor's open request). */
+  /** Opens the manuscript editor on a slot (stack −1) or a stack entry. */
+  openScene(slot: number, stack: number): void;
+  /** Runs another feature's action. */
   run(id: string, detail?: string): void;
   /** A change that may move scenes: what was typed on a card is written first. */
   change(update: (state: PlannerState) => PlannerState): void;
@@ -122,6 +124,10 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
     writes,
     change,
     run: (id, detail) => options.run?.(id, detail),
+    openScene(slot, stack) {
+      writes.flush();
+      options.run?.('editor-open', `${slot}:${stack}`);
+    },
     actions: [
       menuAction('host-add-track', () => change(cmd.addTrackCommand)),
       menuAction('host-add-beat-before', () => change((s) => cmd.addBeat(s, 'before'))),
