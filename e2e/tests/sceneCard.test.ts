@@ -106,7 +106,7 @@ describe('the scene card and the stack panel in the real window', () => {
           location: !!card.querySelector('.sc-location'),
         };`);
     expect(await shows()).toEqual({ density: 'full', synopsis: true, identity: true, target: 'TWC', location: true });
-    const density = async (label: string) => app.driver.findElement(By.xpath(`//button[contains(@class,"bd-tool") and normalize-space()="${label}"]`));
+    const density = async (label: string) => app.driver.findElement(By.xpath(`//button[normalize-space()="${label}" and starts-with(@title, "Switch to")]`));
     await (await density('Full')).click();
     await eventually(shows, (s) => s.density === 'mini');
     expect(await shows()).toEqual({ density: 'mini', synopsis: true, identity: true, target: 'TWC', location: false });
