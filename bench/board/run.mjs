@@ -2,7 +2,8 @@
 // The board with 1,000 slots in the real application: the time from the page's
 // load to the board drawn, and from one structural edit to the next frame (at the
 // end of the long track, and a card moved with Alt+arrow near its start).
-// Goals: draw ≤ 300 ms, edit ≤ 16 ms (median). Each change waits a few frames
+// Goals: draw ≤ 300 ms, edit ≤ 16 ms (median); a card's field edit, a theme
+// switch and New Track ≤ 1.3 × the floor. Each change waits a few frames
 // after the last one, as a writer's edits do; the floor (the smallest visible
 // change to the next frame) shows what the machine's own frame costs.
 //
@@ -32,11 +33,13 @@ const home = new TempHome();
 const app = await launchVorlith(home);
 try {
   await app.find('[data-testid="no-project"]');
+  // A loaded machine takes longer than the driver's default for a series of edits.
+  await app.driver.manage().setTimeouts({ script: 180_000 });
   await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0])', JSON.stringify(list));
   const draws = [];
   for (let run = 0; run < 5; run++) {
     // The old page must be gone before its marks count.
-    await app.driver.executeScript('window.__benchOld = true; location.href = "/elsewhere"');
+    await app.driver.executeScript('window.__benchOld = true; location.reload()');
     await eventually(
       () => app.driver.executeScript('return !window.__benchOld && performance.getEntriesByName("vorlith-board-drawn").length > 0').catch(() => false),
       (ready) => ready === true,
@@ -118,6 +121,48 @@ try {
       }
       done(times);
     })();`);
+  // The card's own edits and the slow actions a new writer meets, each to the next frame.
+  const timed = (body) => app.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const times = [];
+    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    const setValue = (el, v) => { Object.getOwnPropertyDescriptor(el.constructor.prototype, 'value').set.call(el, v); el.dispatchEvent(new Event('input', { bubbles: true })); };
+    (async () => {
+      await nextFrame();
+      for (let i = 0; i < 12; i++) {
+        ${body}
+        for (let f = 0; f < 6; f++) await nextFrame();
+      }
+      done(times);
+    })();`);
+  // One field edit: a title typed on a card and written (the field's leaving
+  // event, without moving the focus, whose cost is the web view's own).
+  const fieldEdits = await timed(`
+        const field = document.querySelector('.bd-track .sc-card input[aria-label="Title"]');
+        if (!field) break;
+        setValue(field, 'Title ' + i);
+        await nextFrame();
+        const t0 = performance.now();
+        field.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+        await nextFrame();
+        times.push(performance.now() - t0);`);
+  const statusClicks = await timed(`
+        const chip = document.querySelector('.bd-track .sc-card .sc-status');
+        if (!chip) break;
+        const t0 = performance.now();
+        chip.click();
+        await nextFrame();
+        times.push(performance.now() - t0);`);
+  const themes = await timed(`
+        const t0 = performance.now();
+        window.dispatchEvent(new CustomEvent('host-toggle-dark-mode'));
+        await nextFrame();
+        times.push(performance.now() - t0);`);
+  const tracks = await timed(`
+        const t0 = performance.now();
+        window.dispatchEvent(new CustomEvent('host-add-track'));
+        await nextFrame();
+        times.push(performance.now() - t0);`);
   const drawn = draws.map((d) => d.drawn - d.loaded);
   const total = draws.map((d) => d.drawn);
   console.log(`board of ${board.slotIds.length} slots (${draws[0].cards} cards drawn), project in store → board on screen: median ${median(drawn).toFixed(1)} ms (runs ${drawn.map((x) => x.toFixed(0)).join(', ')}); goal ≤ 300 ms`);
@@ -125,7 +170,11 @@ try {
   console.log(`structural edit → next frame: median ${median(edits).toFixed(1)} ms, worst ${Math.max(...edits).toFixed(1)} ms over ${edits.length} edits; goal ≤ 16 ms`);
   console.log(`floor, one number rewritten → next frame: median ${median(floor).toFixed(1)} ms`);
   console.log(`card moved with Alt+arrow → next frame: median ${median(moves).toFixed(1)} ms, worst ${Math.max(...moves).toFixed(1)} ms over ${moves.length} moves`);
-  if (process.env.BENCH_VERBOSE) console.log({ edits, moves, floor });
+  const f = median(floor);
+  for (const [label, list] of [['one field edit (title written on leaving the field)', fieldEdits], ['status chip cycled', statusClicks], ['theme switched', themes], ['New Track', tracks]]) {
+    console.log(`${label} → next frame: median ${median(list).toFixed(1)} ms = ${(median(list) / f).toFixed(2)} × floor, worst ${Math.max(...list).toFixed(1)} ms over ${list.length}; goal ≤ 1.3 × floor`);
+  }
+  if (process.env.BENCH_VERBOSE) console.log({ edits, moves, floor, fieldEdits, statusClicks, themes, tracks });
 } finally {
   await app.stop();
   home.dispose();

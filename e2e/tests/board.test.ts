@@ -81,7 +81,8 @@ describe('the board in the real window', () => {
     pressKeys('ctrl+z');
     const restored = await savedWhen(app, (b) => b.slotIds[2] === -1);
     expectAligned(restored);
-    expect(await app.driver.executeScript<string>('return document.querySelector("#scene-card-2").textContent')).toContain('Untitled scene');
+    // The restored slot draws its scene card again (the card's title field), not an empty cell.
+    expect(await app.driver.executeScript<boolean>('return document.querySelector("#scene-card-2.sc-card input[aria-label=\\"Title\\"]") !== null')).toBe(true);
   });
 
   it('opens the Navigation menu and closes it by a click outside or a choice; a page not built yet says so and leads back', async () => {

@@ -19,7 +19,7 @@ describe('the colour theme', () => {
     const storage = memory();
     const root = document.createElement('html');
     const native: boolean[] = [];
-    const options = { storage, root, setNativeDark: (dark: boolean) => void native.push(dark) };
+    const options = { storage, root, setNativeDark: (dark: boolean) => void native.push(dark), afterFrame: (run: () => void) => run() };
     startTheme(options);
     expect(themeStore.getState()).toBe('light');
     expect(toggleTheme(options)).toBe('obsidian');

@@ -15,13 +15,14 @@ import { BoardToolbar } from './Toolbar';
 import * as cmd from './commands';
 import { boardView } from './viewState';
 import type { BoardServices } from './install';
+import { DelayedWrites } from './delayedWrites';
 import type { NavigationServices } from './NavigationMenu';
 
 let container: HTMLElement;
 let view: TestRoot;
 let store: PlannerStore;
 
-const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, clearTrack: async () => undefined, newProject: () => undefined, openScene: () => undefined, actions: [], stop: () => undefined };
+const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, clearTrack: async () => undefined, newProject: () => undefined, writes: new DelayedWrites({ cardAt: () => undefined, write: () => undefined }), change: (u) => store.update(u), run: () => undefined, has: () => false, openScene: () => undefined, actions: [], stop: () => undefined };
 
 function navigation(extra: Partial<NavigationServices> = {}): NavigationServices {
   return { openRoute: vi.fn(), openWebsite: vi.fn(), toggleTheme: vi.fn(), user: null, signOut: vi.fn(async () => undefined), favourites: () => 0, ...extra };

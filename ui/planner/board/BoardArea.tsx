@@ -4,9 +4,11 @@ import { activeBoard } from '../model/project';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { BoardView, StarterBeatsBar } from './BoardView';
 import { boardView } from './viewState';
+import { openGoTo } from './commands';
 import type { BoardServices } from './install';
 import { MoveToBoardDialog } from './MoveToBoardDialog';
 import './board.css';
+import './card.css';
 
 const selectArea = (s: PlannerState) => ({
   activeId: s.project?.activeId ?? null,
@@ -21,7 +23,12 @@ export const BoardArea = memo(function BoardArea({ store, services }: { store: P
     <>
       {activeId !== null && (
         <main className="bd-main" data-testid="project" data-board-id={activeId}>
-          <h1 className="bd-board-name">{name}</h1>
+          <div className="bd-board-head">
+            <h1 className="bd-board-name">{name}</h1>
+            <button type="button" className="bd-small" title="Go to slot (Ctrl+Shift+G)" onClick={() => store.update(openGoTo)}>
+              Go to slot
+            </button>
+          </div>
           <BoardView store={store} services={services} />
           {starterBeats && <StarterBeatsBar store={store} />}
         </main>

@@ -11,7 +11,10 @@ import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { selectSlot } from '../store/plannerStore';
 import * as cmd from './commands';
 import type { BoardServices } from './install';
-import { buildRows, emptyRowCache, type RowData } from './rowData';
+import { arcCountsOf, buildRows, emptyRowCache, type RowData } from './rowData';
+import { cardServices, CardServicesContext } from './cardServices';
+import { StackPanel } from './StackPanel';
+import { GoToSlot } from './GoToSlot';
 import type { SlotActions } from './SlotCard';
 import { BOARD_TEXT, sceneCount, STARTER_BEATS } from './texts';
 import { trackKeys } from './trackKeys';
@@ -21,22 +24,26 @@ import { boardView, type RevealRequest } from './viewState';
 
 const NO_ORDER: readonly string[] = [];
 
-function useActions(store: PlannerStore, services: BoardServices): SlotActions {
+function useActions(store: PlannerStore, change: BoardServices['change'], openScene: BoardServices['openScene']): SlotActions {
   return useMemo<SlotActions>(
     () => ({
       select: (i) => store.update((s) => cmd.activateTrackOf(selectSlot(s, i), i)),
       hover: (i) => store.update((s) => cmd.setHovered(s, i)),
       cycleStatus: (i) => store.update((s) => cmd.cycleStatus(s, i)),
-      duplicate: (i) => store.update((s) => cmd.duplicate(s, i)),
-      remove: (i) => store.update((s) => cmd.removeCardCommand(s, i)),
-      deleteEmpty: (i) => store.update((s) => cmd.deleteEmptyCellCommand(s, i)),
-      move: (i, d) => store.update((s) => cmd.moveSlotBy(s, i, d)),
-      toggleStack: (i) => store.update((s) => cmd.toggleExpanded(s, i)),
+      duplicate: (i) => change((s) => cmd.duplicate(s, i)),
+      remove: (i) => change((s) => cmd.removeCardCommand(s, i)),
+      deleteEmpty: (i) => change((s) => cmd.deleteEmptyCellCommand(s, i)),
+      move: (i, d) => change((s) => cmd.moveSlotBy(s, i, d)),
+      toggleStack: (i) => change((s) => cmd.toggleExpanded(s, i)),
       focus: (i) => store.update((s) => cmd.revealSlot(s, i, true)),
-      moveToBoard: (i) => store.update((s) => cmd.openMoveToBoard(s, i)),
-      open: (i, stack) => services.openScene(i, stack),
+      moveToBoard: (i) => change((s) => cmd.openMoveToBoard(s, i)),
+      openStackPanel: (i) => change((s) => cmd.openStackPanel(s, i)),
+      setEmptyTitle: (i, title) => change((s) => cmd.setEntryField(s, i, 0, 'title', title)),
+      insertEntry: (i, j) => change((s) => cmd.insertEntryCommand(s, i, j)),
+      addBack: (i) => change((s) => cmd.setEntryField(s, i, 0, 'mode', 'writing')),
+      open: (i, stack) => openScene(i, stack),
     }),
-    [store, services],
+    [store, change, openScene],
   );
 }
 
@@ -78,6 +85,12 @@ const selectBoard = (s: PlannerState): Board | null => (s.project ? activeBoard(
 const selectOrder = (s: PlannerState): readonly string[] => s.project?.records.trackOrder ?? NO_ORDER;
 const selectSelected = (s: PlannerState): number | null => s.selected;
 const selectDescriptors = (s: PlannerState): number => s.descriptorsVersion;
+const selectArcRecords = (s: PlannerState) => ({
+  storyQuestions: s.project?.records.storyQuestions ?? NO_RECORDS,
+  plantPayoffs: s.project?.records.plantPayoffs ?? NO_RECORDS,
+  knowledgeItems: s.project?.records.knowledgeItems ?? NO_RECORDS,
+});
+const NO_RECORDS: readonly Record<string, unknown>[] = [];
 const selectOtherBoards = (s: PlannerState): boolean => (s.project?.planners.length ?? 0) > 1;
 
 export function BoardView({ store, services }: { store: PlannerStore; services: BoardServices }) {
@@ -85,9 +98,11 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const order = useStoreSelector(store, selectOrder);
   const view = useStoreSelector(store, selectView, shallowEqual);
   const selected = useStoreSelector(store, selectSelected);
+  const arcRecords = useStoreSelector(store, selectArcRecords, shallowEqual);
   const descriptors = useStoreSelector(store, selectDescriptors);
   const canMoveToBoard = useStoreSelector(store, selectOtherBoards);
-  const actions = useActions(store, services);
+  const actions = useActions(store, services.change, services.openScene);
+  const cardServicesValue = useMemo(() => cardServices(store, services.writes, services.run, services.has, services.openScene), [store, services]);
   const onRevealed = useCallback((seq: number) => store.update((s) => cmd.revealDone(s, seq)), [store]);
   const commands = useTrackCommands(store, services);
 
@@ -101,13 +116,15 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const keys = useMemo(() => trackKeys(groups), [groups]);
   const expanded = useMemo(() => new Set(view.expanded), [view.expanded]);
   const phantoms = board ? slotsShown(board) - n : 0;
+  const notes = board?.stickyNotes ?? null;
+  const arcs = useMemo(() => (board ? arcCountsOf(board, arcRecords) : []), [board?.id, n, notes, arcRecords]);
   const cache = useRef(emptyRowCache);
   const rows = useMemo(() => {
     if (!board) return new Map<string, RowData>();
-    const built = buildRows({ board, groups, keys, numbers, selected, expanded, phantoms }, cache.current);
+    const built = buildRows({ board, groups, keys, numbers, selected, expanded, arcs, phantoms }, cache.current);
     cache.current = built.cache;
     return built.rows;
-  }, [board, groups, keys, numbers, selected, expanded, phantoms]);
+  }, [board, groups, keys, numbers, selected, expanded, arcs, phantoms]);
 
   const drawn = board !== null;
   useEffect(() => {
@@ -146,6 +163,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const lane = layout.orphan ? rows.get(keys.get(layout.orphan.labelSlot) ?? '') : undefined;
   const laneCollapsed = !lane || view.collapsed.includes(lane.key);
   return (
+    <CardServicesContext.Provider value={cardServicesValue}>
     <div className={`bd-board bd-density-${view.density}`} data-testid="board" data-mode={view.mode}>
       {view.mode !== 'stack' && (
         <p className="bd-mode-note" role="status">
@@ -164,6 +182,9 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
       </section>
       {layout.unlabelled && section(keys.get(layout.unlabelled.labelSlot))}
       {layout.tracks.map((g) => section(keys.get(g.labelSlot)))}
+      <StackPanel store={store} services={services} numbers={numbers} />
+      <GoToSlot store={store} numbers={numbers} />
     </div>
+    </CardServicesContext.Provider>
   );
 }

@@ -1,16 +1,17 @@
-// One slot of the board. The scene card proper will replace CardBody; the tile
-// around it (number, actions, keyboard, hover) stays the board's.
-import { memo, type KeyboardEvent, type MouseEvent } from 'react';
+// One slot of the board: the tile (number, header controls, keyboard, hover)
+// around the scene card's face, or the empty cell; and the inline stack cards.
+import { memo, useMemo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useStore } from '../../frame/store';
 import { cardParts } from './cardParts';
-import { BookIcon, CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
+import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
-import { descriptorCache } from '../model/cards';
 import { CARD_KEYS } from './cardKeys';
-import type { CardId, Status } from '../model/types';
-import type { SlotView } from './rowData';
+import { faceOf, partsShown } from './cardFaces';
+import { useCardServices } from './cardServices';
+import { CardFace, cardLook, ColourDot, StackIndicators, STATUS_LABEL, type FaceValues } from './SceneCard';
+import type { EntryView, SlotView } from './rowData';
+import type { CardId } from '../model/types';
 import type { Density } from './viewState';
-import { KIND_BADGES, STATUS_CHIP } from './texts';
 
 export interface SlotActions {
   select(i: number): void;
@@ -25,6 +26,13 @@ export interface SlotActions {
   focus(i: number): void;
   /** Opens the "Move card to board" dialog for slot `i`. */
   moveToBoard(i: number): void;
+  openStackPanel(i: number): void;
+  /** An empty cell's title, written at once. */
+  setEmptyTitle(i: number, title: string | null): void;
+  /** "↖" / "↗" under an inline stack card: a blank card into the stack before or after entry `j`. */
+  insertEntry(i: number, j: number): void;
+  /** "+ Add back" under a research scene: back to writing. */
+  addBack(i: number): void;
   /** Opens the manuscript editor on slot `i` (stack −1) or one of its stack entries. */
   open(i: number, stack: number): void;
 }
@@ -41,59 +49,8 @@ export interface SlotCardProps {
   /** Bumped when card descriptors arrive, so names replace the placeholders. */
   descriptors: number;
   actions: SlotActions;
-}
-
-interface CardBodyProps {
-  card: CardId;
-  title: string | null;
-  status: Status | null;
-  density: Density;
-  inStack?: boolean;
-  descriptors: number;
-}
-
-/**
- * What a card shows. It takes no slot index, so when an insert renumbers the
- * cards after it, a card whose scene stayed the same is not drawn again.
- */
-const CardBody = memo(function CardBody({ card, title, status, density, inStack }: CardBodyProps) {
-  const descriptor = descriptorCache.get(card);
-  const name = descriptor?.name ?? 'Card unavailable';
-  const badge = card === -9 && inStack ? 'List Card' : KIND_BADGES[card];
-  const chip = STATUS_CHIP[status ?? 'none'];
-  const small = density !== 'full';
-  return (
-    <div className="bd-card-body">
-      <div className="bd-card-head">
-        {badge && <span className="bd-kind" style={descriptor?.lensColor ? { color: descriptor.lensColor } : undefined}>{badge}</span>}
-        {!badge && card !== -1 && <span className="bd-kind">{descriptor?.categoryName || name}</span>}
-      </div>
-      <div className="bd-card-title" title={title ?? name}>
-        {title || <span className="bd-card-untitled">{card === -1 ? 'Untitled scene' : name}</span>}
-      </div>
-      {density === 'full' && title && card !== -1 && <div className="bd-card-name">{name}</div>}
-      {inStack ? (
-        <span className={`bd-status bd-status--${status ?? 'none'}`}>{small && status !== null ? chip.short : <StatusMark status={status} text={small ? '' : chip.full} />}</span>
-      ) : (
-        <button type="button" className={`bd-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${chip.label}`} data-action="status">
-          {small && status !== null ? chip.short : <StatusMark status={status} text={small ? '' : chip.full} />}
-        </button>
-      )}
-    </div>
-  );
-});
-
-const STATUS_MARKS = { none: CircleIcon, draft: DashedCircleIcon, progress: DotIcon, done: CheckIcon, revising: PencilIcon } as const;
-
-/** A status's drawn mark, then its words. */
-function StatusMark({ status, text }: { status: Status | null; text: string }) {
-  const Mark = STATUS_MARKS[status ?? 'none'];
-  return (
-    <>
-      <Mark />
-      {text && ` ${text}`}
-    </>
-  );
+  /** The template start slot. */
+  start?: boolean;
 }
 
 function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
@@ -120,13 +77,17 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   } else if (pressMatches(e, CARD_KEYS.duplicate) && view.card !== null) {
     e.preventDefault();
     actions.duplicate(slot);
+  } else if (e.key === 'Enter' || e.key === ' ') {
+    e.preventDefault();
+    actions.select(slot);
   } else if (e.key === 'Enter' && view.card !== null && opensInEditor(view.card)) {
     e.preventDefault();
     actions.select(slot);
     actions.open(slot, -1);
-  } else if (e.key === 'Enter' || e.key === ' ') {
+  } else if (e.key === 'F2' && view.card !== null) {
+    // Into the card's first field, for writing without the mouse.
     e.preventDefault();
-    actions.select(slot);
+    (e.currentTarget as HTMLElement).querySelector<HTMLElement>('input, textarea')?.focus();
   }
 }
 
@@ -163,83 +124,245 @@ function onTileClick(e: MouseEvent, p: SlotCardProps): void {
     case 'delete-empty':
       actions.deleteEmpty(slot);
       break;
-    case 'open':
-      actions.open(slot, -1);
+    case 'add-back':
+      actions.addBack(slot);
       break;
+    case 'view-stack':
+      actions.openStackPanel(slot);
+      break;
+    case 'field':
+      actions.select(slot);
+      return;
   }
   e.stopPropagation();
+}
+
+const FIELD_TAGS = new Set(['INPUT', 'TEXTAREA', 'SELECT']);
+
+/** The values the face shows for the slot's own card. */
+function slotFace(view: SlotView): FaceValues | null {
+  if (view.card === null) return null;
+  const own = view.chars ?? [];
+  const stackChars = [...new Set((view.stackChars ?? []).flatMap((c) => c ?? []))].filter((c) => !own.includes(c));
+  const stackLocations = [...new Set((view.stackLocations ?? []).filter((l): l is string => !!l))];
+  return {
+    slot: view.slot,
+    position: 0,
+    card: view.card,
+    title: view.title,
+    text: view.text,
+    synopsis: view.synopsis,
+    colour: view.colour,
+    chars: view.chars,
+    stackChars,
+    pov: view.pov,
+    location: view.location,
+    stackLocations: stackLocations.length > 0 && view.location !== null ? stackLocations : stackLocations.filter((l) => l !== view.location),
+    act: view.act,
+    inheritedAct: null,
+    wordTarget: view.wordTarget,
+    mode: view.mode,
+    swt: view.swt,
+    photo: view.photo,
+    stackSize: view.stackSize,
+    arcs: view.arcs,
+  };
+}
+
+/** The card's header: label, colour, status, copy, move to board, delete. */
+function CardHeader({ v, label, status, density, orphan, canMoveToBoard, entry }: { v: FaceValues; label: string; status: SlotView['status']; density: Density; orphan: boolean; canMoveToBoard: boolean; entry?: boolean }) {
+  const parts = partsShown(faceOf(v.card), density, orphan);
+  return (
+    <div className="sc-head">
+      <span className="bd-num">{label}</span>
+      <ColourDot v={v} />
+      {parts.has('statusChip') && (
+        <button type="button" className={`sc-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${STATUS_LABEL[status ?? 'none']}`} data-action={entry ? 'entry-status' : 'status'}>
+          {STATUS_LABEL[status ?? 'none']}
+        </button>
+      )}
+      <span className="sc-head-gap" />
+      {!entry && (
+        <span className="sc-hover">
+          <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
+          <button type="button" title={`Move right (${shownKeys(CARD_KEYS.moveRight)})`} aria-label="Move right" data-action="right"><ChevronRightIcon /></button>
+          {parts.has('duplicate') && <button type="button" title={`Duplicate stack (${shownKeys(CARD_KEYS.duplicate)})`} aria-label="Duplicate stack" data-action="duplicate"><DuplicateIcon /></button>}
+          {parts.has('moveToBoard') && canMoveToBoard && <button type="button" title="Move to board" aria-label="Move to board" data-action="board"><SwapIcon /></button>}
+          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" data-action="remove"><CloseIcon /></button>
+        </span>
+      )}
+    </div>
+  );
+}
+
+function EmptyCell({ view, actions, start }: { view: SlotView; actions: SlotActions; start?: boolean }) {
+  const labels = { none: '○', draft: '◌ Draft', progress: '● In Progress', done: '✓ Done', revising: '✎ Revising' } as const;
+  return (
+    <>
+      <div className="sc-head">
+        <span className="bd-num">{view.label}</span>
+        <button type="button" className={`sc-status bd-status--${view.status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${labels[view.status ?? 'none']}`} data-action="status">
+          {labels[view.status ?? 'none']}
+        </button>
+        {start && <span className="sc-start">▸ start</span>}
+        <span className="sc-head-gap" />
+        <button type="button" className="bd-danger sc-hover" title="Remove this beat" aria-label="Remove this beat" data-action="delete-empty"><CloseIcon /></button>
+      </div>
+      <input
+        className="sc-title"
+        aria-label="Title"
+        defaultValue={view.title ?? ''}
+        key={view.title ?? ''}
+        placeholder={view.stackSize > 0 ? 'stack title…' : 'beat title…'}
+        data-action="field"
+        onBlur={(e) => {
+          const t = e.target.value.replace(/[\r\n]+/g, '');
+          if (t !== (view.title ?? '')) actions.setEmptyTitle(view.slot, t === '' ? null : t);
+        }}
+        onKeyDown={(e) => e.key === 'Enter' && (e.target as HTMLInputElement).blur()}
+      />
+      {view.beatDesc && <p className="sc-beat-desc">{view.beatDesc}</p>}
+      {!view.title && !view.beatDesc && <span className="bd-empty-hint">Empty cell</span>}
+    </>
+  );
 }
 
 export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
   const { view, density, orphan, actions, canMoveToBoard } = p;
   const { slot, label, card, stackSize, expanded } = view;
   const empty = card === null;
-  const cls = ['bd-slot', `bd-slot--${orphan ? 'compact' : density}`, empty ? 'bd-slot--empty' : '', view.selected ? 'is-selected' : ''].join(' ');
+  const shownDensity: Density = orphan ? 'compact' : density;
+  const face = useMemo(() => slotFace(view), [view]);
+  const look = face ? cardLook(face.card, face.colour) : null;
+  const research = view.mode === 'research' && !empty;
+  const ghosts = !empty && stackSize > 0 && shownDensity !== 'compact' ? Math.min(2, stackSize) : 0;
+  const cls = [
+    'bd-slot',
+    `bd-slot--${shownDensity}`,
+    empty ? 'bd-slot--empty' : `sc-card ${look?.className ?? ''}`,
+    view.selected ? 'is-selected' : '',
+    research ? 'is-research' : '',
+    expanded ? 'is-expanded' : '',
+    ghosts ? `sc-ghosts-${ghosts}` : '',
+  ].join(' ');
   return (
     <div
       id={`scene-card-${slot}`}
       className={cls}
+      style={look?.style}
       role="group"
       tabIndex={0}
       data-slot={slot}
+      data-density={shownDensity}
       aria-label={`${label} ${empty ? 'Empty cell' : (view.title ?? 'Scene')}`}
       onMouseEnter={() => actions.hover(slot)}
       onMouseLeave={() => actions.hover(null)}
       onFocus={() => actions.hover(slot)}
-      onClick={(e) => onTileClick(e, p)}
+      onClick={(e) => !FIELD_TAGS.has((e.target as Element).tagName) && onTileClick(e, p)}
       onDoubleClick={(e) => {
-        if (empty || !opensInEditor(card) || (e.target as Element).closest('button')) return;
+        if (empty || !opensInEditor(card) || (e.target as Element).closest('button, input, textarea, select')) return;
         actions.open(slot, -1);
       }}
       onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
     >
-      <span className="bd-num">{label}</span>
-      {empty ? (
-        <span className="bd-empty-hint">Empty cell</span>
+      {empty || !face ? (
+        <EmptyCell view={view} actions={actions} start={p.start} />
       ) : (
-        <>
-          <CardBody card={card} title={view.title} status={view.status} density={orphan ? 'compact' : density} descriptors={p.descriptors} />
-          <SceneParts slot={slot} />
-        </>
+        <CardFace
+          v={face}
+          density={shownDensity}
+          orphan={orphan}
+          header={<CardHeader v={face} label={label} status={view.status} density={shownDensity} orphan={orphan} canMoveToBoard={canMoveToBoard} />}
+          stackControls={<StackIndicators stackSize={stackSize} expanded={expanded} orphan={orphan} onView={() => actions.openStackPanel(slot)} onToggle={() => actions.toggleStack(slot)} />}
+        />
       )}
-      <div className="bd-slot-actions">
-        <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
-        <button type="button" title={`Move right (${shownKeys(CARD_KEYS.moveRight)})`} aria-label="Move right" data-action="right"><ChevronRightIcon /></button>
-        {!empty && opensInEditor(card) && <button type="button" title="Expand notes" aria-label="Expand notes" data-action="open"><BookIcon /></button>}
-        {!empty && <button type="button" title={`Duplicate stack (${shownKeys(CARD_KEYS.duplicate)})`} aria-label="Duplicate stack" data-action="duplicate"><DuplicateIcon /></button>}
-        {stackSize > 0 && (
-          <button type="button" title={expanded ? 'Collapse stack' : 'Expand stack'} aria-label={expanded ? 'Collapse stack' : 'Expand stack'} data-action="stack">
-            {stackSize}
-          </button>
-        )}
-        {!empty && canMoveToBoard && <button type="button" title="Move to board" aria-label="Move to board" data-action="board"><SwapIcon /></button>}
-        {empty ? (
-          <button type="button" className="bd-danger" title="Remove this beat" aria-label="Remove this beat" data-action="delete-empty"><CloseIcon /></button>
+      {!empty && <SceneParts slot={slot} />}
+      {research && (
+        <div className="sc-research">
+          Not in Manuscript
+          <button type="button" data-action="add-back">+ Add back</button>
+        </div>
+      )}
+    </div>
+  );
+});
+
+/** A stack entry drawn inline beside its slot card, with the controls of a scene card for its own values. */
+export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slotAct, slotChapter, density, actions }: { slot: number; j: number; label: string; entry: EntryView; slotAct: string | null; slotChapter: string | null; density: Density; descriptors: number; actions: SlotActions }) {
+  const services = useCardServices();
+  const v: FaceValues = {
+    slot,
+    position: j + 1,
+    card: entry.card,
+    title: entry.title,
+    text: entry.text,
+    synopsis: null,
+    colour: entry.colour,
+    chars: entry.chars,
+    stackChars: [],
+    pov: entry.pov,
+    location: entry.location,
+    stackLocations: [],
+    act: entry.act,
+    inheritedAct: slotAct,
+    wordTarget: entry.wordTarget,
+    mode: entry.mode === 'research' || entry.excluded ? 'research' : 'writing',
+    swt: null,
+    photo: null,
+    stackSize: 0,
+    arcs: { questions: 0, plants: 0, knowledge: 0, notes: 0 },
+  };
+  const look = cardLook(entry.card, entry.colour);
+  const chapter = entry.excluded ? null : (entry.chapter ?? slotChapter);
+  return (
+    <div className="sc-entry-wrap">
+      <div
+        className={`bd-slot bd-slot--stack bd-slot--${density} sc-card ${look.className}${v.mode === 'research' ? ' is-research' : ''}`}
+        style={look.style}
+        data-slot={slot}
+        data-stack={j}
+        title={opensInEditor(entry.card) ? 'Double-click to open in the editor' : undefined}
+        onDoubleClick={(e) => {
+          if (!opensInEditor(entry.card) || (e.target as Element).closest('button, input, textarea, select')) return;
+          actions.open(slot, j);
+        }}
+        role="group"
+        aria-label={`${label}, card ${j + 2}: ${entry.title ?? 'untitled'}`}
+        onClick={(e) => {
+          const action = (e.target as Element).closest<HTMLElement>('[data-action]')?.dataset['action'];
+          if (action === 'entry-status') services.setField(slot, j + 1, 'status', nextEntryStatus(entry.status));
+        }}
+      >
+        {chapter && <div className="sc-chapter-strip" title={`Chapter: ${chapter}`}>{chapter}</div>}
+        <CardFace v={v} density={density} orphan={false} header={<CardHeader v={v} label={`${label}.${j + 2}`} status={entry.status} density={density} orphan={false} canMoveToBoard={false} entry />} />
+        <StackParts slot={slot} stack={j} />
+        {v.mode === 'research' ? (
+          <div className="sc-research">
+            Not in Manuscript
+            <button type="button" onClick={() => services.setExcluded(slot, j, false, true)}>+ Add back</button>
+          </div>
         ) : (
-          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" data-action="remove"><CloseIcon /></button>
+          <button type="button" className="sc-link sc-exclude" onClick={() => services.setExcluded(slot, j, true, true)}>− Exclude from Chapter View</button>
         )}
+      </div>
+      <div className="sc-addbar" aria-label="Add new beat">
+        <button type="button" title="Insert beat before" aria-label="Insert beat before" onClick={() => actions.insertEntry(slot, j)}>↖</button>
+        <span>Add new beat</span>
+        <button type="button" title="Insert beat after" aria-label="Insert beat after" onClick={() => actions.insertEntry(slot, j + 1)}>↗</button>
       </div>
     </div>
   );
 });
 
-/** The parts other features draw in a scene card. */
+/** The parts other features draw in a scene card (the story questions of the scene). */
 function SceneParts({ slot }: { slot: number }) {
   const parts = useStore(cardParts);
-  return (
-    <>
-      {parts.map(({ id, Scene }) => (Scene ? <Scene key={id} slot={slot} /> : null))}
-    </>
-  );
+  return <>{parts.map(({ id, Scene }) => (Scene ? <Scene key={id} slot={slot} /> : null))}</>;
 }
 
 function StackParts({ slot, stack }: { slot: number; stack: number }) {
   const parts = useStore(cardParts);
-  return (
-    <>
-      {parts.map(({ id, Stack }) => (Stack ? <Stack key={id} slot={slot} stack={stack} /> : null))}
-    </>
-  );
+  return <>{parts.map(({ id, Stack }) => (Stack ? <Stack key={id} slot={slot} stack={stack} /> : null))}</>;
 }
 
 /** Cards whose text is written in the editor: not a Chapter Header (no text) nor a Note/List (a list). */
@@ -247,12 +370,7 @@ export function opensInEditor(card: CardId): boolean {
   return card !== -2 && card !== -9;
 }
 
-/** A stack entry drawn inline beside its slot card; a double click opens its text. */
-export const StackEntry = memo(function StackEntry({ slot, stack, card, title, status, density, descriptors, onOpen }: { slot: number; stack: number; card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number; onOpen?: () => void }) {
-  return (
-    <div className={`bd-slot bd-slot--stack bd-slot--${density}`} data-slot={slot} data-stack={stack} title={onOpen ? 'Double-click to open in the editor' : undefined} onDoubleClick={onOpen}>
-      <CardBody card={card} title={title} status={status} density={density} inStack descriptors={descriptors} />
-      <StackParts slot={slot} stack={stack} />
-    </div>
-  );
-});
+const STATUS_ORDER = [null, 'draft', 'progress', 'done', 'revising'] as const;
+function nextEntryStatus(s: EntryView['status']): EntryView['status'] {
+  return STATUS_ORDER[(STATUS_ORDER.indexOf(s) + 1) % STATUS_ORDER.length] ?? null;
+}

@@ -6,7 +6,7 @@ import { ChevronDownIcon, ChevronRightIcon, CloseIcon } from '../../frame/icons'
 import type { CardId } from '../model/types';
 import type { RowData } from './rowData';
 import { CARD_WIDTH, rowWindow, scrollToReveal, stackWidth, unitOffsets, unitWidth, type RowWindow } from './rowWindow';
-import { opensInEditor, SlotCard, StackEntry, type SlotActions } from './SlotCard';
+import { SlotCard, StackEntry, type SlotActions } from './SlotCard';
 import { BLANK_CARD } from './operations';
 import { sceneCount } from './texts';
 import { TrackTitle } from './TrackTitle';
@@ -124,8 +124,8 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
       const entryDensity = orphan ? 'compact' : density;
       cells.push(
         <div key={`s${view.slot}`} className="bd-stack" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
-          {view.stackCards.map((card, j) => (
-            <StackEntry key={j} slot={view.slot} stack={j} card={card} title={view.stackTitles?.[j] ?? null} status={view.stackStatuses?.[j] ?? null} density={entryDensity} descriptors={descriptors} onOpen={opensInEditor(card) ? () => actions.open(view.slot, j) : undefined} />
+          {(view.entries ?? []).map((entry, j) => (
+            <StackEntry key={j} slot={view.slot} j={j} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
           ))}
         </div>,
       );

@@ -5,4 +5,5 @@ export const CARD_KEYS = {
   moveLeft: 'Alt+Left',
   moveRight: 'Alt+Right',
   duplicate: 'CmdOrCtrl+Shift+D',
+  goToSlot: 'CmdOrCtrl+Shift+G',
 } as const;

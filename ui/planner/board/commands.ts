@@ -5,7 +5,7 @@ import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boar
 import { remapFor, type StructuralEdit } from '../model/edits';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
-import type { Board, CardId, Project } from '../model/types';
+import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
 import { activateBoard, type PlannerState } from '../store/plannerStore';
 import {
@@ -29,6 +29,7 @@ import {
   withSlotValues,
 } from './operations';
 import { moveWithinSlot } from './stackOrder';
+import { cardsInSlot, duplicateStackEntry, removeStackEntry, withEntryExcluded, withEntryResearch, withEntryValue, type EntryField } from './stackEntries';
 import { recaseBoard, type TitleRule } from './titleCase';
 import { keyOfLabel, labelOfKey } from './trackKeys';
 import { groupOf, isOccupied, layoutTracks, reorderTracks, syncTrackOrder, trackGroups } from './tracks';
@@ -210,11 +211,24 @@ export function toggleOrphanLane(state: PlannerState): PlannerState {
 
 // ---- slots ----
 
-/** Add beat before / after the hovered slot, else near the active track, else at the end. */
+/**
+ * The slot a menu command acts on: the one under the pointer, else the focused
+ * (selected) card, so the menu does what it says for a keyboard user.
+ */
+function targetSlot(state: PlannerState): number | null {
+  if (!state.project) return null;
+  const n = activeBoard(state.project).slotIds.length;
+  const h = boardView(state).hovered;
+  if (h !== null && h < n) return h;
+  const s = state.selected;
+  return s !== null && s < n ? s : null;
+}
+
+/** Add beat before / after the hovered or focused slot, else near the active track, else at the end. */
 export function addBeat(state: PlannerState, where: 'before' | 'after'): PlannerState {
   if (!state.project) return state;
   const board = activeBoard(state.project);
-  const h = boardView(state).hovered;
+  const h = targetSlot(state);
   if (h !== null && h < board.slotIds.length) {
     return edit(state, (project) => insertScene(project, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before'));
   }
@@ -226,7 +240,7 @@ export function addBeat(state: PlannerState, where: 'before' | 'after'): Planner
 }
 
 export function addBeatToStack(state: PlannerState): PlannerState {
-  const h = boardView(state).hovered;
+  const h = targetSlot(state);
   if (!state.project || h === null) return state;
   const next = edit(state, (project, board) => addToStack(project, board.id, h));
   return next === state || boardView(next).expanded.includes(h) ? next : setView(next, { expanded: [...boardView(next).expanded, h] });
@@ -278,6 +292,96 @@ export function moveSlotBy(state: PlannerState, i: number, delta: -1 | 1): Plann
 
 export function moveInSlot(state: PlannerState, i: number, from: number, to: number): PlannerState {
   return edit(state, (project, board) => moveWithinSlot(project, board.id, i, from, to));
+}
+
+// ---- the stack panel and the card's fields ----
+
+export function openStackPanel(state: PlannerState, i: number): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  return (board.slotStacks[i]?.length ?? 0) > 0 ? setView(state, { stackPanel: i }) : state;
+}
+
+export const closeStackPanel = (state: PlannerState): PlannerState => setView(state, { stackPanel: null });
+
+/** The panel closes when the slot has no entries left. */
+function panelFollows(state: PlannerState): PlannerState {
+  const i = boardView(state).stackPanel;
+  if (i === null || !state.project) return state;
+  return (activeBoard(state.project).slotStacks[i]?.length ?? 0) > 0 ? state : closeStackPanel(state);
+}
+
+/** "↖" / "↗" under an inline stack card: a blank card into the stack of slot `i` at `at`, tagged like Add to stack. */
+export const insertEntryCommand = (state: PlannerState, i: number, at: number): PlannerState => edit(state, (project, board) => addToStack(project, board.id, i, at));
+
+/** Removes stack entry `j` of slot `i`: one undo step. */
+export function removeEntryCommand(state: PlannerState, i: number, j: number): PlannerState {
+  const next = edit(state, (project, board) => removeStackEntry(project, board.id, i, j));
+  const shrunk = next === state || !next.project || (activeBoard(next.project).slotStacks[i]?.length ?? 0) > 0 ? next : setView(next, { expanded: boardView(next).expanded.filter((s) => s !== i) });
+  return panelFollows(shrunk);
+}
+
+/** Duplicate card: position `p` of slot `i` (0 the slot's card) copied just after it. */
+export const duplicateEntryCommand = (state: PlannerState, i: number, p: number): PlannerState => edit(state, (project, board) => duplicateStackEntry(project, board.id, i, p));
+
+/** One field of one card of slot `i` (position 0 the slot's card): one undo step. */
+export function setEntryField(state: PlannerState, i: number, p: number, field: EntryField, value: unknown): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  if (i < 0 || i >= board.slotIds.length || p < 0 || p >= cardsInSlot(board, i)) return state;
+  return editProject(state, (project) => replaceBoard(project, withEntryValue(activeBoard(project), i, p, field, value)));
+}
+
+/** A per-slot value of slot `i` (synopsis, purpose, colour, speed/weight/tension): one undo step. */
+export function setSlotField(state: PlannerState, i: number, key: SlotListKey, value: unknown): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  if (i < 0 || i >= board.slotIds.length || Object.is(board[key]?.[i] ?? null, value)) return state;
+  return editProject(state, (project) => replaceBoard(project, withSlotValues(activeBoard(project), i, { [key]: value })));
+}
+
+/** A per-entry list of stack entry `j` that has no slot counterpart (the chapter exclusion). */
+export function setEntryExcluded(state: PlannerState, i: number, j: number, excluded: boolean, withMode: boolean): PlannerState {
+  if (!state.project) return state;
+  return editProject(state, (project) => {
+    const board = activeBoard(project);
+    return replaceBoard(project, withMode ? withEntryResearch(board, i, j, excluded) : withEntryExcluded(board, i, j, excluded));
+  });
+}
+
+/** Project-level lists a card adds to (a location typed on a card, an act added to the zones). */
+export function addActZone(state: PlannerState, name: string): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  if (board.actZones.includes(name)) return state;
+  return editProject(state, (project) => replaceBoard(project, { ...activeBoard(project), actZones: [...board.actZones, name] }));
+}
+
+/** "Note" on a card: a new yellow sticky note pinned to the card (position 0 the slot's card). */
+export function addPinnedNote(state: PlannerState, i: number, p: number, id: string, now: number): PlannerState {
+  if (!state.project) return state;
+  const note: StickyNote = { id, text: '', color: 'yellow', category: null, chars: [], done: false, createdAt: now, slotIndex: i, ...(p > 0 ? { stackPos: p - 1 } : {}) };
+  return editProject(state, (project) => {
+    const board = activeBoard(project);
+    return replaceBoard(project, { ...board, stickyNotes: [...(board.stickyNotes ?? []), note] });
+  });
+}
+
+/** A character tagged on a scene for the first time joins the project's cast through the scene itself. */
+
+// ---- go to slot ----
+
+export const openGoTo = (state: PlannerState): PlannerState => setView(state, { goToOpen: true });
+export const closeGoTo = (state: PlannerState): PlannerState => setView(state, { goToOpen: false });
+
+/** "Go to slot" typed by the writer: a card number as shown ("03b") or a slot number; null when none matches. */
+export function slotOfNumber(numbers: readonly string[], typed: string): number | null {
+  const t = typed.trim().toLowerCase();
+  if (t === '') return null;
+  const shown = numbers.findIndex((n) => n.toLowerCase() === t || n.toLowerCase() === t.padStart(2, '0'));
+  if (shown >= 0) return shown;
+  const n = /^\d+$/.test(t) ? Number(t) - 1 : -1;
+  return n >= 0 && n < numbers.length ? n : null;
 }
 
 export function cycleStatus(state: PlannerState, i: number): PlannerState {

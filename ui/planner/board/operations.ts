@@ -113,10 +113,11 @@ export function labelAt(board: Board, i: number): string | null {
 }
 
 /** Appends a blank card to the stack of slot `h`, tagged with the chapter of its track. */
-export function addToStack(project: Project, boardId: string, h: number): Project {
+export function addToStack(project: Project, boardId: string, h: number, place?: number): Project {
   const board = boardById(project, boardId);
   if (!board || h < 0 || h >= board.slotIds.length) return project;
-  const at = board.slotStacks[h]?.length ?? 0;
+  const size = board.slotStacks[h]?.length ?? 0;
+  const at = place === undefined ? size : Math.max(0, Math.min(size, place));
   const tag = labelAt(board, h);
   const next = applyEdit(project, boardId, { kind: 'insertStack', slot: h, at, card: BLANK_CARD }).project;
   if (tag === null) return next;

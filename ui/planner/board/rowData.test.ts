@@ -7,7 +7,7 @@ import { layoutTracks, slotNumbers, trackGroups } from './tracks';
 
 function input(board: Board, extra: Partial<RowInput> = {}): RowInput {
   const groups = trackGroups(board);
-  return { board, groups, keys: trackKeys(groups), numbers: slotNumbers(board.slotIds.length, groups, layoutTracks(groups, [])), selected: null, expanded: new Set(), phantoms: 0, ...extra };
+  return { board, groups, keys: trackKeys(groups), numbers: slotNumbers(board.slotIds.length, groups, layoutTracks(groups, [])), selected: null, expanded: new Set(), arcs: [], phantoms: 0, ...extra };
 }
 
 const base: Board = {

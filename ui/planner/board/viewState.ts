@@ -39,6 +39,10 @@ export interface BoardViewState {
   movingSlot: number | null;
   /** A card to bring into view, until its row has done so. */
   reveal: RevealRequest | null;
+  /** The slot whose stack panel is open, or null. */
+  stackPanel: number | null;
+  /** The "Go to slot" field is open. */
+  goToOpen: boolean;
 }
 
 export const initialBoardView: BoardViewState = {
@@ -53,6 +57,8 @@ export const initialBoardView: BoardViewState = {
   waveform: false,
   movingSlot: null,
   reveal: null,
+  stackPanel: null,
+  goToOpen: false,
 };
 
 export const BOARD_VIEW = viewKey<BoardViewState>('board', initialBoardView);
