@@ -16,4 +16,6 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
   () => import('./questions/feature'),
+  () => import('./plants/feature'),
+  () => import('./arcview/feature'),
 ];

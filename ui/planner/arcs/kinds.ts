@@ -89,7 +89,15 @@ export const PLANT: ArcKind = {
   untitled: 'Untitled plant',
   noteTag: (title) => `[Plant & Payoff: ${title}]`,
   accent: '#0d736a',
-  types: [{ value: 'object', label: 'Object', short: 'Ob', color: '#0d736a' }],
+  types: [
+    { value: 'object', label: 'Object', short: 'Ob', color: '#0d9488' },
+    { value: 'phrase', label: 'Phrase', short: 'Ph', color: '#ea580c' },
+    { value: 'information', label: 'Information', short: 'In', color: '#3b82f6' },
+    { value: 'character', label: 'Character', short: 'Ch', color: '#8b5cf6' },
+    { value: 'symbol', label: 'Symbol', short: 'Sy', color: '#f43f5e' },
+    { value: 'event', label: 'Event', short: 'Ev', color: '#ef4444' },
+    { value: 'location', label: 'Location', short: 'Lo', color: '#10b981' },
+  ],
   sortedSteps: false,
 };
 
