@@ -124,7 +124,7 @@ function references(world: World): Map<string, { scene: string; kind: 'scene' | 
     if (scene !== null) refs.set(key, { scene, kind });
   };
   const { storyQuestions, knowledgeItems, plantPayoffs } = world.project.records;
-  const arcs = [...storyQuestions, ...knowledgeItems, ...plantPayoffs.map((p) => ({ ...p, raisedAt: p['plantedAt'], answeredAt: p['payoffAt'], stages: p['appearances'] }))];
+  const arcs = [...storyQuestions, ...knowledgeItems, ...plantPayoffs.map((p): ArcRecord => ({ ...p, raisedAt: p['plantedAt'], answeredAt: p['payoffAt'], stages: p['appearances'] }))];
   for (const r of arcs) {
     if (r['plannerIds']) continue;
     const start = typeof r['stackIdx'] === 'number' ? entryAt(b, r['raisedAt'], r['stackIdx']) : sceneAt(b, r['raisedAt']);

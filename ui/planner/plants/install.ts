@@ -50,6 +50,8 @@ export function installPlants(store: PlannerStore, options: { enforceMinWidth?: 
   const actions: PlannerAction[] = [
     menuAction('host-view-pp', () => sidePanels.update((o) => togglePanel(o, PANEL_ID)), { enabled: hasProject }),
     menuAction('host-add-pp', () => openQuickAdd('pp'), { enabled: hasProject }),
+    // The Arcs overlay's "Edit arc details": the panel open on one plant.
+    { id: 'focus-pp', enabled: hasProject, perform: (_ctx, id) => id && showPlant(id) },
   ];
   const stopProject = store.subscribe(() => {
     if (store.getState().project === null && sidePanels.getState().includes(PANEL_ID)) close();
