@@ -17,5 +17,6 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./analysis/feature'),
   () => import('./questions/feature'),
   () => import('./plants/feature'),
+  () => import('./knowledge/feature'),
   () => import('./arcview/feature'),
 ];

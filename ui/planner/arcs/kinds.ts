@@ -72,8 +72,16 @@ export const KNOWLEDGE_ITEM: ArcKind = {
   untitled: 'Untitled knowledge',
   noteTag: (title) => `[Knowledge: ${title}]`,
   accent: '#604195',
-  // The knowledge engine fills in its own types; the placeholder colour falls back to the accent.
-  types: [{ value: 'reveal', label: 'Reveal', short: 'Rv', color: '#604195' }],
+  types: [
+    { value: 'reveal', label: 'Reveal', short: 'Rv', color: '#3b82f6' },
+    { value: 'confession', label: 'Confession', short: 'Cf', color: '#ec4899' },
+    { value: 'realisation', label: 'Realisation', short: 'Rl', color: '#f59e0b' },
+    { value: 'misdirection', label: 'Misdirection', short: 'Md', color: '#ef4444' },
+    { value: 'correction', label: 'Correction', short: 'Co', color: '#22c55e' },
+    { value: 'reframe', label: 'Reframe', short: 'Rf', color: '#a78bfa' },
+    { value: 'foreshadowing', label: 'Foreshadowing', short: 'Fs', color: '#fb923c' },
+    { value: 'unreliable-narrator', label: 'Unreliable Narrator', short: 'UN', color: '#64748b' },
+  ],
   sortedSteps: true,
 };
 

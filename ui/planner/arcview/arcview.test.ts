@@ -28,7 +28,7 @@ describe('the cells of the Arcs overlay', () => {
   it.each<[string, ArcKind, ArcRecord, [number, string | null, string | null][]]>([
     ['question sorted by slot; start label in the type colour, close in green', STORY_QUESTION, question({ raisedAt: 3, stages: [1], answeredAt: 7 }), [[1, null, null], [3, 'Raised', '#f59e0b'], [7, 'Answered', '#22c55e']]],
     ['a plant in one slot as start and close shows the start', PLANT, plant({ plantedAt: 2, payoffAt: 2, appearances: [2] }), [[2, 'Planted', '#f43f5e']]],
-    ['knowledge labels', KNOWLEDGE_ITEM, knowledge({ raisedAt: 0, resolvedAt: 4 }), [[0, 'Introduced', '#604195'], [4, 'Resolved', '#22c55e']]],
+    ['knowledge labels', KNOWLEDGE_ITEM, knowledge({ raisedAt: 0, resolvedAt: 4 }), [[0, 'Introduced', '#3b82f6'], [4, 'Resolved', '#22c55e']]],
     ['nothing linked, no cells', PLANT, plant({}), []],
   ])('%s', (_name, kind, element, expected) => {
     expect(cellsOf(kind, element).map((c) => [c.slot, c.label?.text ?? null, c.label?.color ?? null])).toEqual(expected);
