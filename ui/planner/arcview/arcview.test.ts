@@ -7,6 +7,8 @@ import type { ArcRecord, Project } from '../model/types';
 import { KNOWLEDGE_ITEM, PLANT, STORY_QUESTION, type ArcKind } from '../arcs/kinds';
 import { cellsOf, chainOf, curvePoint, freshFilter, missingSteps, overlayRows, sceneText, setArcNote, withArcNote } from './model';
 import { parseArcRef } from './install';
+import { PLANT_REFS, remapRecord } from '../model/references';
+import type { Remap } from '../model/edits';
 
 const question = (over: Record<string, unknown>): ArcRecord => ({ id: 'q', text: 'Q', type: 'central', status: 'open', raisedAt: null, answeredAt: null, stages: [], ...over });
 const plant = (over: Record<string, unknown>): ArcRecord => ({ id: 'p', name: 'Gun', type: 'symbol', status: 'open', plantedAt: null, appearances: [], payoffAt: null, ...over });
@@ -64,6 +66,17 @@ describe('the cells of the Arcs overlay', () => {
 });
 
 describe('arc notes', () => {
+  it('move with their scenes; keys landing on one scene keep both texts, notes saying nothing go, an emptied object goes', () => {
+    // Slot 1 is removed: 2 moves to 1, 3 to 2.
+    const remap = { scene: (r: number) => (r === 1 ? null : r > 1 ? r - 1 : r) } as Remap;
+    const moved = remapRecord(plant({ arcNotes: { 1: { note: 'gone' }, 2: { note: 'a', color: '#dc2626' }, '02': { note: 'b', color: null }, 3: { note: ' ', color: null } } }), PLANT_REFS, remap);
+    expect(moved['arcNotes']).toEqual({ 1: { note: 'a\nb', color: '#dc2626' } });
+    const emptied = remapRecord(plant({ arcNotes: { 1: { note: 'x' }, 2: { note: '', color: null } } }), PLANT_REFS, remap);
+    expect('arcNotes' in emptied).toBe(false);
+    const still = plant({ arcNotes: { 0: { note: 'kept' } } });
+    expect(remapRecord(still, PLANT_REFS, remap)).toBe(still);
+  });
+
   it('a note typed and then emptied goes unless a colour is set; an emptied object goes', () => {
     const typed = withArcNote(plant({}), 3, { note: 'key', color: null });
     expect(typed['arcNotes']).toEqual({ 3: { note: 'key', color: null } });
