@@ -1,9 +1,24 @@
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { pressInMain } from '../support/fileDialogs';
 import { eventually, clickButton, launchVorlith, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const PICKER = '.sq-picker[aria-label="Plants & Payoffs"]';
 const OVERLAY = '[data-testid="arcs-overlay"]';
+/** With VORLITH_SHOTS set to a folder, the screen in both themes is kept there for a look. */
+async function shots(app: RunningApp, name: string): Promise<void> {
+  const dir = process.env['VORLITH_SHOTS'];
+  if (!dir) return;
+  for (const dark of [false, true]) {
+    await app.driver.executeScript('document.documentElement.classList.toggle("theme-obsidian", arguments[0])', dark);
+    await app.driver.sleep(1000);
+    execFileSync('import', ['-window', 'root', join(dir, `${name}-${dark ? 'dark' : 'light'}.png`)]);
+  }
+  await app.driver.executeScript('document.documentElement.classList.remove("theme-obsidian")');
+}
+
 const text = (app: RunningApp, css: string) => app.driver.executeScript<string>('return document.querySelector(arguments[0])?.textContent ?? ""', css);
 
 async function openPicker(app: RunningApp, slot: number): Promise<void> {
@@ -40,6 +55,7 @@ describe('plants and the Arcs overlay in the real window', () => {
     const row = await app.find(`${PICKER} .sq-picker-row`);
     await (await row.findElement(By.xpath('.//button[normalize-space(.)="payoff"]'))).click();
     await eventually(() => text(app, '#scene-card-2 .pp-card-button'), (t) => t === '1 Plant');
+    await shots(app, 'plant-picker');
     await (await app.find(`${PICKER} .sq-picker-head button`)).click();
     expect(await untilGone(app, PICKER)).toBe(0);
     expect(await text(app, '#scene-card-2 .pp-chip')).toContain('Paid Off');
@@ -50,6 +66,7 @@ describe('plants and the Arcs overlay in the real window', () => {
     expect(await text(app, '[data-testid="arc-view"] .av-head')).toContain('2 scenes in chain');
     const words = await app.driver.executeScript<string[]>('return [...document.querySelectorAll("[data-testid=arc-view] .av-card-bar")].map((b) => b.textContent)');
     expect(words).toEqual(['PLANTED', 'PAID OFF ✓']);
+    await shots(app, 'arc-view');
     await (await app.find('[data-testid="arc-view"] .av-head button[aria-label="Close"]')).click();
     expect(await untilGone(app, '[data-testid="arc-view"]')).toBe(0);
 
@@ -60,7 +77,8 @@ describe('plants and the Arcs overlay in the real window', () => {
       app.driver.executeScript<string[]>(
         'return [...document.querySelectorAll(`[data-testid=arcs-overlay] .av-row[data-kind=plantPayoffs] .av-cell`)].map((c) => c.querySelector(".av-cell-top").textContent)',
       );
-    expect(await eventually(cells, (c) => c.length === 3)).toEqual(['#01Planted', '#03Paid Off', 'Build a step+ Arc Step']);
+    // Planted and paid off: no "Build a step" column.
+    expect(await eventually(cells, (c) => c.length >= 2)).toEqual(['#01Planted', '#03Paid Off']);
     expect(await text(app, `${OVERLAY} .av-row[data-kind=plantPayoffs] .av-row-name`)).toBe('The gun on the wall');
 
     // An arc note typed in the overlay is kept on the plant.
@@ -69,7 +87,24 @@ describe('plants and the Arcs overlay in the real window', () => {
       () => app.driver.executeScript<string>('return Object.keys(localStorage).filter((k) => k.startsWith("pp_v1_")).map((k) => localStorage.getItem(k)).join("")'),
       (v) => v.includes('Chekhov'),
     );
+    await shots(app, 'arcs-overlay');
     await (await app.find(`${OVERLAY} button[aria-label="Close"]`)).click();
+    expect(await untilGone(app, OVERLAY)).toBe(0);
+
+    // The plant's panel from the toolbar: "Remove" asks nothing, and the undo key brings the plant back.
+    await (await app.find('button[aria-label="Plant & Payoff: Open Plant & Payoff"]')).click();
+    await app.find('[data-testid="plant-payoff-panel"]');
+    expect(await text(app, '[data-testid="plant-payoff-panel"] .arc-badge')).toBe('1');
+    await clickButton(app, 'The gun on the wall');
+    await app.find('[data-testid="plant-payoff-panel"] input[aria-label="Plant name"]');
+    await shots(app, 'plant-panel');
+    await clickButton(app, 'Remove');
+    await eventually(() => text(app, '[data-testid="plant-payoff-panel"] .arc-panel-list'), (t) => t.includes('No plants yet'));
+    expect(await text(app, '#scene-card-0 .pp-card-button')).toBe('+ Plant');
+    pressInMain('ctrl+z');
+    expect(await eventually(() => text(app, '#scene-card-0 .pp-card-button'), (t) => t === '1 Plant')).toBe('1 Plant');
+    await (await app.find('button[aria-label="Plant & Payoff: Close Plant & Payoff"]')).click();
+    expect(await untilGone(app, '[data-testid="plant-payoff-panel"]')).toBe(0);
     expect(await untilGone(app, OVERLAY)).toBe(0);
   });
 });
