@@ -105,6 +105,14 @@ describe('plants and the Arcs overlay in the real window', () => {
     expect(await eventually(() => text(app, '#scene-card-0 .pp-card-button'), (t) => t === '1 Plant')).toBe('1 Plant');
     await (await app.find('button[aria-label="Plant & Payoff: Close Plant & Payoff"]')).click();
     expect(await untilGone(app, '[data-testid="plant-payoff-panel"]')).toBe(0);
+
+    // "View all Arcs" of the Story Questions panel opens the overlay; "Edit arc details" opens the plant in its panel.
+    await (await app.find('button[aria-label="Story Questions: Open Story Questions"]')).click();
+    await clickButton(app, 'View all Arcs');
+    await app.find(OVERLAY);
+    await (await app.find(`${OVERLAY} .av-row[data-kind=plantPayoffs] .av-row-head .arc-link-button`)).click();
     expect(await untilGone(app, OVERLAY)).toBe(0);
+    const input = await app.find('[data-testid="plant-payoff-panel"] input[aria-label="Plant name"]');
+    expect(await input.getAttribute('value')).toBe('The gun on the wall');
   });
 });
