@@ -12,6 +12,7 @@ import { namesOf, stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
 import { slotLabel } from '../arcs/slotChoices';
 import { SlotPicker } from '../arcs/SlotPicker';
+import { CharacterFilter } from '../arcs/CharacterFilter';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { boardChipOn, toggleBoard, toggleName } from '../questions/model';
 import * as pp from './commands';
@@ -71,6 +72,7 @@ export function PlantPayoffPanel({ store, view, services }: { store: PlannerStor
             </option>
           ))}
         </select>
+        <CharacterFilter characters={characterList(project)} ticked={v.filter.characters} onChange={(characters) => setFilter({ characters })} />
         <div className="arc-status-chips" role="group" aria-label="Status filter">
           {(['all', ...PLANT_STATUSES] as StatusFilter[]).map((s) => (
             <button key={s} type="button" className={`arc-chip${v.filter.status === s ? ' is-on' : ''}`} aria-pressed={v.filter.status === s} onClick={() => setFilter({ status: s })}>
