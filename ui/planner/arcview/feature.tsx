@@ -4,7 +4,7 @@ import type { Feature } from '../feature';
 import { useStore, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import { ArcsOverlay } from './ArcsOverlay';
-import { ArcView } from './ArcView';
+import { ArcView } from './ArcViewModal';
 import { ArcsIcon } from './ArcsIcon';
 import { installArcViews } from './install';
 import './arcview.css';
