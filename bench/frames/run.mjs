@@ -6,6 +6,10 @@
 // nothing else to do, measured in the same run on the same page.
 // Goal: each longest gap ≤ 1.3 × the floor.
 //
+// Each operation runs two ways in the same session: as the page calls the shell
+// (JSON text, large values in parts, parsed in a worker: window.vorlithInvoke), and
+// with whole values posted to the bridge directly, the way the page used to.
+//
 //   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/frames/run.mjs [MB]
 //
 // tsx loads the end-to-end support (TypeScript) and its WebDriver client (cd e2e && npm ci first).
@@ -46,7 +50,7 @@ const MEASURE = `
   };
   requestAnimationFrame(tick);
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  const call = (cmd, args) => host.postMessage({ cmd, args });
+  const call = op.direct ? (cmd, args) => host.postMessage({ cmd, args }) : window.vorlithInvoke;
   const run = async () => {
     if (op.kind === 'idle') return sleep(op.ms);
     if (op.kind === 'open') { window.__project = await call('project_read', { path: op.path }); return; }
@@ -61,7 +65,8 @@ const MEASURE = `
     const took = performance.now() - t0;
     await sleep(300);
     stop = true;
-    const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
+    // With fewer than two frames the whole measurement was one gap.
+    const gaps = stamps.length > 1 ? stamps.slice(1).map((t, i) => t - stamps[i]) : [performance.now() - t0 + 600];
     done({ longest: Math.max(...gaps), median: gaps.sort((a, b) => a - b)[Math.floor(gaps.length / 2)], frames: gaps.length, took, error });
   })();`;
 
@@ -83,13 +88,16 @@ try {
   const bytes = statSync(big).size;
 
   const measure = (op) => app.driver.executeAsyncScript(MEASURE, op);
-  const results = { floor: [], open: [], save: [], dictionary: [] };
+  const results = { floor: [], open: [], save: [], openDirect: [], saveDirect: [], dictionary: [] };
   // Cold: the first use of each language in this process.
   for (const lang of ['en_US', 'en_GB']) results.dictionary.push({ ...(await measure({ kind: 'dictionary', lang })), lang });
+  const saved = join(dirs.value.data, 'big-saved.vlpf');
   for (let run = 0; run < RUNS; run++) {
     results.floor.push(await measure({ kind: 'idle', ms: 1500 }));
     results.open.push(await measure({ kind: 'open', path: big }));
-    results.save.push(await measure({ kind: 'save', path: join(dirs.value.data, 'big-saved.vlpf') }));
+    results.save.push(await measure({ kind: 'save', path: saved }));
+    results.openDirect.push(await measure({ kind: 'open', path: big, direct: true }));
+    results.saveDirect.push(await measure({ kind: 'save', path: saved, direct: true }));
   }
   for (const [name, list] of Object.entries(results)) {
     const failed = list.find((r) => r.error);
@@ -107,6 +115,8 @@ try {
   };
   line(`open ${sizeMb} MB (project_read)`, results.open);
   line(`save ${sizeMb} MB (project_write)`, results.save);
+  line(`open ${sizeMb} MB, whole value posted (as the page used to)`, results.openDirect);
+  line(`save ${sizeMb} MB, whole value posted (as the page used to)`, results.saveDirect);
   for (const r of results.dictionary) line(`first dictionary use, ${r.lang} (spell_check_words)`, [r]);
   if (process.env.BENCH_VERBOSE) console.log(JSON.stringify(results, null, 1));
 } finally {

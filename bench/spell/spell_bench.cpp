@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/spell/agreement_words.h"
 #include "engine/spell/checker.h"
 #include "engine/spell/extract.h"
 
@@ -100,7 +101,7 @@ std::string misspell(const std::string& word, std::mt19937& random) {
   return w;
 }
 
-void run(const std::string& lang, const fs::path& dict_dir, const std::vector<std::string>& tokens,
+void run(const std::string& lang, const fs::path& dict_dir, const std::vector<std::string>& prose,
          std::size_t misspelling_count, std::ostream& report, std::ostream& details) {
   const fs::path aff = dict_dir / (lang + ".aff");
   const fs::path dic = dict_dir / (lang + ".dic");
@@ -120,6 +121,12 @@ void run(const std::string& lang, const fs::path& dict_dir, const std::vector<st
     if (hun.handle) Hunspell_destroy(hun.handle);
     hun.handle = handle;
   }
+
+  // English is measured on prose; every other language on words drawn from its
+  // own dictionary (listed, derived, compounds, misspellings), as the agreement
+  // test draws them.
+  const bool english = lang.rfind("en", 0) == 0 && !prose.empty();
+  const std::vector<std::string> tokens = english ? prose : vorlith::spell::agreement::word_list(*ours, read(dic), 3000);
 
   // Check agreement over every token.
   std::size_t agree = 0, only_ours = 0, only_hun = 0;
@@ -246,7 +253,7 @@ void run(const std::string& lang, const fs::path& dict_dir, const std::vector<st
 int main(int argc, char** argv) {
   fs::path dict_dir = "/usr/share/hunspell";
   std::size_t misspellings = 1000;
-  std::vector<std::string> langs{"en_GB", "en_US"};
+  std::vector<std::string> langs{"en_GB", "en_US", "de_DE", "fr_FR", "es_ES"};
   std::vector<fs::path> corpus;
   fs::path details_path = "spell-suggestions.tsv";
   for (int i = 1; i < argc; ++i) {
@@ -254,9 +261,14 @@ int main(int argc, char** argv) {
     if (arg == "--dict-dir" && i + 1 < argc) dict_dir = argv[++i];
     else if (arg == "--misspellings" && i + 1 < argc) misspellings = std::stoul(argv[++i]);
     else if (arg == "--lang" && i + 1 < argc) langs = {argv[++i]};
+    else if (arg == "--langs" && i + 1 < argc) {
+      langs.clear();
+      std::stringstream list(argv[++i]);
+      for (std::string lang; std::getline(list, lang, ',');) langs.push_back(lang);
+    }
     else if (arg == "--details" && i + 1 < argc) details_path = argv[++i];
     else if (arg == "--help") {
-      std::cout << "spell_bench [--dict-dir DIR] [--lang en_GB|en_US] [--misspellings N] [--details FILE] [TEXT...]\n";
+      std::cout << "spell_bench [--dict-dir DIR] [--lang CODE | --langs A,B,...] [--misspellings N] [--details FILE] [TEXT...]\n";
       return 0;
     } else corpus.push_back(arg);
   }
@@ -267,7 +279,13 @@ int main(int argc, char** argv) {
   std::ofstream details(details_path);
   std::cout << "# Spell checker: Vorlith beside libhunspell\n\nCorpus: " << corpus.size() << " files, " << tokens.size()
             << " tokens (the checker's word extraction)\n";
-  for (const auto& lang : langs) run(lang, dict_dir, tokens, misspellings, std::cout, details);
+  for (const auto& lang : langs) {
+    if (!fs::exists(dict_dir / (lang + ".aff")) || !fs::exists(dict_dir / (lang + ".dic"))) {
+      std::cout << "\n## " << lang << "\n\nnot installed, skipped\n";
+      continue;
+    }
+    run(lang, dict_dir, tokens, misspellings, std::cout, details);
+  }
   std::cout << "\nSuggestions of each misspelling: " << details_path.string() << "\n";
   return 0;
 }

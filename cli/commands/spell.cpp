@@ -1,4 +1,4 @@
-// vorlith-cli spell FILE [--lang en_GB|en_US] [--dict-dir DIR]: the misspelt words of
+// vorlith-cli spell FILE [--lang CODE] [--dict-dir DIR]: the misspelt words of
 // a text, Markdown or project file, each with its first suggestions.
 #include <nlohmann/json.hpp>
 
@@ -30,7 +30,7 @@ constexpr std::size_t kSuggestionsShown = 3;
 constexpr std::size_t kMaxTextBytes = 256u << 20;
 
 const char* const kHelp =
-    "Usage: vorlith-cli spell FILE [--lang en_GB|en_US] [--dict-dir DIR]\n"
+    "Usage: vorlith-cli spell FILE [--lang CODE] [--dict-dir DIR]\n"
     "\n"
     "Lists the misspelt words of a text, Markdown or project (.vlpf) file, one line\n"
     "each with up to three suggestions:\n"
@@ -39,9 +39,12 @@ const char* const kHelp =
     "blocks and inline code in Markdown are not checked.\n"
     "\n"
     "Options:\n"
-    "  --lang LANG     en_GB (the default) or en_US\n"
-    "  --dict-dir DIR  read LANG.aff and LANG.dic from DIR; by default from the\n"
-    "                  dictionaries installed with Vorlith, else from /usr/share/hunspell\n"
+    "  --lang CODE     the dictionary's language: en_GB (the default), en_US, or any\n"
+    "                  Hunspell dictionary installed (de_DE, fr_FR, ...)\n"
+    "  --dict-dir DIR  read CODE.aff and CODE.dic from DIR; by default from the\n"
+    "                  dictionaries installed with Vorlith, then the user's folder\n"
+    "                  (~/.local/share/com.vorlith.app/dictionaries), then\n"
+    "                  /usr/share/hunspell\n"
     "\n"
     "Exit codes: 0 no misspelt word, 1 misspelt words found, 2 wrong arguments,\n"
     "3 the file or the dictionary could not be read.\n";
@@ -193,9 +196,24 @@ class PlaceCounter {
 int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Options options = parse_options(args, {.with_value = {"--lang", "--dict-dir"}});
   const std::string& file = options.file();
-  const std::string lang = options.value("--lang", "en_GB");
+  const std::string lang = options.value("--lang", spell::kDefaultLanguage);
   const std::string dict_dir = options.value("--dict-dir");
-  if (!spell::is_supported_language(lang)) throw UsageError("unknown language '" + lang + "': use en_GB or en_US");
+  // The folders a dictionary may come from, in order of preference.
+  std::vector<fs::path> folders;
+  if (!dict_dir.empty()) {
+    folders.push_back(dict_dir);
+  } else {
+    folders = spell::bundled_dictionary_dirs(spell::running_program());
+    folders.push_back(spell::user_dictionary_dir_from_environment());
+    folders.push_back(spell::system_dictionary_dir());
+  }
+  const auto installed = spell::installed_dictionaries(folders);
+  const auto entry = std::find_if(installed.begin(), installed.end(), [&](const auto& d) { return d.code == lang; });
+  if (!spell::is_valid_language_code(lang) || (entry == installed.end() && dict_dir.empty())) {
+    std::string known;
+    for (const auto& d : installed) known += (known.empty() ? "" : ", ") + d.code;
+    throw UsageError("unknown language '" + lang + "': installed are " + (known.empty() ? "none" : known));
+  }
 
   const std::string lowered_name = engine::lower_ascii(file);
   const bool project_file = lowered_name.ends_with(".vlpf");
@@ -210,16 +228,7 @@ int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   // The dictionary: the folder given, else the ones shipped with Vorlith, else the system's.
   std::string error;
-  std::unique_ptr<Checker> checker;
-  if (!dict_dir.empty()) {
-    checker = spell::load_dictionary(dict_dir, lang, error);
-  } else {
-    auto folders = spell::bundled_dictionary_dirs(spell::running_program());
-    folders.push_back(spell::system_dictionary_dir());
-    for (const auto& folder : folders) {
-      if ((checker = spell::load_dictionary(folder, lang, error))) break;
-    }
-  }
+  std::unique_ptr<Checker> checker = spell::load_dictionary(entry != installed.end() ? entry->dir : fs::path(dict_dir), lang, error);
   if (!checker) {
     err << "vorlith-cli spell: no " << lang << " dictionary, so nothing was checked: " << error << "\n";
     return kIoError;
@@ -230,7 +239,7 @@ int run_spell(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::size_t misspelt = 0;
   for (const Piece& piece : pieces) {
     PlaceCounter places(piece.text);
-    for (const auto& token : spell::extract_words(piece.text)) {
+    for (const auto& token : spell::extract_words(piece.text, checker->word_chars())) {
       auto [verdict, fresh] = verdicts.try_emplace(token.word, false);
       if (fresh) verdict->second = checker->check(token.word);
       if (verdict->second) continue;

@@ -100,9 +100,25 @@ TEST_F(SpellCli, DictDirOption) {
   EXPECT_NE(result.out.find("1 misspelt word"), std::string::npos) << result.out;
 }
 
+TEST_F(SpellCli, AnyInstalledLanguageWithItsLettersAndWordCharacters) {
+  // A French dictionary in a Latin-1 file: accented words and "-" joined words
+  // are checked whole.
+  std::string aff = "SET ISO8859-1\nWORDCHARS -\nTRY esianrtolcdugmp\xE9\n";
+  std::string dic = "3\ncaf\xE9\npeut-\xEAtre\nna\xEFve\n";
+  write("fr_FR.aff", aff);
+  write("fr_FR.dic", dic);
+  const auto file = write("histoire.txt", "Café naïve peut-être fiancèe cafe\n");
+  const auto result = run(file + " --lang fr_FR --dict-dir " + dir_.string());
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.out.find(":1:22: fiancèe"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(":1:30: cafe -> café"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("2 misspelt words (fr_FR)"), std::string::npos) << result.out;
+}
+
 TEST_F(SpellCli, BadArguments) {
   EXPECT_EQ(run("").code, 2);
-  EXPECT_EQ(run(write("a.txt", "x") + " --lang fr_FR").code, 2);
+  EXPECT_EQ(run(write("a.txt", "x") + " --lang xx_NOWHERE").code, 2);
+  EXPECT_EQ(run(write("c.txt", "x") + " --lang ../../etc/passwd").code, 2);
   EXPECT_EQ(run(write("b.txt", "x") + " --bogus").code, 2);
   EXPECT_EQ(run((dir_ / "missing.txt").string()).code, 3);
   EXPECT_EQ(run(write("bad.vlpf", "not json")).code, 1);

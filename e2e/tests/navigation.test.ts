@@ -1,7 +1,7 @@
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { eventually, TempHome } from '../support/vorlith';
+import { eventually, pressKeys, TempHome } from '../support/vorlith';
 import { appForSuite } from '../support/suite';
 
 /**
@@ -89,5 +89,28 @@ describe('where the window may go, and who may use the bridge', () => {
     );
     expect(fromFrame).not.toBe('answered');
     expect(await app.invoke('app_info')).toMatchObject({ ok: true });
+  });
+
+  it('opens the website from the navigation menu, but no link a script asks for on its own', async () => {
+    // Past the window in which an earlier test's click could still count.
+    await new Promise((r) => setTimeout(r, 3500));
+    const before = opened();
+    const unasked = await app.invoke('link_open', { url: 'https://example.invalid/unasked' });
+    expect(unasked).toMatchObject({ ok: false });
+    expect((unasked as { error: string }).error).toContain('only in answer to a click or a key press');
+
+    // The writer's way: a project open, the Navigation menu, "Visit Website" chosen
+    // with Enter through the X server (the shell counts the input the window really
+    // receives; WebDriver's clicks bypass the toolkit).
+    await app.find('#planner-root[data-features="ready"]');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
+    await (await app.find('[aria-label="Open navigation menu"]')).click();
+    await app.waitForText('nav.bd-nav', 'Visit Website');
+    await app.driver.executeScript(
+      `[...document.querySelectorAll('nav.bd-nav .bd-nav-item')].find((b) => b.textContent.includes('Visit Website')).focus()`,
+    );
+    pressKeys('Return');
+    const links = await eventually(async () => opened(), (all) => all.length > before.length);
+    expect(links.slice(before.length)).toEqual(['https://vorlith.app']);
   });
 });

@@ -129,6 +129,10 @@ void write_file_atomically(const fs::path& target, std::string_view data) {
   writer.commit();
 }
 
+std::string larger_than_limit(std::size_t max_bytes) {
+  return "it is larger than " + std::to_string(max_bytes >> 20) + " MB";
+}
+
 std::string read_file(const fs::path& path, std::size_t max_bytes, std::size_t spare_capacity) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; the type is
   // checked before a single byte is read.
@@ -144,8 +148,7 @@ std::string read_file(const fs::path& path, std::size_t max_bytes, std::size_t s
   if (!S_ISREG(info.st_mode)) throw engine::file_error("Could not read", path, "it is not a regular file");
   const auto size = static_cast<std::size_t>(info.st_size);
   const auto too_large = [&] {
-    return engine::file_error("Could not read", path,
-                              "it is larger than " + std::to_string(max_bytes >> 20) + " MB");
+    return engine::file_error("Could not read", path, larger_than_limit(max_bytes));
   };
   if (size > max_bytes) throw too_large();
   std::string content;

@@ -47,6 +47,10 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 // Files the engine reads are at most this large unless a caller says otherwise.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{1} << 30;
 
+// Why a file over a size limit is refused ("it is larger than 1024 MB"); every
+// reader of outside files says it the same way.
+std::string larger_than_limit(std::size_t max_bytes);
+
 // The content of a regular file, copied into memory (never mapped: a file that
 // another program rewrites meanwhile gives old or new bytes, not a crash).
 // Anything that is not a regular file (a folder, a FIFO, a device such as

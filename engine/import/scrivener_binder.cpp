@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/import/import_error.h"
 #include "engine/common/text.h"
@@ -55,9 +57,7 @@ std::string meta_value(const XmlElement& element, std::string_view name) {
   return trim(element.attribute(name));
 }
 
-// Recursion follows the element tree, whose depth parse_xml bounds.
-BinderItem item_of(const XmlElement& element, const LabelColors& labels) {
-  BinderItem item;
+void describe(BinderItem& item, const XmlElement& element, const LabelColors& labels) {
   item.uuid = element.attribute("UUID");
   if (item.uuid.empty()) item.uuid = element.attribute("ID");
   item.type = element.attribute("Type");
@@ -69,12 +69,34 @@ BinderItem item_of(const XmlElement& element, const LabelColors& labels) {
     item.label_color = label->second;
   }
   item.include_in_compile = lower_ascii(meta_value(element, "IncludeInCompile")) != "no";
+}
+
+std::vector<const XmlElement*> child_items(const XmlElement& element) {
+  std::vector<const XmlElement*> items;
   if (const XmlElement* children = element.child("Children")) {
     for (const auto& child : children->children) {
-      if (child.name == "BinderItem") item.children.push_back(item_of(child, labels));
+      if (child.name == "BinderItem") items.push_back(&child);
     }
   }
-  return item;
+  return items;
+}
+
+// The binder items of these elements with everything below them, built without
+// recursion: each item's children get their room first, so the places they are
+// built in stay where they are.
+std::vector<BinderItem> items_of(const std::vector<const XmlElement*>& top, const LabelColors& labels) {
+  std::vector<BinderItem> items(top.size());
+  std::vector<std::pair<const XmlElement*, BinderItem*>> pending;
+  for (std::size_t i = top.size(); i-- > 0;) pending.emplace_back(top[i], &items[i]);
+  while (!pending.empty()) {
+    const auto [element, item] = pending.back();
+    pending.pop_back();
+    describe(*item, *element, labels);
+    const auto children = child_items(*element);
+    item->children.resize(children.size());
+    for (std::size_t i = children.size(); i-- > 0;) pending.emplace_back(children[i], &item->children[i]);
+  }
+  return items;
 }
 
 }  // namespace
@@ -89,11 +111,11 @@ std::vector<BinderItem> read_binder(std::string_view scrivx) {
   const XmlElement* binder = root.find("Binder");
   if (!binder) throw ImportError(kNoBinderMessage);
   const LabelColors labels = label_colors(root);
-  std::vector<BinderItem> items;
+  std::vector<const XmlElement*> top;
   for (const auto& child : binder->children) {
-    if (child.name == "BinderItem") items.push_back(item_of(child, labels));
+    if (child.name == "BinderItem") top.push_back(&child);
   }
-  return items;
+  return items_of(top, labels);
 }
 
 }  // namespace vorlith::engine::import

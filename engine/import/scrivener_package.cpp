@@ -8,6 +8,7 @@
 
 #include "engine/import/import_error.h"
 #include "engine/import/rtf_reader.h"
+#include "engine/import/tree_walk.h"
 #include "engine/common/text.h"
 
 namespace vorlith::engine::import {
@@ -162,15 +163,17 @@ class ItemFileReader {
   ItemFileMap files_;
 };
 
-void attach_files(std::vector<BinderItem>& items, const ItemFileMap& files) {
-  for (auto& item : items) {
-    if (const auto it = files.find(item.uuid); !item.uuid.empty() && it != files.end()) {
-      item.html = it->second.html;
-      item.notes_html = it->second.notes_html;
-      item.synopsis = it->second.synopsis;
-      item.text_unreadable = it->second.text_unreadable;
-    }
-    attach_files(item.children, files);
+void attach_files(std::vector<BinderItem>& binder, const ItemFileMap& files) {
+  for (auto& group : binder) {
+    walk_tree(group, [&](BinderItem& item, std::size_t) {
+      if (const auto it = files.find(item.uuid); !item.uuid.empty() && it != files.end()) {
+        item.html = it->second.html;
+        item.notes_html = it->second.notes_html;
+        item.synopsis = it->second.synopsis;
+        item.text_unreadable = it->second.text_unreadable;
+      }
+      return true;
+    });
   }
 }
 

@@ -8,10 +8,13 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/common/markup.h"
 #include "engine/common/text.h"
 #include "engine/import/outline_import.h"
+#include "engine/import/tree_walk.h"
 #include "engine/project/board.h"
 #include "engine/project/project_file.h"
 #include "engine/project/words.h"
@@ -30,24 +33,17 @@ bool has_document_child(const BinderItem& item) {
   return std::any_of(item.children.begin(), item.children.end(), [](const auto& c) { return !c.is_folder(); });
 }
 
-// Recursion below follows the binder tree, whose depth the XML reader bounds.
-void count_document_folders(const BinderItem& item, std::size_t level, std::map<std::size_t, std::size_t>& counts) {
-  for (const auto& child : item.children) {
-    if (!child.is_folder()) continue;
-    if (has_document_child(child)) ++counts[level];
-    count_document_folders(child, level + 1, counts);
-  }
-}
+// The walks below follow the binder tree with walk_tree: a binder comes from an
+// outside file, so none of them recurses. The group itself is level 0.
 
-void collect_chapters(const BinderItem& item, std::size_t level, std::size_t depth, std::set<std::string>& out) {
-  for (const auto& child : item.children) {
-    if (!child.is_folder()) continue;
-    if (level == depth) {
-      out.insert(child.uuid);
-    } else {
-      collect_chapters(child, level + 1, depth, out);
-    }
-  }
+// How many folders at each level hold documents directly.
+std::map<std::size_t, std::size_t> document_folders_by_level(const BinderItem& group) {
+  std::map<std::size_t, std::size_t> counts;
+  walk_tree(group, [&](const BinderItem& item, std::size_t level) {
+    if (level > 0 && item.is_folder() && has_document_child(item)) ++counts[level];
+    return true;
+  });
+  return counts;
 }
 
 // A binder item that becomes a slot or a stack entry.
@@ -61,29 +57,32 @@ struct FlatSlot {
 
 // Every document below a chapter folder, and every folder below it with content
 // of its own, in binder order: nothing inside a chapter is passed over.
-void scenes_below(const BinderItem& item, std::vector<Scene>& out) {
-  for (const auto& child : item.children) {
-    if (!child.is_folder() || child.has_own_content()) out.push_back(&child);
-    if (child.is_folder()) scenes_below(child, out);
-  }
+void scenes_below(const BinderItem& chapter, std::vector<Scene>& out) {
+  walk_tree(chapter, [&](const BinderItem& item, std::size_t level) {
+    if (level > 0 && (!item.is_folder() || item.has_own_content())) out.push_back(&item);
+    return true;
+  });
 }
 
-void flatten_children(const BinderItem& item, const std::set<std::string>& chapters, std::vector<FlatSlot>& out) {
-  for (const auto& child : item.children) {
-    if (!child.is_folder()) {
-      out.push_back({&child, {}, false});
-    } else if (chapters.count(child.uuid)) {
-      FlatSlot slot{&child, {}, true};
-      scenes_below(child, slot.stack);
-      out.push_back(std::move(slot));
-    } else {
-      // A folder that is neither a chapter nor inside one is only descended, but
-      // writers do put text on folders: it becomes a scene of its own rather
-      // than being left behind.
-      if (child.has_own_content()) out.push_back({&child, {}, false});
-      flatten_children(child, chapters, out);
+void flatten_children(const BinderItem& group, const std::set<std::string>& chapters, std::vector<FlatSlot>& out) {
+  walk_tree(group, [&](const BinderItem& item, std::size_t level) {
+    if (level == 0) return true;
+    if (!item.is_folder()) {
+      out.push_back({&item, {}, false});
+      return false;
     }
-  }
+    if (chapters.count(item.uuid)) {
+      FlatSlot slot{&item, {}, true};
+      scenes_below(item, slot.stack);
+      out.push_back(std::move(slot));
+      return false;
+    }
+    // A folder that is neither a chapter nor inside one is only descended, but
+    // writers do put text on folders: it becomes a scene of its own rather than
+    // being left behind.
+    if (item.has_own_content()) out.push_back({&item, {}, false});
+    return true;
+  });
 }
 
 std::vector<FlatSlot> flatten(const BinderItem& group, const std::set<std::string>& chapters) {
@@ -208,22 +207,24 @@ Json board_of(const std::string& name, const std::vector<std::pair<std::string, 
   return board;
 }
 
-Json binder_item_outline(const BinderItem& item) {
-  Json children = Json::array();
-  for (const auto& child : item.children) children.push_back(binder_item_outline(child));
-  return {{"uuid", item.uuid},
-          {"type", item.type},
-          {"title", item.title},
-          {"icon", item.icon},
-          {"hasText", item.has_own_content()},
-          {"children", std::move(children)}};
-}
-
-void count_group(const BinderItem& item, GroupCounts& counts) {
-  if (!item.is_folder()) ++counts.documents;
-  counts.words += project::count_words(item.html);
-  if (item.text_unreadable) counts.unreadable.push_back(item.title);
-  for (const auto& child : item.children) count_group(child, counts);
+// Each item's outline goes into its parent's list of children, which has its room
+// made first, so the places written to stay where they are.
+Json binder_item_outline(const BinderItem& group) {
+  Json outline;
+  std::vector<std::pair<const BinderItem*, Json*>> pending{{&group, &outline}};
+  while (!pending.empty()) {
+    const auto [item, out] = pending.back();
+    pending.pop_back();
+    *out = {{"uuid", item->uuid},
+            {"type", item->type},
+            {"title", item->title},
+            {"icon", item->icon},
+            {"hasText", item->has_own_content()},
+            {"children", Json::array_t(item->children.size())}};
+    auto& children = (*out)["children"].get_ref<Json::array_t&>();
+    for (std::size_t i = children.size(); i-- > 0;) pending.emplace_back(&item->children[i], &children[i]);
+  }
+  return outline;
 }
 
 std::string grouped(std::size_t n) {
@@ -283,15 +284,18 @@ GroupRole group_role(const BinderItem& group) {
 }
 
 std::size_t folder_depth(const BinderItem& group) {
-  std::size_t deepest = 0;
-  for (const auto& child : group.children) deepest = std::max(deepest, folder_depth(child));
-  return group.is_folder() ? deepest + 1 : 0;
+  // Every folder's parents are folders, so the deepest folder tells.
+  std::size_t depth = 0;
+  walk_tree(group, [&](const BinderItem& item, std::size_t level) {
+    if (item.is_folder()) depth = std::max(depth, level + 1);
+    return true;
+  });
+  return depth;
 }
 
 std::size_t suggested_depth(const BinderItem& group) {
   if (folder_depth(group) <= 1) return 1;
-  std::map<std::size_t, std::size_t> counts;
-  count_document_folders(group, 1, counts);
+  const auto counts = document_folders_by_level(group);
   std::size_t best = 1;
   std::size_t best_count = 0;
   for (const auto& [level, count] : counts) {  // ascending: a tie keeps the shallower
@@ -302,7 +306,13 @@ std::size_t suggested_depth(const BinderItem& group) {
 
 std::set<std::string> chapters_at_depth(const BinderItem& group, std::size_t depth) {
   std::set<std::string> chapters;
-  collect_chapters(group, 1, depth, chapters);
+  walk_tree(group, [&](const BinderItem& item, std::size_t level) {
+    if (level == 0) return true;
+    if (!item.is_folder()) return false;
+    if (level != depth) return true;
+    chapters.insert(item.uuid);
+    return false;
+  });
   return chapters;
 }
 
@@ -317,7 +327,12 @@ ChapterPreview preview(const BinderItem& group, const std::set<std::string>& cha
 
 GroupCounts group_counts(const BinderItem& group) {
   GroupCounts counts;
-  count_group(group, counts);
+  walk_tree(group, [&](const BinderItem& item, std::size_t) {
+    if (!item.is_folder()) ++counts.documents;
+    counts.words += project::count_words(item.html);
+    if (item.text_unreadable) counts.unreadable.push_back(item.title);
+    return true;
+  });
   return counts;
 }
 

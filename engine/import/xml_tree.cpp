@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <mutex>
+#include <vector>
+
+#include "engine/import/tree_walk.h"
 
 namespace vorlith::engine::import {
 
@@ -41,25 +44,53 @@ void silent_structured(void*, xmlErrorPtr) {}
 
 std::string text_of(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; }
 
-XmlElement convert(const xmlNode* node, std::size_t depth) {
-  if (depth > kMaxXmlDepth) throw XmlParseError("the document is nested too deeply", XmlParseError::Cause::TooDeep);
-  XmlElement element;
-  element.name = text_of(node->name);
+void read_attributes(const xmlNode* node, XmlElement& element) {
   for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
     xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
     element.attributes.emplace(text_of(attribute->name), text_of(value));
     xmlFree(value);
   }
-  for (const xmlNode* child = node->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) {
-      element.children.push_back(convert(child, depth + 1));
-    } else if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-      element.text += text_of(child->content);
-    } else if (child->type == XML_ENTITY_REF_NODE || child->type == XML_DTD_NODE) {
-      throw XmlParseError("entity references are not accepted");
+}
+
+// Copies the parser's tree without recursion: each element's children get their
+// room first, so the places they are copied into stay where they are.
+XmlElement convert(const xmlNode* root) {
+  struct Pending {
+    const xmlNode* node;
+    XmlElement* element;
+    std::size_t depth;
+  };
+  XmlElement top;
+  std::vector<Pending> pending{{root, &top, 0}};
+  std::vector<Pending> children;
+  while (!pending.empty()) {
+    const Pending current = pending.back();
+    pending.pop_back();
+    if (current.depth > kMaxXmlDepth) {
+      throw XmlParseError("the document is nested too deeply", XmlParseError::Cause::TooDeep);
     }
+    XmlElement& element = *current.element;
+    element.name = text_of(current.node->name);
+    read_attributes(current.node, element);
+    std::size_t element_count = 0;
+    for (const xmlNode* child = current.node->children; child; child = child->next) {
+      if (child->type == XML_ELEMENT_NODE) {
+        ++element_count;
+      } else if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+        element.text += text_of(child->content);
+      } else if (child->type == XML_ENTITY_REF_NODE || child->type == XML_DTD_NODE) {
+        throw XmlParseError("entity references are not accepted");
+      }
+    }
+    element.children.reserve(element_count);
+    children.clear();
+    for (const xmlNode* child = current.node->children; child; child = child->next) {
+      if (child->type != XML_ELEMENT_NODE) continue;
+      children.push_back({child, &element.children.emplace_back(), current.depth + 1});
+    }
+    pending.insert(pending.end(), children.rbegin(), children.rend());
   }
-  return element;
+  return top;
 }
 
 }  // namespace
@@ -77,12 +108,12 @@ const XmlElement* XmlElement::child(std::string_view child_name) const {
 }
 
 const XmlElement* XmlElement::find(std::string_view element_name) const {
-  // Breadth is unbounded but depth is not: the tree was checked when it was built.
-  if (name == element_name) return this;
-  for (const auto& element : children) {
-    if (const XmlElement* found = element.find(element_name)) return found;
-  }
-  return nullptr;
+  const XmlElement* found = nullptr;
+  walk_tree(*this, [&](const XmlElement& element, std::size_t) {
+    if (!found && element.name == element_name) found = &element;
+    return !found;
+  });
+  return found;
 }
 
 XmlElement parse_xml(std::string_view text) {
@@ -115,7 +146,7 @@ XmlElement parse_xml(std::string_view text) {
   }
   const xmlNode* root = xmlDocGetRootElement(document.get());
   if (!root) throw XmlParseError("the document has no root element");
-  return convert(root, 0);
+  return convert(root);
 }
 
 }  // namespace vorlith::engine::import

@@ -1,7 +1,11 @@
 #include "engine/spell/affix.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <memory>
 
 namespace vorlith::spell {
 
@@ -51,6 +55,79 @@ Flags parse_flags(std::u32string_view text, FlagMode mode) {
     }
   }
   return flags;
+}
+
+Flags parse_flag_field(std::u32string_view text, const AffixData& data) {
+  if (!data.flag_aliases.empty() && !text.empty() &&
+      std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+    std::size_t index = 0;
+    for (const char32_t c : text) index = std::min<std::size_t>(index * 10 + (c - U'0'), 1u << 30);
+    if (index >= 1 && index <= data.flag_aliases.size()) return data.flag_aliases[index - 1];
+    return {};
+  }
+  return parse_flags(text, data.flag_mode);
+}
+
+std::string declared_encoding(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (!line.starts_with("SET") || line.size() < 4 || (line[3] != ' ' && line[3] != '\t')) continue;
+    line.remove_prefix(4);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    std::size_t stop = 0;
+    while (stop < line.size() && line[stop] > ' ') ++stop;
+    return std::string(line.substr(0, stop));
+  }
+  return "UTF-8";
+}
+
+namespace {
+
+// The name iconv knows for a SET value ("ISO8859-1" is "ISO-8859-1" there).
+std::string iconv_name(std::string encoding) {
+  for (auto& ch : encoding) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (encoding.starts_with("ISO8859")) encoding.insert(3, "-");
+  if (encoding.starts_with("MICROSOFT-")) encoding.erase(0, 10);
+  return encoding;
+}
+
+struct IconvCloser {
+  void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+};
+
+}  // namespace
+
+std::string to_utf8(std::string_view text, const std::string& encoding) {
+  const std::string name = iconv_name(encoding);
+  if (name == "UTF-8" || name == "UTF8" || is_ascii(text)) return std::string(text);
+  const iconv_t raw = iconv_open("UTF-8", name.c_str());
+  if (raw == reinterpret_cast<iconv_t>(-1)) return std::string(text);  // unknown encoding: read as it is
+  const std::unique_ptr<void, IconvCloser> handle(raw);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  std::string input(text);
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char buffer[4096];
+  while (in_left > 0) {
+    char* dest = buffer;
+    std::size_t dest_left = sizeof buffer;
+    const std::size_t result = iconv(raw, &in, &in_left, &dest, &dest_left);
+    out.append(buffer, static_cast<std::size_t>(dest - buffer));
+    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // A byte the encoding does not define: kept, and the conversion goes on.
+      out.push_back(*in);
+      ++in;
+      --in_left;
+    }
+  }
+  return out;
 }
 
 bool Condition::Class::matches(char32_t c) const {
@@ -139,7 +216,10 @@ std::optional<Flag> first_flag(const Text& value, FlagMode mode) {
 
 }  // namespace
 
-AffixData parse_affix(std::string_view raw) {
+AffixData parse_affix(std::string_view original) {
+  const std::string encoding = declared_encoding(original);
+  const std::string converted = to_utf8(original, encoding);
+  const std::string_view raw = converted;
   // Lines: split, trimmed, without empty ones and comments.
   std::vector<Text> lines;
   std::size_t pos = 0;
@@ -152,7 +232,9 @@ AffixData parse_affix(std::string_view raw) {
   }
 
   AffixData data;
-  // FLAG decides how every other flag is read, wherever it stands.
+  data.encoding = encoding;
+  // FLAG decides how every other flag is read, wherever it stands; AF aliases
+  // stand for flag fields everywhere after them (rules, continuations, words).
   for (const auto& line : lines) {
     const auto fields = split_fields(line);
     if (fields.size() >= 2 && fields[0] == U"FLAG") {
@@ -162,6 +244,32 @@ AffixData parse_affix(std::string_view raw) {
     }
   }
   const FlagMode mode = data.flag_mode;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto fields = split_fields(lines[i]);
+    if (fields.size() != 2 || fields[0] != U"AF" || !parse_count(fields[1])) continue;
+    const std::size_t last = std::min(lines.size(), i + 1 + *parse_count(fields[1]));
+    for (std::size_t j = i + 1; j < last; ++j) {
+      const auto entry = split_fields(lines[j]);
+      if (entry.empty() || entry[0] != U"AF") continue;
+      data.flag_aliases.push_back(entry.size() >= 2 ? parse_flags(entry[1], mode) : Flags());
+    }
+    break;
+  }
+  // IGNORE applies to the affixes too, so it is read first.
+  for (const auto& line : lines) {
+    const auto fields = split_fields(line);
+    if (fields.size() >= 2 && fields[0] == U"IGNORE") data.ignore = fields[1];
+  }
+  const auto without_ignored = [&](Text text) {
+    if (data.ignore.empty()) return text;
+    std::erase_if(text, [&](char32_t c) { return data.ignore.find(c) != Text::npos; });
+    return text;
+  };
+  const auto flag_of = [&](const Text& value) -> std::optional<Flag> {
+    const Flags flags = parse_flags(value, mode);
+    if (flags.empty()) return std::nullopt;
+    return flags.front();
+  };
   bool try_given = false;
   bool key_given = false;
 
@@ -182,14 +290,14 @@ AffixData parse_affix(std::string_view raw) {
         const auto entry_fields = split_fields(lines[j]);
         if (entry_fields.size() < 4 || entry_fields[0] != name) continue;
         AffixEntry entry;
-        entry.strip = entry_fields[2] == U"0" ? Text() : entry_fields[2];
+        entry.strip = entry_fields[2] == U"0" ? Text() : without_ignored(entry_fields[2]);
         Text add = entry_fields[3];
         const std::size_t slash = add.find(U'/');
         if (slash != Text::npos) {
-          entry.continuation = parse_flags(std::u32string_view(add).substr(slash + 1), mode);
+          entry.continuation = parse_flag_field(std::u32string_view(add).substr(slash + 1), data);
           add.resize(slash);
         }
-        entry.add = add == U"0" ? Text() : add;
+        entry.add = add == U"0" ? Text() : without_ignored(add);
         auto condition = Condition::parse(entry_fields.size() >= 5 ? std::u32string_view(entry_fields[4]) : U".");
         if (!condition) continue;  // not a valid pattern: the entry is dropped
         entry.condition = std::move(*condition);
@@ -200,16 +308,52 @@ AffixData parse_affix(std::string_view raw) {
       continue;
     }
 
-    const bool table = name == U"REP" || name == U"ICONV" || name == U"OCONV" || name == U"COMPOUNDRULE";
+    const bool table = name == U"REP" || name == U"ICONV" || name == U"OCONV" || name == U"COMPOUNDRULE" ||
+                       name == U"MAP" || name == U"BREAK" || name == U"CHECKCOMPOUNDPATTERN" || name == U"AF" ||
+                       name == U"AM" || name == U"PHONE";
     if (table && fields.size() == 2 && count) {
       const std::size_t last = std::min(lines.size(), i + 1 + *count);
+      if (name == U"BREAK") data.breaks.clear();  // "BREAK 0" switches the default off
       for (std::size_t j = i + 1; j < last; ++j) {
         const auto entry = split_fields(lines[j]);
         if (entry.size() < 2 || entry[0] != name) continue;
         if (name == U"COMPOUNDRULE") {
           data.compound_rules.push_back(entry[1]);
+        } else if (name == U"BREAK") {
+          data.breaks.push_back(entry[1]);
+        } else if (name == U"MAP") {
+          // Single characters, or sequences in parentheses.
+          std::vector<Text> group;
+          const Text& spec = entry[1];
+          for (std::size_t k = 0; k < spec.size(); ++k) {
+            if (spec[k] == U'(') {
+              const std::size_t close = spec.find(U')', k + 1);
+              if (close == Text::npos) break;
+              if (close > k + 1) group.push_back(spec.substr(k + 1, close - k - 1));
+              k = close;
+            } else {
+              group.push_back(Text(1, spec[k]));
+            }
+          }
+          if (group.size() >= 2) data.related.push_back(std::move(group));
+        } else if (name == U"CHECKCOMPOUNDPATTERN") {
+          if (entry.size() < 3) continue;
+          CompoundPattern pattern;
+          const auto split = [&](const Text& field, Text& chars, std::optional<Flag>& flag) {
+            const std::size_t slash = field.find(U'/');
+            chars = field.substr(0, slash);
+            if (slash != Text::npos) flag = flag_of(field.substr(slash + 1));
+          };
+          split(entry[1], pattern.end_chars, pattern.end_flag);
+          split(entry[2], pattern.begin_chars, pattern.begin_flag);
+          if (entry.size() >= 4) pattern.replacement = entry[3];
+          data.compound_patterns.push_back(std::move(pattern));
+        } else if (name == U"AF" || name == U"AM" || name == U"PHONE") {
+          // AF was read before; morphological aliases are not used for checking;
+          // phonetic rules are not used by Suggest.
         } else if (entry.size() >= 3) {
           auto pair = std::make_pair(encode(entry[1]), encode(entry[2]));
+          if (name == U"REP") std::replace(pair.second.begin(), pair.second.end(), '_', ' ');
           if (name == U"REP") data.replacements.push_back(std::move(pair));
           else if (name == U"ICONV") data.input_conversions.push_back(std::move(pair));
           else data.output_conversions.push_back(std::move(pair));
@@ -219,7 +363,18 @@ AffixData parse_affix(std::string_view raw) {
       continue;
     }
 
-    if (fields.size() < 2) continue;
+    if (fields.size() == 1) {
+      if (name == U"CHECKCOMPOUNDDUP") data.check_compound_dup = true;
+      else if (name == U"CHECKCOMPOUNDREP") data.check_compound_rep = true;
+      else if (name == U"CHECKCOMPOUNDCASE") data.check_compound_case = true;
+      else if (name == U"CHECKCOMPOUNDTRIPLE") data.check_compound_triple = true;
+      else if (name == U"SIMPLIFIEDTRIPLE") data.simplified_triple = true;
+      else if (name == U"CHECKSHARPS") data.check_sharps = true;
+      else if (name == U"COMPLEXPREFIXES") data.complex_prefixes = true;
+      else if (name == U"FULLSTRIP") data.full_strip = true;
+      else if (name == U"FORBIDWARN") data.forbid_warn = true;
+      continue;
+    }
     const Text& value = fields[1];
     if (name == U"KEY") {
       if (!key_given) data.key_groups.clear();
@@ -244,12 +399,36 @@ AffixData parse_affix(std::string_view raw) {
       data.forbidden_word = first_flag(value, mode);
     } else if (name == U"KEEPCASE") {
       data.keep_case = first_flag(value, mode);
-    } else if (name == U"NEEDAFFIX") {
+    } else if (name == U"NEEDAFFIX" || name == U"PSEUDOROOT") {
       data.need_affix = first_flag(value, mode);
+    } else if (name == U"COMPOUNDFLAG") {
+      data.compound_flag = flag_of(value);
+    } else if (name == U"COMPOUNDBEGIN" || name == U"COMPOUNDFIRST") {
+      data.compound_begin = flag_of(value);
+    } else if (name == U"COMPOUNDMIDDLE") {
+      data.compound_middle = flag_of(value);
+    } else if (name == U"COMPOUNDEND" || name == U"COMPOUNDLAST") {
+      data.compound_end = flag_of(value);
+    } else if (name == U"COMPOUNDPERMITFLAG") {
+      data.compound_permit = flag_of(value);
+    } else if (name == U"COMPOUNDFORBIDFLAG") {
+      data.compound_forbid = flag_of(value);
+    } else if (name == U"FORCEUCASE") {
+      data.force_ucase = flag_of(value);
+    } else if (name == U"CIRCUMFIX") {
+      data.circumfix = flag_of(value);
+    } else if (name == U"COMPOUNDWORDMAX") {
+      if (const auto n = parse_count(value)) data.compound_word_max = *n;
+    } else if (name == U"MAXNGRAMSUGS") {
+      if (const auto n = parse_count(value)) data.max_ngram_suggestions = *n;
+    } else if (name == U"LANG") {
+      const std::string lang = encode(value);
+      data.turkic_casing = lang.starts_with("tr") || lang.starts_with("az") || lang.starts_with("crh");
     } else if (name == U"WORDCHARS") {
       data.word_chars = encode(value);
     } else if (name == U"WARN") {
       data.warn = encode(value);
+      data.warn_flag = flag_of(value);
     }
   }
   if (!try_given) data.try_chars = effective_try(U"");

@@ -15,10 +15,11 @@ namespace vorlith::spell {
 using Flag = std::uint32_t;
 using Flags = std::vector<Flag>;
 
+// FLAG: one character each (the default and "UTF-8": the files are read as
+// UTF-8 text, so both take one character per flag), pairs of characters ("long")
+// or comma-separated numbers ("num").
 enum class FlagMode { Char, Long, Num };
 
-// Reads a flag list in the given FLAG mode: one character each, pairs of
-// characters ("long") or comma-separated numbers ("num").
 Flags parse_flags(std::u32string_view text, FlagMode mode);
 
 // An affix condition: one character class per position ("." any, "[abc]",
@@ -56,10 +57,22 @@ struct AffixRule {
   std::vector<AffixEntry> entries;
 };
 
+// CHECKCOMPOUNDPATTERN endchars[/flag] beginchars[/flag] [replacement].
+struct CompoundPattern {
+  Text end_chars;    // "0": the first part must be an unaffixed stem
+  std::optional<Flag> end_flag;
+  Text begin_chars;
+  std::optional<Flag> begin_flag;
+  Text replacement;  // the simplified spelling of end_chars + begin_chars, if any
+};
+
 struct AffixData {
+  std::string encoding = "UTF-8";  // SET; the text was converted to UTF-8 before parsing
   FlagMode flag_mode = FlagMode::Char;
+  std::vector<Flags> flag_aliases;  // AF: flag field "N" means aliases[N - 1]
   std::unordered_map<Flag, AffixRule> rules;
-  std::vector<std::pair<std::string, std::string>> replacements;  // REP
+  std::vector<std::pair<std::string, std::string>> replacements;  // REP ("_" turned into a space)
+  std::vector<std::vector<Text>> related;  // MAP: groups of related characters or sequences
   std::vector<std::pair<std::string, std::string>> input_conversions;   // ICONV
   std::vector<std::pair<std::string, std::string>> output_conversions;  // OCONV
   std::vector<Text> compound_rules;
@@ -67,8 +80,28 @@ struct AffixData {
   Text try_chars;
   std::size_t compound_min = 3;
   std::optional<Flag> only_in_compound, no_suggest, forbidden_word, keep_case, need_affix;
+  std::optional<Flag> compound_flag, compound_begin, compound_middle, compound_end, compound_permit, compound_forbid;
+  std::optional<Flag> force_ucase, circumfix, warn_flag;
+  std::size_t compound_word_max = 0;  // 0: unlimited
+  bool check_compound_dup = false, check_compound_rep = false, check_compound_case = false;
+  bool check_compound_triple = false, simplified_triple = false;
+  std::vector<CompoundPattern> compound_patterns;
+  Text ignore;                                  // IGNORE: removed from words, affixes and input
+  std::vector<Text> breaks{U"-", U"^-", U"-$"};  // BREAK, with its default
+  bool check_sharps = false, complex_prefixes = false, full_strip = false, forbid_warn = false;
+  bool turkic_casing = false;  // LANG tr, az or crh: dotted and dotless i
+  std::size_t max_ngram_suggestions = 4;
   std::string word_chars, warn;
 };
+
+// Reads a flag field: an AF alias number when the file defines aliases, else
+// flags in the file's FLAG mode.
+Flags parse_flag_field(std::u32string_view text, const AffixData& data);
+// The encoding a SET line names ("UTF-8" when there is none); only ASCII is read.
+std::string declared_encoding(std::string_view affix_text);
+// Converts text in a SET encoding to UTF-8 (bytes that cannot be converted are
+// kept as they are). UTF-8 text is returned unchanged.
+std::string to_utf8(std::string_view text, const std::string& encoding);
 
 // The default TRY order and KEY groups.
 extern const char32_t kDefaultTryOrder[];

@@ -1,6 +1,9 @@
 #include "engine/spell/dictionary_files.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <system_error>
 
@@ -22,7 +25,51 @@ std::filesystem::path running_program() {
 
 std::filesystem::path system_dictionary_dir() { return "/usr/share/hunspell"; }
 
-bool is_supported_language(std::string_view lang) { return lang == "en_GB" || lang == "en_US"; }
+bool is_bundled_language(std::string_view lang) { return lang == "en_GB" || lang == "en_US"; }
+
+bool is_valid_language_code(std::string_view lang) {
+  if (lang.empty() || lang.size() > 32) return false;
+  return std::all_of(lang.begin(), lang.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+  });
+}
+
+std::filesystem::path user_dictionary_dir(const std::filesystem::path& data_dir) { return data_dir / "dictionaries"; }
+
+std::filesystem::path user_dictionary_dir_from_environment() {
+  // The same data folder the application uses (XDG base directories).
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::filesystem::path base;
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    base = std::filesystem::path(home) / ".local" / "share";
+  }
+  return user_dictionary_dir(base / "com.vorlith.app");
+}
+
+std::vector<InstalledDictionary> installed_dictionaries(const std::vector<std::filesystem::path>& dirs) {
+  std::map<std::string, std::filesystem::path> found;
+  for (const auto& dir : dirs) {
+    std::error_code code;
+    if (dir.empty() || !std::filesystem::is_directory(dir, code)) continue;
+    for (std::filesystem::directory_iterator it(dir, code), end; !code && it != end; it.increment(code)) {
+      const auto& path = it->path();
+      if (path.extension() != ".aff") continue;
+      const std::string lang = path.stem().string();
+      if (!is_valid_language_code(lang) || found.count(lang)) continue;
+      std::error_code exists;
+      if (std::filesystem::is_regular_file(path, exists) &&
+          std::filesystem::is_regular_file(dir / (lang + ".dic"), exists))
+        found.emplace(lang, dir);
+    }
+  }
+  std::vector<InstalledDictionary> out;
+  for (auto& [lang, dir] : found) out.push_back({lang, dir});
+  return out;
+}
 
 namespace {
 
@@ -49,6 +96,10 @@ bool read_whole(const std::filesystem::path& path, std::string& out, std::string
 }  // namespace
 
 std::unique_ptr<Checker> load_dictionary(const std::filesystem::path& dir, std::string_view lang, std::string& error) {
+  if (!is_valid_language_code(lang)) {
+    error = "not a language code: " + std::string(lang);
+    return nullptr;
+  }
   std::string aff;
   std::string dic;
   const std::string base(lang);

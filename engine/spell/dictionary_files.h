@@ -20,8 +20,27 @@ std::filesystem::path running_program();
 // The system's Hunspell folder, /usr/share/hunspell.
 std::filesystem::path system_dictionary_dir();
 
-// True for "en_GB" and "en_US", the two languages the application offers.
-bool is_supported_language(std::string_view lang);
+// The two languages shipped with Vorlith itself; en_GB is the default.
+inline constexpr const char* kDefaultLanguage = "en_GB";
+bool is_bundled_language(std::string_view lang);
+
+// A language code as a dictionary's file name holds it ("de_DE", "fr", "sr-Latn"):
+// letters, digits, "_" and "-", at most 32 characters. Anything else (a path, "..")
+// never names a dictionary.
+bool is_valid_language_code(std::string_view lang);
+
+// The folder of the user's data folder where a writer drops an .aff/.dic pair
+// (XDG_DATA_HOME/com.vorlith.app/dictionaries, or under HOME/.local/share).
+std::filesystem::path user_dictionary_dir(const std::filesystem::path& data_dir);
+std::filesystem::path user_dictionary_dir_from_environment();
+
+struct InstalledDictionary {
+  std::string code;
+  std::filesystem::path dir;  // where its .aff and .dic lie
+};
+// Every language with both files in one of `dirs` (the first folder holding a
+// language wins), sorted by code.
+std::vector<InstalledDictionary> installed_dictionaries(const std::vector<std::filesystem::path>& dirs);
 
 // Loads <dir>/<lang>.aff and <dir>/<lang>.dic. On a missing or unreadable file it
 // returns null and sets `error` to a message naming the file.

@@ -13,10 +13,12 @@ struct WordToken {
   std::size_t length = 0;  // byte length of the word in the text
 };
 
-// Every run of ASCII letters and apostrophes (' ’ ‘), with apostrophes stripped at
-// both ends; results shorter than 2 characters are skipped. A run that touches a
-// digit or a non-ASCII letter is skipped whole, never checked as a fragment
-// ("café" is not checked as "caf", "21st" not as "st").
-std::vector<WordToken> extract_words(std::string_view text);
+// Every run of letters of any script, apostrophes (' ’ ‘) and the dictionary's
+// extra word characters (its WORDCHARS, e.g. "-" in French "peut-être"), with
+// apostrophes and extra characters stripped at both ends; results shorter than 2
+// characters are skipped. A run that touches a digit is skipped whole: numbers
+// and the words stuck to them ("21st", "abc123") are never checked, not even as a
+// fragment. Digits among the extra characters are ignored for the same reason.
+std::vector<WordToken> extract_words(std::string_view text, std::string_view extra_word_chars = {});
 
 }  // namespace vorlith::spell

@@ -25,9 +25,28 @@ TEST(Extract, OneLetterWordsAndNumbersAreSkipped) {
   EXPECT_EQ(words("I saw a 42 cats x"), (Words{"saw", "cats"}));
 }
 
-TEST(Extract, RunsTouchingDigitsOrNonAsciiLettersAreSkippedWhole) {
-  EXPECT_EQ(words("café 21st naïve abc123 x2y zoë Straße ok"), (Words{"ok"}));
+TEST(Extract, WordsOfAnyScriptAreTaken) {
+  // Accented English, other Latin scripts, Greek and Cyrillic; a combining accent
+  // (e + U+0301) stays inside its word.
+  EXPECT_EQ(words("café naïve Zoë fiancèe Straße Ελλάδα Москва cafe\u0301!"),
+            (Words{"café", "naïve", "Zoë", "fiancèe", "Straße", "Ελλάδα", "Москва", "cafe\u0301"}));
+}
+
+TEST(Extract, RunsTouchingDigitsAreSkippedWhole) {
+  EXPECT_EQ(words("21st abc123 x2y 3é é4 ok"), (Words{"ok"}));
   EXPECT_EQ(words("90's and ’80s"), (Words{"and"}));
+}
+
+TEST(Extract, TheDictionarysWordCharacters) {
+  // "-" and "." join a word but are stripped at its ends like apostrophes; the
+  // digits of a WORDCHARS never make numbers into words.
+  const auto with = [](std::string_view text, std::string_view extra) {
+    Words out;
+    for (const auto& token : extract_words(text, extra)) out.push_back(token.word);
+    return out;
+  };
+  EXPECT_EQ(with("peut-être, -là- etc. 21st", "-.0123456789"), (Words{"peut-être", "là", "etc"}));
+  EXPECT_EQ(with("peut-être", ""), (Words{"peut", "être"}));
 }
 
 TEST(Extract, OtherPunctuationEndsAWord) {
@@ -36,11 +55,11 @@ TEST(Extract, OtherPunctuationEndsAWord) {
 }
 
 TEST(Extract, OffsetsPointIntoTheText) {
-  const std::string text = "é don’t stop";
+  const std::string text = "5 é don’t naïve";
   const auto tokens = extract_words(text);
   ASSERT_EQ(tokens.size(), 2u);
   EXPECT_EQ(text.substr(tokens[0].offset, tokens[0].length), "don’t");
-  EXPECT_EQ(text.substr(tokens[1].offset, tokens[1].length), "stop");
+  EXPECT_EQ(text.substr(tokens[1].offset, tokens[1].length), "naïve");
 }
 
 }  // namespace

@@ -114,7 +114,46 @@ void single_edits(const Text& form, const Text& try_chars, Emit&& emit) {
   });
 }
 
+// How much two lower-case words look alike: the 1-, 2- and 3-character
+// sequences of `a` found in `b`, less a penalty for their difference in length.
+int ngram_score(std::u32string_view a, std::u32string_view b) {
+  int score = 0;
+  for (std::size_t n = 1; n <= 3; ++n) {
+    if (a.size() < n) break;
+    for (std::size_t i = 0; i + n <= a.size(); ++i)
+      if (b.find(a.substr(i, n)) != std::u32string_view::npos) score += static_cast<int>(n);
+  }
+  const int difference = static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  return score - 2 * difference;
+}
+
 }  // namespace
+
+std::vector<std::string> Checker::similar_words(const Text& word, std::size_t count) const {
+  const Text target = lower(word);
+  std::vector<std::pair<int, std::string>> best;  // {-score, word}, kept sorted
+  Text candidate;
+  for (std::size_t id = 0; id < store_.size(); ++id) {
+    const auto sid = static_cast<WordStore::Id>(id);
+    const std::string_view form = store_.word(sid);
+    const std::size_t bytes = form.size();
+    if (bytes + 3 < target.size() || bytes > 4 * (target.size() + 3)) continue;  // cheap length filter
+    candidate = lower(decode(form));
+    const std::size_t length = candidate.size();
+    if (length + 3 < target.size() || length > target.size() + 3) continue;
+    const int score = ngram_score(target, candidate) + ngram_score(candidate, target);
+    if (best.size() == count && -score >= best.back().first) continue;
+    if (!listed(sid) || !standalone(sid) || forbidden(sid) || carries(sid, affix_.no_suggest)) continue;
+    best.emplace(std::lower_bound(best.begin(), best.end(), std::make_pair(-score, std::string(form))), -score, std::string(form));
+    if (best.size() > count) best.pop_back();
+  }
+  // Only words that share at least half of what the word has with itself.
+  const int self = 2 * ngram_score(target, target);
+  std::vector<std::string> out;
+  for (auto& [negative, text] : best)
+    if (-negative * 2 >= self) out.push_back(std::move(text));
+  return out;
+}
 
 std::vector<std::string> Checker::suggest(std::string_view raw) const {
   // Step 1.
@@ -151,13 +190,47 @@ std::vector<std::string> Checker::suggest(std::string_view raw) const {
     return produce(utf8, weight);
   };
 
-  // Step 2 (a): replacement pairs, at every position where "from" occurs.
-  for (const auto& [from, to] : affix_.replacements) {
+  // Step 2 (a): replacement pairs, at every position where "from" occurs ("^"
+  // and "$" tie it to the start or the end of the word).
+  for (const auto& [pattern, to] : affix_.replacements) {
+    std::string_view from = pattern;
+    const bool at_start = from.size() > 1 && from.front() == '^';
+    if (at_start) from.remove_prefix(1);
+    const bool at_end = from.size() > 1 && from.back() == '$';
+    if (at_end) from.remove_suffix(1);
     if (from.empty()) continue;
     for (std::size_t at = converted.find(from); at != std::string::npos; at = converted.find(from, at + 1)) {
+      if ((at_start && at != 0) || (at_end && at + from.size() != converted.size())) continue;
       std::string candidate = converted.substr(0, at) + to + converted.substr(at + from.size());
       produce(candidate, 10);
     }
+  }
+  // MAP: related characters ("u" and "ü", "ß" and "ss"), in any number of places
+  // at once ("Fruhstuck" -> "Frühstück").
+  if (!affix_.related.empty()) {
+    constexpr std::size_t kMaxMapCandidates = 2000;
+    // Walks the word; at each place every variant so far continues with the
+    // character as written or with each related spelling that starts there.
+    std::vector<std::pair<std::size_t, Text>> pending{{0, Text()}};
+    std::vector<Text> finished;
+    while (!pending.empty() && finished.size() < kMaxMapCandidates) {
+      auto [pos, built] = std::move(pending.back());
+      pending.pop_back();
+      if (pos >= word.size()) {
+        finished.push_back(std::move(built));
+        continue;
+      }
+      pending.emplace_back(pos + 1, built + word[pos]);
+      for (const auto& group : affix_.related) {
+        for (const Text& member : group) {
+          if (word.compare(pos, member.size(), member) != 0) continue;
+          for (const Text& other : group)
+            if (other != member && pending.size() < kMaxMapCandidates) pending.emplace_back(pos + member.size(), built + other);
+        }
+      }
+    }
+    for (const Text& candidate : finished)
+      if (candidate != word) produce_text(candidate, 10);
   }
   // (b) neighbouring keys.
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -230,6 +303,13 @@ std::vector<std::string> Checker::suggest(std::string_view raw) const {
         });
       }
     }
+  }
+
+  // Last resort, when no edit found anything: the dictionary's words that share
+  // the most letter sequences with the word (MAXNGRAMSUGS of them, 0 = none).
+  if (suggestions.empty() && affix_.max_ngram_suggestions > 0) {
+    for (const std::string& similar : similar_words(word, affix_.max_ngram_suggestions))
+      suggestions.emplace(similar, Suggestion{0, order++});
   }
 
   // Step 6: order, output conversions, no duplicates ignoring case.

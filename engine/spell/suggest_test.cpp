@@ -117,5 +117,31 @@ TEST(Suggest, OutputConversions) {
   EXPECT_EQ(s.front(), "don’t");
 }
 
+TEST(SuggestSources, ReplacementsTiedToTheStartOrEnd) {
+  const Checker c("REP 3\nREP ^alot$ a_lot\nREP tion$ shun\nREP ^ph f\n", "4\na\nlot\nfun\nfission\n");
+  EXPECT_EQ(c.suggest("alot").front(), "a lot");
+  EXPECT_TRUE(contains(c.suggest("phun"), "fun"));
+  // "ph" only at the start: not inside the word.
+  const Checker inner("REP 1\nREP ^ph f\nTRY q\nKEY q\n", "1\nafa\n");
+  EXPECT_FALSE(contains(inner.suggest("aphxa"), "afxa"));
+}
+
+TEST(SuggestSources, RelatedCharactersInSeveralPlacesAtOnce) {
+  const Checker c("MAP 2\nMAP uü\nMAP ß(ss)\n", "2\nFrühstück\nStraße\n");
+  EXPECT_EQ(c.suggest("Fruhstuck").front(), "Frühstück");
+  EXPECT_EQ(c.suggest("Strasse").front(), "Straße");
+}
+
+TEST(SuggestSources, SimilarWordsWhenNoEditFindsAnything) {
+  // Three edits away: only the likeness of letter sequences finds it.
+  const Checker c("TRY q\nKEY q\nNOSUGGEST !\n", "4\nextraordinary\nordinal\nextraordinarily/!\nxyz\n");
+  const auto s = c.suggest("extrordinnary");
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.front(), "extraordinary");
+  EXPECT_FALSE(contains(s, "extraordinarily"));  // NOSUGGEST
+  EXPECT_FALSE(contains(s, "xyz"));              // nothing alike
+  EXPECT_TRUE(Checker("MAXNGRAMSUGS 0\nTRY q\nKEY q\n", "1\nextraordinary\n").suggest("extrordinnary").empty());
+}
+
 }  // namespace
 }  // namespace vorlith::spell

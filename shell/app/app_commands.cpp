@@ -86,14 +86,42 @@ void request_close(AppState& state, Platform& platform) {
   }
 }
 
+void mark_startup_phase(AppState& state, std::string name) {
+  state.startup_phases.push_back({std::move(name), std::chrono::steady_clock::now()});
+}
+
+namespace {
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// A benchmark run says where the start-up went: the shell's phases, then the
+// page's, each counted from main(). The page counts from its own time origin;
+// the moment of this call, known to both, puts its marks on the shell's clock.
+void log_startup_phases(const AppState& state, const Json& page, double called_at, std::ostream& log) {
+  for (const auto& phase : state.startup_phases) {
+    log << "vorlith: phase shell " << phase.name << " at " << Milliseconds(phase.at - state.process_start).count()
+        << " ms\n";
+  }
+  const auto page_now = page.find("now");
+  if (page_now == page.end() || !page_now->is_number()) return;
+  const double origin = called_at - page_now->get<double>();
+  const auto marks = page.find("marks");
+  if (marks == page.end() || !marks->is_object()) return;
+  for (const auto& [name, at] : marks->items()) {
+    if (at.is_number()) log << "vorlith: phase page " << name << " at " << origin + at.get<double>() << " ms\n";
+  }
+}
+
+}  // namespace
+
 void register_app_commands(bridge::CommandRegistry& registry, AppState& state, Platform& platform, std::ostream& log) {
   registry.add_sync("app_info", {}, [](const Json&) -> Json { return {{"name", kProductName}, {"version", kVersion}}; });
 
-  registry.add_sync("app_first_paint", {}, [&state, &platform, &log](const Json&) -> Json {
+  registry.add_sync("app_first_paint", {{"timings", ArgType::Object, false}}, [&state, &platform, &log](const Json& args) -> Json {
     if (state.first_paint_seen) return nullptr;
     state.first_paint_seen = true;
-    const auto elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - state.process_start);
+    const auto elapsed = Milliseconds(std::chrono::steady_clock::now() - state.process_start);
+    if (state.exit_after_first_paint && args.contains("timings")) log_startup_phases(state, args["timings"], elapsed.count(), log);
     log << "vorlith: first paint after " << elapsed.count() << " ms" << std::endl;
     if (state.exit_after_first_paint) {
       if (auto* window = platform.window()) window->destroy();
@@ -114,10 +142,22 @@ void register_app_commands(bridge::CommandRegistry& registry, AppState& state, P
     return nullptr;
   });
 
-  registry.add_sync("link_open", {{"url", ArgType::String}}, [&platform](const Json& args) -> Json {
+  registry.add_sync("link_open", {{"url", ArgType::String}}, [&state, &platform](const Json& args) -> Json {
     const auto url = args["url"].get<std::string>();
     if (!security::is_external_link(url)) {
       throw CommandError("Only web, e-mail and telephone links can be opened: " + url);
+    }
+    // Script alone must not start the browser: each link answers one real click
+    // or key press, made just before.
+    switch (state.gestures.spend(security::Clock::now())) {
+      case security::GestureVerdict::Allowed:
+        break;
+      case security::GestureVerdict::NoGesture:
+        throw CommandError("The link " + url + " was not opened: links open only in answer to a click or a key press.");
+      case security::GestureVerdict::TooLongAgo:
+        throw CommandError("The link " + url +
+                           " was not opened: links open only in answer to a click or a key press, and the last one "
+                           "was too long ago.");
     }
     platform.links.open_link(url);
     return nullptr;

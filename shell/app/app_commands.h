@@ -12,6 +12,7 @@
 #include "shell/platform/dialogs.h"
 #include "shell/platform/link_opener.h"
 #include "shell/platform/window_host.h"
+#include "shell/security/user_gesture.h"
 #include "shell/state/shell_state.h"
 #include "shell/window/close_guard.h"
 
@@ -28,17 +29,28 @@ struct Platform {
   platform::CredentialStore& credentials;
 };
 
+// A moment of the start-up, kept so a benchmark run can say where the time went.
+struct StartupPhase {
+  std::string name;
+  std::chrono::steady_clock::time_point at;
+};
+
 // What the shell keeps between commands: start-up timing, what the page said
 // about closing, and the documents the system handed over.
 struct AppState {
   files::AppDirs dirs;
   std::chrono::steady_clock::time_point process_start;
+  // The shell's own start-up phases in order, printed after the first paint of a benchmark run.
+  std::vector<StartupPhase> startup_phases;
   bool exit_after_first_paint = false;
   bool first_paint_seen = false;
   window::CloseGuard close_guard;
   bool asking_to_close = false;
   std::vector<std::string> opened_documents;  // file URLs, oldest first
   state::PlannerMenuState* planner_menu = nullptr;
+  // The user's clicks and key presses on the page, as the platform delivered them:
+  // link_open acts only on one of them.
+  security::UserGestures gestures;
 };
 
 // The commands every platform shares: app_info, app_first_paint,
@@ -46,6 +58,9 @@ struct AppState {
 // set_planner_menu_active, enforce_min_width and the window_… commands.
 // First-paint lines go to `log`.
 void register_app_commands(bridge::CommandRegistry& registry, AppState& state, Platform& platform, std::ostream& log);
+
+// Notes that a start-up phase has ended now.
+void mark_startup_phase(AppState& state, std::string name);
 
 // The window is asked to close (its close button, Quit): the page decides when it
 // intercepts closing; when it cannot answer and unsaved work was reported, the

@@ -51,6 +51,31 @@ TEST_F(AppCommands, FirstPaintIsReportedOnceAndEndsABenchmarkRun) {
   EXPECT_EQ(window_.calls, Calls{"destroy"});
 }
 
+TEST_F(AppCommands, ABenchmarkRunSaysWhereTheStartUpWentOnTheShellsClock) {
+  state_.exit_after_first_paint = true;
+  state_.process_start = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  state_.startup_phases.push_back({"web-view", state_.process_start + std::chrono::milliseconds(200)});
+  // The page reports 300 ms after its own origin; its mark 100 ms before that.
+  const Json timings = {{"now", 300.0}, {"marks", {{"rendered", 200.0}, {"broken", "x"}}}};
+  call("app_first_paint", {{"timings", timings}});
+  const auto at = [&](const std::string& phase) {
+    const auto line = log_.str().find("vorlith: phase " + phase + " at ");
+    if (line == std::string::npos) return -1.0;
+    return std::stod(log_.str().substr(line + 19 + phase.size()));
+  };
+  EXPECT_NEAR(at("shell web-view"), 200.0, 0.5);
+  // About 1000 ms from main() to the report, so the page's mark is about 900 ms.
+  EXPECT_NEAR(at("page rendered"), 900.0, 100.0);
+  EXPECT_EQ(at("page broken"), -1.0);
+  EXPECT_LT(log_.str().find("vorlith: phase"), log_.str().find("vorlith: first paint after"));
+}
+
+TEST_F(AppCommands, OnlyABenchmarkRunPrintsThePhases) {
+  call("app_first_paint", {{"timings", {{"now", 1.0}, {"marks", {{"rendered", 0.5}}}}}});
+  EXPECT_EQ(log_.str().find("phase"), std::string::npos);
+  EXPECT_EQ(log_.str().find("vorlith: first paint after "), 0u);
+}
+
 TEST_F(AppCommands, OpenedDocumentsAreHandedOverOnce) {
   state_.opened_documents = {"file:///a.vlpf", "file:///b.vlpf"};
   EXPECT_EQ(*call("opened_documents_take", Json::object())->value, (Json{"file:///a.vlpf", "file:///b.vlpf"}));
@@ -70,10 +95,31 @@ TEST_F(AppCommands, OpensOnlyThePrintablePageAndOutsideLinks) {
   EXPECT_TRUE(call("open_file_with_default_app", {{"path", (state_.dirs.local_data / "run.desktop").string()}})->error);
   EXPECT_EQ(links_.files, std::vector<std::filesystem::path>{files::resolve_path(print)});
 
+  const auto click = [this] { state_.gestures.record_input(security::Clock::now()); };
+  click();
   EXPECT_FALSE(call("link_open", {{"url", "https://example.com/"}})->error);
-  EXPECT_TRUE(call("link_open", {{"url", "file:///etc/passwd"}})->error);
-  EXPECT_TRUE(call("link_open", {{"url", "app://main/planner"}})->error);
+  for (const char* url : {"file:///etc/passwd", "app://main/planner"}) {
+    click();
+    EXPECT_TRUE(call("link_open", {{"url", url}})->error) << url;
+  }
   EXPECT_EQ(links_.links, Calls{"https://example.com/"});
+}
+
+// A page's script could otherwise start the browser whenever it liked.
+TEST_F(AppCommands, LinksOpenOnlyInAnswerToARecentClickOrKeyPress) {
+  const auto refused = call("link_open", {{"url", "https://example.com/unasked"}});
+  EXPECT_EQ(refused->error.value_or(""),
+            "The link https://example.com/unasked was not opened: links open only in answer to a click or a key "
+            "press.");
+  state_.gestures.record_input(security::Clock::now() - security::kGestureWindow - std::chrono::seconds(1));
+  const auto stale = call("link_open", {{"url", "https://example.com/stale"}});
+  ASSERT_TRUE(stale->error);
+  EXPECT_NE(stale->error->find("too long ago"), std::string::npos) << *stale->error;
+
+  state_.gestures.record_input(security::Clock::now());
+  EXPECT_FALSE(call("link_open", {{"url", "https://example.com/clicked"}})->error);
+  EXPECT_TRUE(call("link_open", {{"url", "https://example.com/again"}})->error);  // one click, one link
+  EXPECT_EQ(links_.links, Calls{"https://example.com/clicked"});
 }
 
 TEST_F(AppCommands, WindowCommandsReachTheWindowAndWaitForIt) {

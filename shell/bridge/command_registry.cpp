@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -13,13 +14,13 @@ void Reply::resolve(const Json& value) {
   send_value(value);
 }
 
-void Reply::resolve_serialized(const std::string& json_text) {
+void Reply::resolve_serialized(std::string json_text) {
   if (answered_) return;
   answered_ = true;
-  send_serialized(json_text);
+  send_serialized(std::move(json_text));
 }
 
-void Reply::send_serialized(const std::string& json_text) { send_value(Json::parse(json_text)); }
+void Reply::send_serialized(std::string json_text) { send_value(Json::parse(json_text)); }
 
 void Reply::reject(const std::string& message) {
   if (answered_) return;
@@ -131,16 +132,44 @@ Outcome run_work(const std::string& command, const Work& work) {
 // The reply travels into the main-loop part only once the outcome exists, so it is
 // answered (and released) there whatever happened on the worker.
 files::IoQueue::MainLoopPart answer_on_main_loop(ReplyPtr reply, Outcome outcome) {
-  return [reply = std::move(reply), outcome = std::move(outcome)] {
+  return [reply = std::move(reply), outcome = std::move(outcome)]() mutable {
     if (outcome.failure.empty()) {
-      reply->resolve_serialized(outcome.json);
+      reply->resolve_serialized(std::move(outcome.json));
     } else {
       reply->reject(outcome.failure);
     }
   };
 }
 
+const std::string kTooDeepMessage = "Malformed bridge message: arrays and objects nested more than " +
+                                    std::to_string(kMaxMessageDepth) + " levels deep.";
+
 }  // namespace
+
+std::size_t nesting_depth(std::string_view json_text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : json_text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 std::optional<std::string> validate_arguments(const Command& command, const Json& args) {
   if (!args.is_object()) return "Command '" + command.name + "' expects its arguments as one object.";
@@ -203,12 +232,21 @@ bool CommandRegistry::contains(std::string_view name) const { return commands_.f
 
 void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& reply) const {
   if (worker_ != nullptr && message_json.size() >= kLargeMessage) {
+    dispatch(std::string(message_json), reply);
+    return;
+  }
+  dispatch_parsed_here(message_json, reply);
+}
+
+void CommandRegistry::dispatch(std::string&& message_json, const ReplyPtr& reply) const {
+  if (worker_ != nullptr && message_json.size() >= kLargeMessage) {
     const auto name = leading_command_name(message_json);
     const auto it = name ? commands_.find(*name) : commands_.end();
     if (it != commands_.end() && it->second.worker_work) {
       worker_->submit(
-          [command = it->second, text = std::string(message_json), reply]() mutable -> files::IoQueue::MainLoopPart {
+          [command = it->second, text = std::move(message_json), reply]() mutable -> files::IoQueue::MainLoopPart {
             const Work work = [&]() -> Json {
+              if (nesting_depth(text) > kMaxMessageDepth) throw CommandError(kTooDeepMessage);
               Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
               text = std::string();
               if (message.is_discarded()) throw CommandError("Malformed bridge message: not JSON.");
@@ -226,6 +264,14 @@ void CommandRegistry::dispatch(std::string_view message_json, const ReplyPtr& re
           });
       return;
     }
+  }
+  dispatch_parsed_here(message_json, reply);
+}
+
+void CommandRegistry::dispatch_parsed_here(std::string_view message_json, const ReplyPtr& reply) const {
+  if (nesting_depth(message_json) > kMaxMessageDepth) {
+    reply->reject(kTooDeepMessage);
+    return;
   }
   Json message = Json::parse(message_json, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded()) {

@@ -40,7 +40,7 @@ class Reply {
   void resolve(const Json& value);
   // Resolves with a value already serialised as JSON text (off the main loop, so a
   // large answer costs the window only its hand-over).
-  void resolve_serialized(const std::string& json_text);
+  void resolve_serialized(std::string json_text);
   void reject(const std::string& message);
   bool answered() const { return answered_; }
 
@@ -48,7 +48,7 @@ class Reply {
   virtual void send_value(const Json& value) = 0;
   virtual void send_error(const std::string& message) = 0;
   // Parses and sends as a value unless the channel can take the text as it is.
-  virtual void send_serialized(const std::string& json_text);
+  virtual void send_serialized(std::string json_text);
   // Subclasses call this from their destructor.
   void reject_if_unanswered();
 
@@ -77,6 +77,15 @@ struct Command {
 // the argument and the command.
 std::optional<std::string> validate_arguments(const Command& command, const Json& args);
 
+// Containers in a page's message nested deeper than this are refused before
+// anything walks them (copying, comparing and serialising a value recurse). A
+// project is a handful of levels deep; the engine's own limit on one is lower.
+inline constexpr std::size_t kMaxMessageDepth = 1024;
+
+// How deeply arrays and objects nest in a JSON text, counted in one pass without
+// recursion (brackets inside strings do not count). The text need not be valid.
+std::size_t nesting_depth(std::string_view json_text);
+
 class CommandRegistry {
  public:
   void add(Command command);
@@ -94,15 +103,20 @@ class CommandRegistry {
   void set_worker(files::IoQueue& worker) { worker_ = &worker; }
 
   // Parses one raw message {"cmd": ..., "args": {...}} and runs the command. Every
-  // failure, including exceptions thrown by the body, becomes a rejection. A large
-  // message for a command that runs on the worker is parsed there.
+  // failure, including exceptions thrown by the body, becomes a rejection; so does
+  // a message nested deeper than kMaxMessageDepth. A large message for a command
+  // that runs on the worker is checked and parsed there.
   void dispatch(std::string_view message_json, const ReplyPtr& reply) const;
+  // The same, taking over the text (a large message is then not copied).
+  void dispatch(std::string&& message_json, const ReplyPtr& reply) const;
+  // A message built in the shell itself (tests, the shell's own calls).
   void dispatch(Json message, const ReplyPtr& reply) const;
 
   bool contains(std::string_view name) const;
 
  private:
   void run(const Command& command, Json& args, const ReplyPtr& reply) const;
+  void dispatch_parsed_here(std::string_view message_json, const ReplyPtr& reply) const;
 
   std::map<std::string, Command, std::less<>> commands_;
   files::IoQueue* worker_ = nullptr;

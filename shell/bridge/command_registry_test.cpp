@@ -76,6 +76,39 @@ TEST_F(RegistryTest, UnknownAndMalformedMessagesReject) {
   EXPECT_EQ(runs_, 0);
 }
 
+TEST(NestingDepth, CountsContainersOutsideStringsOnly) {
+  const struct {
+    std::string text;
+    std::size_t depth;
+  } cases[] = {
+      {"42", 0},
+      {"{}", 1},
+      {R"([[1],[2,[3]]])", 3},
+      {R"("[[[")", 0},
+      {R"({"a":"\"[[{"})", 1},    // an escaped quote does not end the string
+      {R"({"a":"\\","b":[]})", 2},  // an escaped backslash does not escape the quote
+      {"]]][", 1},                  // not valid JSON, still counted without going below zero
+  };
+  for (const auto& c : cases) EXPECT_EQ(nesting_depth(c.text), c.depth) << c.text;
+}
+
+// Copying or serialising a value walks it recursively: a message a million levels
+// deep used to overflow the stack in the first command that echoed its arguments.
+TEST_F(RegistryTest, MessagesNestedTooDeeplyAreRefusedBeforeAnyCommandSeesThem) {
+  registry_.add_sync("echo", {}, [this](const Json& args) -> Json {
+    ++runs_;
+    return args;
+  });
+  const auto nested = [](std::size_t levels) {
+    return R"({"cmd":"echo","args":{"value":)" + std::string(levels, '[') + std::string(levels, ']') + "}}";
+  };
+  const auto deep = call(nested(1'000'000));
+  EXPECT_EQ(deep->error, "Malformed bridge message: arrays and objects nested more than 1024 levels deep.");
+  EXPECT_EQ(runs_, 0);
+  const auto deepest_allowed = call(nested(kMaxMessageDepth - 2));  // the message and its arguments are two
+  EXPECT_TRUE(deepest_allowed->value) << deepest_allowed->error.value_or("");
+}
+
 TEST_F(RegistryTest, ExceptionsFromBodiesBecomeRejections) {
   registry_.add_sync("fs_read_text", {},
                      [](const Json&) -> Json { throw CommandError("Access to '/etc' is not allowed."); });
@@ -185,6 +218,12 @@ TEST_F(WorkOnAWorker, LargeMessagesAreCheckedWhereTheyAreParsed) {
   EXPECT_EQ(untyped->error, "Argument 'path' of command 'project_write' must be a string.");
   EXPECT_EQ(cut_short->error, "Malformed bridge message: not JSON.");
   EXPECT_EQ(runs_, 0);
+
+  const auto deep = call(R"({"cmd":"project_write","args":{"path":"/p","project":{"a":)" + std::string(300 * 1024, '[') +
+                         std::string(300 * 1024, ']') + "}}}");
+  EXPECT_EQ(deep->answers, 0);  // checked on the worker, not on the main loop
+  worker_.finish();
+  EXPECT_EQ(deep->error, "Malformed bridge message: arrays and objects nested more than 1024 levels deep.");
 }
 
 }  // namespace

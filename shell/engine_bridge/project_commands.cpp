@@ -34,6 +34,8 @@ void register_project_commands(bridge::CommandRegistry& registry, files::FileSco
     std::string text;
     try {
       text = files::read_resolved_file(path);
+    } catch (const files::FileTooLarge&) {
+      throw;  // names the file and the limit, as the command line does
     } catch (const std::exception&) {
       throw CommandError(project::kUnreadableFileMessage);
     }

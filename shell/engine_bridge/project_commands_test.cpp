@@ -11,6 +11,7 @@ namespace vorlith::engine_bridge {
 namespace {
 
 using bridge::Json;
+namespace fs = std::filesystem;
 
 class ProjectCommands : public testing::CommandTest {
  protected:
@@ -49,6 +50,15 @@ TEST_F(ProjectCommands, ReadFailuresRejectWithTheMessagesThePageShows) {
   }
   EXPECT_EQ(call("project_read", {{"path", (folder_ / "missing.vlpf").string()}})->error.value_or(""),
             "Failed to open file. It may be corrupted or from an incompatible version.");
+}
+
+TEST_F(ProjectCommands, AProjectOverTheReadLimitIsRefusedUnreadWithTheCommandLinesMessage) {
+  // Sparse: the size is there without the bytes; nothing of it should be read.
+  const auto path = folder_.write("huge.vlpf", "");
+  fs::resize_file(path, files::kMaxInputBytes + 1);
+  const auto answer = call("project_read", {{"path", path.string()}});
+  EXPECT_EQ(answer->error.value_or(""), "Could not read '" + fs::canonical(path).string() + "': " +
+                                            files::larger_than_limit(files::kMaxInputBytes));
 }
 
 TEST_F(ProjectCommands, WritesAreRefusedOutsideTheScopeOrWhenTheProjectIsUnusable) {

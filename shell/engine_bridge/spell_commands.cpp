@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/common/atomic_file.h"
+#include "engine/spell/dictionary_files.h"
 #include "engine/spell/unicode.h"
 #include "shell/assets/asset_table.h"
 #include "shell/engine_bridge/engine_errors.h"
@@ -37,10 +38,66 @@ DictionarySource embedded_dictionaries() {
   };
 }
 
-SpellService::SpellService(DictionarySource source, std::filesystem::path custom_words_file)
-    : source_(std::move(source)), custom_words_file_(std::move(custom_words_file)) {}
+DictionarySource FolderDictionaries::source() const {
+  return [folders = folders](const std::string& lang) -> std::optional<DictionaryText> {
+    // Only a plain language code ever becomes part of a path.
+    if (!spell::is_valid_language_code(lang)) return std::nullopt;
+    for (const auto& dictionary : spell::installed_dictionaries(folders)) {
+      if (dictionary.code != lang) continue;
+      try {
+        return DictionaryText{files::read_file(dictionary.dir / (lang + ".aff")),
+                              files::read_file(dictionary.dir / (lang + ".dic"))};
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }
+    return std::nullopt;
+  };
+}
 
-std::string SpellService::language(const std::string& requested) { return requested == "en_US" ? "en_US" : "en_GB"; }
+LanguageList FolderDictionaries::languages() const {
+  return [folders = folders] {
+    std::vector<std::string> codes;
+    for (const auto& dictionary : spell::installed_dictionaries(folders)) codes.push_back(dictionary.code);
+    return codes;
+  };
+}
+
+FolderDictionaries installed_dictionary_folders(const files::AppDirs& dirs) {
+  return {{spell::user_dictionary_dir(dirs.data), spell::system_dictionary_dir()}};
+}
+
+DictionarySource embedded_then(DictionarySource fallback) {
+  return [embedded = embedded_dictionaries(), fallback = std::move(fallback)](const std::string& lang) {
+    if (spell::is_bundled_language(lang)) return embedded(lang);
+    return fallback ? fallback(lang) : std::nullopt;
+  };
+}
+
+SpellService::SpellService(DictionarySource source, std::filesystem::path custom_words_file, LanguageList installed)
+    : source_(std::move(source)), custom_words_file_(std::move(custom_words_file)), installed_(std::move(installed)) {}
+
+std::vector<std::string> SpellService::languages() const {
+  std::vector<std::string> codes{"en_GB", "en_US"};
+  if (!installed_) return codes;
+  std::vector<std::string> more;
+  try {
+    more = installed_();
+  } catch (const std::exception&) {
+    more.clear();  // an unreadable folder offers nothing more
+  }
+  std::sort(more.begin(), more.end());
+  for (auto& code : more)
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(std::move(code));
+  return codes;
+}
+
+std::string SpellService::language(const std::string& requested) const {
+  if (spell::is_bundled_language(requested)) return requested;
+  if (!spell::is_valid_language_code(requested)) return spell::kDefaultLanguage;
+  const auto codes = languages();
+  return std::find(codes.begin(), codes.end(), requested) != codes.end() ? requested : spell::kDefaultLanguage;
+}
 
 void SpellService::read_personal_words() {
   if (personal_) return;
@@ -67,6 +124,8 @@ const std::vector<std::string>& SpellService::personal_words() {
 }
 
 spell::Checker* SpellService::checker(const std::string& requested) {
+  // A loaded language is answered without looking at the folders again.
+  if (const auto it = checkers_.find(requested); it != checkers_.end()) return it->second.get();
   const std::string lang = language(requested);
   if (const auto it = checkers_.find(lang); it != checkers_.end()) return it->second.get();
   if (errors_.count(lang)) return nullptr;
@@ -147,11 +206,14 @@ void register_spell_commands(bridge::CommandRegistry& registry, std::shared_ptr<
   });
 
   registry.add_work("spell_custom_words", {}, [service](const Json&) -> Json { return service->personal_words(); });
+
+  registry.add_work("spell_languages", {}, [service](const Json&) -> Json { return service->languages(); });
 }
 
 void register_spell_commands(bridge::CommandRegistry& registry, const files::AppDirs& dirs) {
-  register_spell_commands(registry,
-                          std::make_shared<SpellService>(embedded_dictionaries(), dirs.data / kCustomWordsFile));
+  const FolderDictionaries installed = installed_dictionary_folders(dirs);
+  register_spell_commands(registry, std::make_shared<SpellService>(embedded_then(installed.source()),
+                                                                   dirs.data / kCustomWordsFile, installed.languages()));
 }
 
 }  // namespace vorlith::engine_bridge

@@ -4,7 +4,10 @@
 //   spell_suggest     {lang?, word, limit?} -> suggestions, best first (8 unless limit says)
 //   spell_add_word    {word}          -> null; a personal word for both languages
 //   spell_custom_words {}             -> the personal word list
-// "lang" is "en_GB" or "en_US"; any other or missing value reads as "en_GB".
+//   spell_languages    {}             -> the languages a checker can be had for:
+//                                        "en_GB", "en_US", then every installed
+//                                        Hunspell dictionary's code, sorted
+// "lang" is one of those codes; any other or missing value reads as "en_GB".
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +32,19 @@ using DictionarySource = std::function<std::optional<DictionaryText>(const std::
 
 // The dictionaries embedded in the executable ("/dictionaries/en_GB.aff", ...).
 DictionarySource embedded_dictionaries();
+// The codes of the dictionaries a source holds beyond the two embedded ones.
+using LanguageList = std::function<std::vector<std::string>()>;
+
+// Hunspell dictionaries in folders (the first folder holding a language wins).
+struct FolderDictionaries {
+  std::vector<std::filesystem::path> folders;
+  DictionarySource source() const;
+  LanguageList languages() const;
+};
+// The user's dictionary folder (in the data folder), then the system's.
+FolderDictionaries installed_dictionary_folders(const files::AppDirs& dirs);
+// The embedded English dictionaries first, then the folders' dictionaries.
+DictionarySource embedded_then(DictionarySource fallback);
 
 inline constexpr const char* kCustomWordsFile = "custom-words.json";
 
@@ -37,9 +53,11 @@ inline constexpr const char* kCustomWordsFile = "custom-words.json";
 // time), so a later request simply finds the load done.
 class SpellService {
  public:
-  SpellService(DictionarySource source, std::filesystem::path custom_words_file);
+  SpellService(DictionarySource source, std::filesystem::path custom_words_file, LanguageList installed = {});
 
-  static std::string language(const std::string& requested);  // en_GB unless en_US
+  // The language a request names when a checker can be had for it, else en_GB.
+  std::string language(const std::string& requested) const;
+  std::vector<std::string> languages() const;
 
   // The checker, or null when its dictionary could not be loaded (the reason is in
   // load_error(); the load is not tried again in this run).
@@ -58,6 +76,7 @@ class SpellService {
 
   DictionarySource source_;
   std::filesystem::path custom_words_file_;
+  LanguageList installed_;
   std::map<std::string, std::unique_ptr<spell::Checker>> checkers_;
   std::map<std::string, std::string> errors_;
   std::map<std::string, int> loads_;

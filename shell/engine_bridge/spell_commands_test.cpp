@@ -26,6 +26,10 @@ DictionarySource fake_source(std::map<std::string, int>* fetches = nullptr) {
   };
 }
 
+// A French dictionary as older ones are written: in ISO8859-1.
+std::string latin1_french_affix() { return "SET ISO8859-1\nTRY esianrtolcdugmp\xE9\n"; }
+std::string latin1_french_words() { return "2\ncaf\xE9\nna\xEFve\n"; }
+
 std::string read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -132,6 +136,39 @@ TEST(SpellCommandsFailure, MissingDictionaryRejectsWithAClearMessageEveryTime) {
     EXPECT_EQ(*reply->error, "The en_US dictionary could not be loaded.");
   }
   EXPECT_EQ(fetches, 1);
+}
+
+TEST(SpellLanguages, EveryInstalledDictionaryIsOfferedAndChecks) {
+  // A writer's own folder and a system folder; the writer's copy of a language wins.
+  testing::TempFolder folder;
+  folder.write("mine/de_DE.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 n .\n");
+  folder.write("mine/de_DE.dic", "1\nStraße/S\n");
+  folder.write("system/de_DE.aff", "SET UTF-8\n");
+  folder.write("system/de_DE.dic", "1\nnichts\n");
+  folder.write("system/fr_FR.aff", latin1_french_affix());
+  folder.write("system/fr_FR.dic", latin1_french_words());
+  folder.write("system/only_aff.aff", "SET UTF-8\n");
+  folder.write("system/bad name.aff", "SET UTF-8\n");
+  folder.write("system/bad name.dic", "1\nx\n");
+  const FolderDictionaries installed{{folder / "mine", folder / "system"}};
+  auto service = std::make_shared<SpellService>(embedded_then(installed.source()), folder / kCustomWordsFile,
+                                                installed.languages());
+  bridge::CommandRegistry registry;
+  register_spell_commands(registry, service);
+  const auto call = [&](const std::string& cmd, const Json& args) {
+    auto reply = std::make_shared<Recording>();
+    registry.dispatch(Json{{"cmd", cmd}, {"args", args}}, reply);
+    return reply;
+  };
+  EXPECT_EQ(*call("spell_languages", Json::object())->value, Json({"en_GB", "en_US", "de_DE", "fr_FR"}));
+  EXPECT_EQ(*call("spell_check_words", {{"lang", "de_DE"}, {"words", {"Straße", "Straßen", "STRASSE", "nichts"}}})->value,
+            Json({"STRASSE", "nichts"}));
+  EXPECT_EQ(*call("spell_check_words", {{"lang", "fr_FR"}, {"words", {"café", "naïve", "fiancèe"}}})->value,
+            Json({"fiancèe"}));
+  EXPECT_EQ(*call("spell_suggest", {{"lang", "fr_FR"}, {"word", "cafe"}})->value, Json({"café"}));
+  // A code that is no installed dictionary, or that tries to be a path, reads as British.
+  for (const char* lang : {"xx_XX", "../system/fr_FR", "bad name", "only_aff"})
+    EXPECT_EQ(service->language(lang), "en_GB") << lang;
 }
 
 TEST(EmbeddedDictionaries, BothLanguagesAreEmbeddedAndLoad) {

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
+#include "engine/common/error.h"
 #include "engine/export/plan/plan_exports.h"
 #include "shell/bridge/command_registry.h"
 
@@ -159,9 +161,13 @@ fs::path FileScope::require(const std::string& raw) const {
   return *resolved;
 }
 
-std::string read_resolved_file(const fs::path& resolved) {
+std::string read_resolved_file(const fs::path& resolved, std::size_t max_bytes) {
   const auto failure = [&](int code) {
     return bridge::CommandError("Could not read '" + resolved.string() + "': " + std::strerror(code));
+  };
+  // Worded as the engine words it, so the application and the command line say the same.
+  const auto too_large = [&] {
+    return FileTooLarge(engine::file_error("Could not read", resolved, larger_than_limit(max_bytes)).what());
   };
   const FileDescriptor file(open_without_links(resolved));
   if (file.get() < 0) {
@@ -174,9 +180,12 @@ std::string read_resolved_file(const fs::path& resolved) {
   if (::fstat(file.get(), &info) != 0) throw failure(errno);
   if (S_ISDIR(info.st_mode)) throw bridge::CommandError("'" + resolved.string() + "' is a folder, not a file.");
   if (!S_ISREG(info.st_mode)) throw bridge::CommandError("'" + resolved.string() + "' is not a regular file.");
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) throw too_large();
   std::string content;
   content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
+  // The file may grow while it is read (another program writing it): the limit
+  // holds for what is read, not only for the size it had.
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got == 0) break;
@@ -184,6 +193,7 @@ std::string read_resolved_file(const fs::path& resolved) {
       if (errno == EINTR) continue;
       throw failure(errno);
     }
+    if (content.size() + static_cast<std::size_t>(got) > max_bytes) throw too_large();
     content.append(buffer, static_cast<std::size_t>(got));
   }
   return content;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/atomic_file.h"
+#include "shell/bridge/command_registry.h"
 #include "shell/files/app_dirs.h"
 
 namespace vorlith::files {
@@ -54,8 +56,18 @@ std::filesystem::path resolve_path(const std::filesystem::path& path);
 
 // Reads a file at a path `require` returned. No symbolic link is followed on the
 // way, so a link put in place after the check cannot redirect the read; only a
-// regular file is read. Throws bridge::CommandError.
-std::string read_resolved_file(const std::filesystem::path& resolved);
+// regular file is read, and none larger than `max_bytes` (the engine's own limit
+// on what it reads, refused with its message). Throws bridge::CommandError, or
+// FileTooLarge for a file over the limit.
+std::string read_resolved_file(const std::filesystem::path& resolved,
+                               std::size_t max_bytes = kMaxInputBytes);
+
+// A file refused for its size: its message names the file and the limit, and is
+// worth showing as it is where other read failures get a general message.
+class FileTooLarge : public bridge::CommandError {
+ public:
+  using bridge::CommandError::CommandError;
+};
 
 // The one file the page may hand to the system's default application: the
 // printable page the exports write into the local data folder (a page-written

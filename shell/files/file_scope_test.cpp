@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "engine/common/error.h"
 #include "shell/bridge/command_registry.h"
 #include "shell/testing/temp_folder.h"
 
@@ -92,6 +93,18 @@ TEST_F(FileScopeTest, OnlyRegularFilesAreRead) {
   // Refused at once: a read that waited for a writer would never answer.
   EXPECT_THROW(read_resolved_file(scope_.require(fifo.string())), bridge::CommandError);
   EXPECT_THROW(read_resolved_file(scope_.require((home_ / "data").string())), bridge::CommandError);
+}
+
+TEST_F(FileScopeTest, FilesOverTheSizeLimitAreRefusedWithTheEnginesMessage) {
+  const auto checked = scope_.require(home_.write("data/big.txt", std::string(5000, 'x')).string());
+  EXPECT_EQ(read_resolved_file(checked, 5000).size(), 5000u);
+  try {
+    read_resolved_file(checked, 4999);
+    ADD_FAILURE() << "a file over the limit was read";
+  } catch (const FileTooLarge& error) {
+    EXPECT_EQ(std::string(error.what()),
+              engine::file_error("Could not read", checked, larger_than_limit(4999)).what());
+  }
 }
 
 TEST(PrintablePage, IsTheOnlyFileTheSystemMayOpen) {

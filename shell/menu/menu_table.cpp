@@ -209,6 +209,7 @@ std::vector<MenuNode> build() {
                                                 n.route.detail = "en-US";
                                                 return n;
                                               }(),
+                                              item("More Languages…", "lang-more", P, "host-spell-languages"),
                                           }),
               }),
   };

@@ -28,7 +28,7 @@ TEST(MenuTable, CountsAndIdsAreExact) {
     EXPECT_FALSE(!item->fixed_accelerator.empty() && !item->shortcut_field.empty()) << item->id;
     EXPECT_FALSE(item->route.event.empty()) << item->id;
   }
-  EXPECT_EQ(planner_only, 52);
+  EXPECT_EQ(planner_only, 53);
   EXPECT_EQ(configurable, 32);
 }
 
@@ -61,6 +61,7 @@ TEST(MenuTable, RoutesGiveTheExactScripts) {
       {"nav-index", true, "window.dispatchEvent(new CustomEvent('host-navigate',{detail:'/archive'}))"},
       {"view-dashboard", true, "window.dispatchEvent(new CustomEvent('host-navigate',{detail:'/planner/dashboard'}))"},
       {"lang-en-us", true, "window.dispatchEvent(new CustomEvent('host-set-language',{detail:'en-US'}))"},
+      {"lang-more", true, "window.dispatchEvent(new CustomEvent('host-spell-languages'))"},
       {"char-cmm-tree", true, "window.dispatchEvent(new CustomEvent('host-cmm-tree'))"},
       {"demo-glass-key", true, "window.dispatchEvent(new CustomEvent('host-demo-glass-key'))"},
       {"help-probe", true, "window.dispatchEvent(new CustomEvent('host-probe-search'))"},

@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
+import { markStartup } from './startupTimings';
 import { startTheme } from './theme';
 import { closeThroughShell, setPageCloseDefault } from './windowClose';
 import './fonts.css';
@@ -37,14 +38,20 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
   const reported = useRef(false);
   const firstPaint = useRef(onFirstPaint);
 
-  useLayoutEffect(prepareDesktopDocument, []);
+  useLayoutEffect(() => {
+    prepareDesktopDocument();
+    markStartup('rendered');
+  }, []);
 
   useEffect(() => {
     if (reported.current) return;
     reported.current = true;
     // The frame after the next animation frame is the first one that contains
     // this render.
-    requestAnimationFrame(() => setTimeout(() => firstPaint.current?.(), 0));
+    requestAnimationFrame(() => {
+      markStartup('frame');
+      setTimeout(() => firstPaint.current?.(), 0);
+    });
   }, []);
 
   return (
@@ -58,6 +65,7 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
 export function mountPage(container: Element, page: ReactNode, options: { onFirstPaint?: () => void } = {}): Root {
   // Before the first render, so the page never paints without its top padding
   // or in the wrong theme.
+  markStartup('mount');
   prepareDesktopDocument();
   interceptCloseOnEveryPage();
   startTheme();

@@ -11,16 +11,16 @@ afterEach(() => {
 });
 
 describe('invoke over the WebKit bridge', () => {
-  it('posts {cmd, args} to the host handler and resolves with its reply', async () => {
-    const postMessage = vi.fn(async () => ({ name: 'Vorlith', version: '1.6.4' }));
+  it('posts {cmd, args} as JSON text to the host handler and resolves with its reply', async () => {
+    const postMessage = vi.fn(async () => JSON.stringify({ name: 'Vorlith', version: '1.6.4' }));
     installBridge(postMessage);
 
     await expect(invoke('app_info')).resolves.toEqual({ name: 'Vorlith', version: '1.6.4' });
     await invoke('fs_exists', { path: '/tmp/a' });
 
     expect(postMessage.mock.calls).toEqual([
-      [{ cmd: 'app_info', args: {} }],
-      [{ cmd: 'fs_exists', args: { path: '/tmp/a' } }],
+      [JSON.stringify({ cmd: 'app_info', args: {} })],
+      [JSON.stringify({ cmd: 'fs_exists', args: { path: '/tmp/a' } })],
     ]);
   });
 
@@ -47,7 +47,7 @@ describe('invoke over the WebKit bridge', () => {
   });
 
   it('prefers a replaced transport over the bridge until it is reset', async () => {
-    const postMessage = vi.fn(async () => 'bridge');
+    const postMessage = vi.fn(async () => '"bridge"');
     installBridge(postMessage);
     setHostTransport(async () => 'fake');
 

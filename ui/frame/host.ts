@@ -1,6 +1,8 @@
 // The one wrapper of the native bridge. Everything else in the interface talks to
 // the shell through invoke(); unit tests swap the transport for a fake.
 
+import { callAsText } from './largeAnswer';
+
 export interface HostMessage {
   cmd: string;
   args: Record<string, unknown>;
@@ -45,7 +47,9 @@ function bridgeTransport(): HostTransport | null {
   if (typeof window === 'undefined') return null;
   const handler = window.webkit?.messageHandlers?.host;
   if (!handler || typeof handler.postMessage !== 'function') return null;
-  return async (message) => handler.postMessage(message);
+  // As JSON text, large values in parts: the shell's side converts no large value
+  // on the window's thread, and this side converts none in one go.
+  return async (message) => callAsText(handler, message);
 }
 
 export function isInsideVorlith(): boolean {
@@ -76,6 +80,15 @@ export async function invoke<T>(cmd: string, args?: Record<string, unknown>): Pr
     throw toError(reason);
   }
 }
+
+declare global {
+  interface Window {
+    vorlithInvoke?: typeof invoke;
+  }
+}
+// Tools that drive a page (the frame-gap benchmark) call the shell the way the
+// page does; a page's script can reach the bridge anyway, so this opens nothing.
+if (typeof window !== 'undefined') window.vorlithInvoke = invoke;
 
 /**
  * Listens for a window event sent by the shell (menu choices arrive as "host-…"

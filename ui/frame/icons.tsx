@@ -95,4 +95,5 @@ export const MoonIcon = lineIcon('moon', 'M13 9.5A5.5 5.5 0 0 1 6.5 3 5.5 5.5 0 
 export const CircleIcon = lineIcon('circle', 'M8 3.5a4.5 4.5 0 1 0 0 9 4.5 4.5 0 1 0 0-9z', { size: 10 });
 export const DashedCircleIcon = lineIcon('dashed-circle', 'M8 3.5a4.5 4.5 0 0 1 3.2 1.3M12.5 8a4.5 4.5 0 0 1-1.3 3.2M8 12.5a4.5 4.5 0 0 1-3.2-1.3M3.5 8a4.5 4.5 0 0 1 1.3-3.2', { size: 10 });
 export const DotIcon = lineIcon('dot', 'M8 3.5a4.5 4.5 0 1 0 0 9 4.5 4.5 0 1 0 0-9z', { size: 10, fill: true });
+export const BookIcon = lineIcon('book', 'M3 3.5h4a1.5 1.5 0 0 1 1 .5 1.5 1.5 0 0 1 1-.5h4v9H9a1 1 0 0 0-1 1 1 1 0 0 0-1-1H3zM8 4v9.5', { size: 12 });
 export const CheckIcon = lineIcon('check', 'M3.5 8.5l3 3 6-7', { size: 10 });

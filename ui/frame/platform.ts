@@ -1,6 +1,7 @@
 // Typed front for the shell's commands. Argument names are the bridge's exact
 // keys; the shell rejects a call whose argument is missing or mistyped.
 import { invoke } from './host';
+import { startupTimings } from './startupTimings';
 
 export interface DirEntry {
   name: string;
@@ -97,7 +98,8 @@ export const hostWindow = {
 
 export const app = {
   info: () => invoke<AppInfo>('app_info'),
-  firstPaint: () => invoke<null>('app_first_paint'),
+  /** The page's first frame is on screen; a benchmark run also learns where the start-up went. */
+  firstPaint: () => invoke<null>('app_first_paint', { timings: startupTimings() }),
   setPlannerMenuActive: (active: boolean) => invoke<null>('set_planner_menu_active', { active }),
   openFileWithDefaultApp: (path: string) => invoke<null>('open_file_with_default_app', { path }),
   openLink: (url: string) => invoke<null>('link_open', { url }),

@@ -15,12 +15,12 @@ export function PlannerToolbar({ store, actions, contributions }: { store: Plann
   const buttons = contributions.flatMap((c) => c.panels ?? []).flatMap((p) => (p.button ? [{ id: p.id, ...p.button }] : []));
   if (items.length === 0 && buttons.length === 0) return null;
   return (
-    <div className="bd-toolbar" role="toolbar" aria-label="Planner">
+    <div className="planner-toolbar" role="toolbar" aria-label="Planner">
       {items.map(({ id, Component }) => (
         <Component key={id} />
       ))}
       {buttons.length > 0 && (
-        <div className="bd-panels">
+        <div className="planner-toolbar-panels">
           {buttons.map((button) => (
             <PanelButton key={button.id} button={button} hasProject={hasProject} actions={actions} />
           ))}
@@ -39,7 +39,7 @@ function PanelButton({ button, hasProject, actions }: { button: NonNullable<Pane
   return (
     <button
       type="button"
-      className={`bd-round${hasProject ? '' : ' is-dimmed'}${open ? ' is-on' : ''}`}
+      className={`planner-round${hasProject ? '' : ' is-dimmed'}${open ? ' is-on' : ''}`}
       aria-disabled={!hasProject}
       aria-pressed={button.useOpen ? open : undefined}
       title={hasProject ? title : NO_PROJECT}

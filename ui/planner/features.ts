@@ -9,6 +9,7 @@ export type FeatureLoader = () => Promise<{ default: Feature }>;
 export const FEATURES: readonly FeatureLoader[] = [
   () => import('./files/feature'),
   () => import('./board/feature'),
+  () => import('./editor/feature'),
   () => import('./history/feature'),
   () => import('./export/feature'),
   () => import('./import/feature'),
@@ -19,4 +20,5 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./plants/feature'),
   () => import('./knowledge/feature'),
   () => import('./arcview/feature'),
+  () => import('./editor/spell/feature'),
 ];

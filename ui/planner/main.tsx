@@ -15,6 +15,10 @@ import { browserStore } from './store/kv';
 import { runPhotoCache } from './store/photoCache';
 import { startWorkingCopy } from './store/workingCopySession';
 import './planner.css';
+import { markStartup } from '../frame/startupTimings';
+
+// Every module this page imports has run by now.
+markStartup('script');
 
 const container = document.getElementById('root');
 if (!container) throw new Error('The planner page has no #root element.');

@@ -50,7 +50,9 @@ int Application::run(int argc, char** argv) {
   // default shortcuts, no shortcuts path yet.
   // 4–5. Platform services and the command handler.
   install_platform_services();
+  app::mark_startup_phase(state_, "services");
   register_shell_commands();
+  app::mark_startup_phase(state_, "commands");
   // 6. The window is created on the first activation (or open) of the primary
   // instance; a second launch only forwards its files and exits.
   return g_application_run(G_APPLICATION(app_), argc, argv);
@@ -93,17 +95,24 @@ void Application::register_shell_commands() {
 }
 
 void Application::create_main_window() {
+  app::mark_startup_phase(state_, "activated");
   MainWebView::Options options{state_.dirs, automation_};
   auto view = std::make_unique<MainWebView>(options, assets::embedded_assets(), commands_);
+  app::mark_startup_phase(state_, "web-view");
   window_ = std::make_unique<MainWindow>(app_, std::move(view), state_.dirs.config / window::kWindowStateFile);
+  app::mark_startup_phase(state_, "window");
   window_->on_destroyed = [this] { g_application_quit(G_APPLICATION(app_)); };
   window_->on_close_requested = [this] { app::request_close(state_, platform_); };
   window_->on_page_reset = [this] { state_.close_guard.page_reset(); };
+  window_->web_view().on_user_input = [this] { state_.gestures.record_input(security::Clock::now()); };
   // The page's process starts with the first load; starting it before the menu is
   // built lets the two overlap.
   window_->web_view().load(kFirstPage);
+  app::mark_startup_phase(state_, "load-started");
   run_setup_step();
+  app::mark_startup_phase(state_, "menu");
   window_->present();
+  app::mark_startup_phase(state_, "presented");
 }
 
 void Application::run_setup_step() {

@@ -3,7 +3,10 @@
 #include <libsoup/soup.h>
 
 #include <iostream>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "shell/app_identity.h"
@@ -19,11 +22,14 @@ namespace vorlith::gtk {
 
 namespace {
 
-// Answers one bridge call through WebKit's reply object.
+// Answers one bridge call through WebKit's reply object. A call the page posted
+// as text is answered as text (see bridge::Transfers): small answers as one
+// string, large ones kept for the page to take in parts, so the window's thread
+// never converts a large value. A call posted as a value is answered as a value.
 class ScriptReply final : public bridge::Reply {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(retain(context)) {}
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::shared_ptr<bridge::Transfers> transfers)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(retain(context)), transfers_(std::move(transfers)) {}
   ~ScriptReply() override {
     reject_if_unanswered();
     webkit_script_message_reply_unref(reply_);
@@ -40,20 +46,63 @@ class ScriptReply final : public bridge::Reply {
       send_error("The command produced text that is not valid UTF-8.");
       return;
     }
-    send_serialized(text);
+    send_serialized(std::move(text));
   }
-  void send_serialized(const std::string& json_text) override {
-    GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), json_text.c_str()));
-    webkit_script_message_reply_return_value(reply_, result.get());
+  void send_serialized(std::string json_text) override {
+    if (!transfers_) {
+      GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), json_text.c_str()));
+      webkit_script_message_reply_return_value(reply_, result.get());
+    } else if (json_text.size() <= transfers_->part_bytes()) {
+      return_text(json_text);
+    } else {
+      const auto kept = transfers_->keep(std::move(json_text));
+      const std::string handle = bridge::Json{{"transfer", kept.id}, {"parts", kept.parts}}.dump();
+      GObjectPtr<JSCValue> result(jsc_value_new_from_json(context_.get(), handle.c_str()));
+      webkit_script_message_reply_return_value(reply_, result.get());
+    }
   }
   void send_error(const std::string& message) override {
     webkit_script_message_reply_return_error_message(reply_, message.c_str());
   }
 
  private:
+  void return_text(std::string_view text) {
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    GObjectPtr<JSCValue> result(jsc_value_new_string_from_bytes(context_.get(), bytes));
+    g_bytes_unref(bytes);
+    webkit_script_message_reply_return_value(reply_, result.get());
+  }
+
   WebKitScriptMessageReply* reply_;
   GObjectPtr<JSCContext> context_;
+  std::shared_ptr<bridge::Transfers> transfers_;  // null: answer with values
 };
+
+// A property of a posted object, when it is there.
+GObjectPtr<JSCValue> property(JSCValue* object, const char* name) {
+  if (!jsc_value_is_object(object) || !jsc_value_object_has_property(object, name)) return GObjectPtr<JSCValue>();
+  return GObjectPtr<JSCValue>(jsc_value_object_get_property(object, name));
+}
+
+std::optional<std::string> text_of(JSCValue* value) {
+  if (value == nullptr || !jsc_value_is_string(value)) return std::nullopt;
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  if (bytes == nullptr) return std::nullopt;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string text(data != nullptr ? data : "", size);
+  g_bytes_unref(bytes);
+  return text;
+}
+
+std::optional<std::uint32_t> number_of(JSCValue* value) {
+  if (value == nullptr || !jsc_value_is_number(value)) return std::nullopt;
+  const double number = jsc_value_to_double(value);
+  if (!(number >= 0 && number <= 4294967295.0) || number != static_cast<double>(static_cast<std::uint32_t>(number))) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(number);
+}
 
 void finish_with_error(WebKitURISchemeRequest* request, const std::string& message) {
   GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str()));
@@ -108,15 +157,19 @@ MainWebView::MainWebView(const Options& options, const assets::AssetTable& asset
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&MainWebView::decide_policy), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&MainWebView::on_button_press), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(&MainWebView::on_key_press), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                      auto* me = static_cast<MainWebView*>(self);
-                     if (event == WEBKIT_LOAD_COMMITTED && me->on_page_reset) me->on_page_reset();
+                     if (event != WEBKIT_LOAD_COMMITTED) return;
+                     me->transfers_->clear();
+                     if (me->on_page_reset) me->on_page_reset();
                    }),
                    this);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
                      auto* me = static_cast<MainWebView*>(self);
                      me->bridge_guarded_ = false;  // the next page process reports its own guard
+                     me->transfers_->clear();
                      if (me->on_page_reset) me->on_page_reset();
                    }),
                    this);
@@ -232,25 +285,70 @@ gboolean MainWebView::decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
 gboolean MainWebView::on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                         gpointer self) {
   auto* me = static_cast<MainWebView*>(self);
-  auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
+  JSCContext* context = jsc_value_get_context(value);
   // The sending frame is checked in the page process, which alone knows it: only
   // the main frame of an application page keeps the bridge. Without that guard in
   // place nothing is answered; the view's address is checked as well.
-  if (!me->bridge_guarded_) {
-    answer->reject("The bridge is not available: the page's guard is not in place.");
+  const auto refuse = [&](const char* message) {
+    std::make_shared<ScriptReply>(reply, context, nullptr)->reject(message);
     return TRUE;
-  }
+  };
+  if (!me->bridge_guarded_) return refuse("The bridge is not available: the page's guard is not in place.");
   const char* page = webkit_web_view_get_uri(me->view_);
   if (page == nullptr || !security::is_app_origin(page)) {
-    answer->reject("The bridge only answers the application's own pages.");
+    return refuse("The bridge only answers the application's own pages.");
+  }
+
+  // What the page posts (see bridge::Transfers):
+  //   "…"                          a whole message as JSON text, answered as text
+  //   {transfer, part, last}       a part of a large message; the last part is the call
+  //   {take}                       the next part of a large answer
+  //   {cmd, args}                  a message as a value, answered as a value (tools, tests)
+  const auto as_text = [&] { return std::make_shared<ScriptReply>(reply, context, me->transfers_); };
+  if (auto message = text_of(value)) {
+    me->commands_.dispatch(std::move(*message), as_text());
     return TRUE;
   }
+  if (const auto take = property(value, "take")) {
+    const auto id = number_of(take.get());
+    const auto part = id ? me->transfers_->take_part(*id) : std::nullopt;
+    if (!part) {
+      as_text()->reject("Malformed bridge message: no such answer to take.");
+    } else {
+      as_text()->resolve_serialized(std::move(*part));  // a part is never longer than one text answer
+    }
+    return TRUE;
+  }
+  if (const auto transfer = property(value, "transfer")) {
+    const auto answer = as_text();
+    const auto id = number_of(transfer.get());
+    const auto part = text_of(property(value, "part").get());
+    const auto last = property(value, "last");
+    if (!id || !part || !last || !jsc_value_is_boolean(last.get())) {
+      answer->reject("Malformed bridge message: a part needs its transfer number, text and whether it is the last.");
+      return TRUE;
+    }
+    std::optional<std::string> whole;
+    try {
+      whole = me->transfers_->add_part(*id, *part, jsc_value_to_boolean(last.get()) != FALSE);
+    } catch (const bridge::CommandError& error) {
+      answer->reject(error.what());
+      return TRUE;
+    }
+    if (whole) {
+      me->commands_.dispatch(std::move(*whole), answer);
+    } else {
+      answer->resolve(nullptr);
+    }
+    return TRUE;
+  }
+  auto as_value = std::make_shared<ScriptReply>(reply, context, nullptr);
   GCharPtr json(jsc_value_to_json(value, 0));
   if (!json) {
-    answer->reject("Malformed bridge message: not JSON.");
+    as_value->reject("Malformed bridge message: not JSON.");
     return TRUE;
   }
-  me->commands_.dispatch(std::string_view(json.get()), answer);
+  me->commands_.dispatch(std::string_view(json.get()), as_value);
   return TRUE;
 }
 
@@ -259,7 +357,14 @@ gboolean MainWebView::on_button_press(GtkWidget*, GdkEventButton* event, gpointe
   if (event->type == GDK_BUTTON_PRESS) {
     me->last_press_ = PointerPress{event->button, event->x_root, event->y_root, event->time};
   }
+  if (me->on_user_input) me->on_user_input();
   return FALSE;  // the page still receives every click
+}
+
+gboolean MainWebView::on_key_press(GtkWidget*, GdkEventKey*, gpointer self) {
+  auto* me = static_cast<MainWebView*>(self);
+  if (me->on_user_input) me->on_user_input();
+  return FALSE;  // and every key
 }
 
 void MainWebView::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

@@ -3,11 +3,13 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "shell/assets/asset_table.h"
 #include "shell/bridge/command_registry.h"
+#include "shell/bridge/transfers.h"
 #include "shell/files/app_dirs.h"
 
 namespace vorlith::gtk {
@@ -49,6 +51,8 @@ class MainWebView {
   std::function<void(const char* title)> on_title;
   // The page (window.close()) or an automation session closed the view.
   std::function<void()> on_close;
+  // A real button or key press reached the view (never one the page's script made).
+  std::function<void()> on_user_input;
 
  private:
   static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
@@ -57,6 +61,7 @@ class MainWebView {
   static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                                     gpointer self);
   static gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
 
   const assets::AssetTable& assets_;
@@ -67,6 +72,9 @@ class MainWebView {
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::optional<PointerPress> last_press_;
+  // Large messages and answers under way with the current page; replies still
+  // pending when the page goes hold on to it.
+  std::shared_ptr<bridge::Transfers> transfers_ = std::make_shared<bridge::Transfers>();
 };
 
 }  // namespace vorlith::gtk

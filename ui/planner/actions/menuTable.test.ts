@@ -5,6 +5,7 @@ import { resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { canonicalCombination, shownKeys } from '../../frame/keys';
 import { CARD_KEYS } from '../board/cardKeys';
+import { EDITOR_KEYS } from '../editor/commands';
 import { FILE_MENU } from '../files/FileMenu';
 import { START_ACTIONS } from '../WelcomeScreen';
 import { installEveryFeature, type AllFeatures } from '../testing/features';
@@ -15,7 +16,6 @@ const source = (path: string): string => readFileSync(resolve(shell, path), 'utf
 /** Events of the native menu that no feature handles yet; each feature built takes its events off this list. */
 const NOT_BUILT_YET = [
   'host-sign-out',
-  'host-set-language',
   'host-tour',
   'host-tmpl-structures',
   'host-tmpl-scene',
@@ -90,6 +90,7 @@ describe('the native menu and the page', () => {
     const items = menuItems();
     expect(items.find((i) => i.id === 'file-save')).toEqual({ label: 'Save', id: 'file-save', event: 'host-file-save', accelerator: 'CmdOrCtrl+S' });
     expect(items.filter((i) => i.event === 'host-set-language')).toHaveLength(2);
+    expect(items.find((i) => i.event === 'host-spell-languages')?.label).toBe('More Languages…');
     expect(menuAccelerators().map((a) => a.accelerator)).toEqual(expect.arrayContaining(['CmdOrCtrl+D', 'CmdOrCtrl+Q', 'F11', 'CmdOrCtrl+Shift+S']));
   });
 
@@ -110,6 +111,7 @@ describe('the native menu and the page', () => {
     const pageKeys = [
       ...features.context.actions.list().flatMap((a) => (a.keys ?? []).map((keys) => ({ keys, owner: `action ${a.id}` }))),
       ...Object.entries(CARD_KEYS).map(([name, keys]) => ({ keys, owner: `scene card ${name}` })),
+      ...Object.entries(EDITOR_KEYS).flatMap(([name, keys]) => (typeof keys === 'string' ? [keys] : keys).map((k) => ({ keys: k, owner: `editor ${name}` }))),
     ];
     expect(pageKeys.length).toBeGreaterThan(0);
     expect(clashes(pageKeys)).toEqual([]);

@@ -21,7 +21,7 @@ let container: HTMLElement;
 let view: TestRoot;
 let store: PlannerStore;
 
-const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, clearTrack: async () => undefined, newProject: () => undefined, actions: [], stop: () => undefined };
+const services: BoardServices = { removeTrack: async () => undefined, deleteBoard: async () => undefined, startFresh: async () => undefined, clearTrack: async () => undefined, newProject: () => undefined, openScene: () => undefined, actions: [], stop: () => undefined };
 
 function navigation(extra: Partial<NavigationServices> = {}): NavigationServices {
   return { openRoute: vi.fn(), openWebsite: vi.fn(), toggleTheme: vi.fn(), user: null, signOut: vi.fn(async () => undefined), favourites: () => 0, ...extra };

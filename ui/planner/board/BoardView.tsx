@@ -21,7 +21,7 @@ import { boardView, type RevealRequest } from './viewState';
 
 const NO_ORDER: readonly string[] = [];
 
-function useActions(store: PlannerStore): SlotActions {
+function useActions(store: PlannerStore, services: BoardServices): SlotActions {
   return useMemo<SlotActions>(
     () => ({
       select: (i) => store.update((s) => cmd.activateTrackOf(selectSlot(s, i), i)),
@@ -34,8 +34,9 @@ function useActions(store: PlannerStore): SlotActions {
       toggleStack: (i) => store.update((s) => cmd.toggleExpanded(s, i)),
       focus: (i) => store.update((s) => cmd.revealSlot(s, i, true)),
       moveToBoard: (i) => store.update((s) => cmd.openMoveToBoard(s, i)),
+      open: (i, stack) => services.openScene(i, stack),
     }),
-    [store],
+    [store, services],
   );
 }
 
@@ -86,7 +87,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const selected = useStoreSelector(store, selectSelected);
   const descriptors = useStoreSelector(store, selectDescriptors);
   const canMoveToBoard = useStoreSelector(store, selectOtherBoards);
-  const actions = useActions(store);
+  const actions = useActions(store, services);
   const onRevealed = useCallback((seq: number) => store.update((s) => cmd.revealDone(s, seq)), [store]);
   const commands = useTrackCommands(store, services);
 

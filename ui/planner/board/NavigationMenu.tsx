@@ -75,8 +75,8 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
   );
   const user = services.user;
   return (
-    <div className="bd-popover-root" ref={root}>
-      <button ref={button} type="button" className="bd-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={(e) => {
+    <div className="vl-popover-root" ref={root}>
+      <button ref={button} type="button" className="vl-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={(e) => {
           // A click from Enter or Space has no pointer position: detail 0.
           openedByKey.current = e.detail === 0;
           setOpen(!open);
@@ -85,7 +85,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
         {NAV_TEXT.button}
       </button>
       {open && (
-        <nav className="bd-popover bd-nav" aria-label="Navigation">
+        <nav className="vl-popover bd-nav" aria-label="Navigation">
           <section>
             <h2 className="bd-nav-heading">{NAV_TEXT.navigate}</h2>
             <ul className="bd-nav-list">{NAVIGATE_LINKS.map((l) => link(l.label, l.route, l.route === '/favourites' ? services.favourites() : undefined))}</ul>
@@ -123,16 +123,16 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
                     <span>{user.email}</span>
                   </div>
                   <div className="bd-nav-account-actions">
-                    <button type="button" className="bd-small" onClick={choose(() => services.openRoute('/account'))}>
+                    <button type="button" className="vl-tool vl-tool--small" onClick={choose(() => services.openRoute('/account'))}>
                       {NAV_TEXT.account}
                     </button>
-                    <button type="button" className="bd-small" onClick={choose(() => void services.signOut())}>
+                    <button type="button" className="vl-tool vl-tool--small" onClick={choose(() => void services.signOut())}>
                       {NAV_TEXT.signOut}
                     </button>
                   </div>
                 </>
               ) : (
-                <button type="button" className="bd-small bd-nav-signin" onClick={choose(() => services.openRoute('/login'))}>
+                <button type="button" className="vl-tool vl-tool--small bd-nav-signin" onClick={choose(() => services.openRoute('/login'))}>
                   {NAV_TEXT.signIn}
                 </button>
               )}

@@ -3,7 +3,7 @@
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useStore } from '../../frame/store';
 import { cardParts } from './cardParts';
-import { CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
+import { BookIcon, CheckIcon, ChevronLeftIcon, ChevronRightIcon, CircleIcon, CloseIcon, DashedCircleIcon, DotIcon, DuplicateIcon, PencilIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { descriptorCache } from '../model/cards';
 import { CARD_KEYS } from './cardKeys';
@@ -25,6 +25,8 @@ export interface SlotActions {
   focus(i: number): void;
   /** Opens the "Move card to board" dialog for slot `i`. */
   moveToBoard(i: number): void;
+  /** Opens the manuscript editor on slot `i` (stack −1) or one of its stack entries. */
+  open(i: number, stack: number): void;
 }
 
 export interface SlotCardProps {
@@ -118,6 +120,10 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   } else if (pressMatches(e, CARD_KEYS.duplicate) && view.card !== null) {
     e.preventDefault();
     actions.duplicate(slot);
+  } else if (e.key === 'Enter' && view.card !== null && opensInEditor(view.card)) {
+    e.preventDefault();
+    actions.select(slot);
+    actions.open(slot, -1);
   } else if (e.key === 'Enter' || e.key === ' ') {
     e.preventDefault();
     actions.select(slot);
@@ -157,6 +163,9 @@ function onTileClick(e: MouseEvent, p: SlotCardProps): void {
     case 'delete-empty':
       actions.deleteEmpty(slot);
       break;
+    case 'open':
+      actions.open(slot, -1);
+      break;
   }
   e.stopPropagation();
 }
@@ -178,6 +187,10 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       onMouseLeave={() => actions.hover(null)}
       onFocus={() => actions.hover(slot)}
       onClick={(e) => onTileClick(e, p)}
+      onDoubleClick={(e) => {
+        if (empty || !opensInEditor(card) || (e.target as Element).closest('button')) return;
+        actions.open(slot, -1);
+      }}
       onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
     >
       <span className="bd-num">{label}</span>
@@ -192,6 +205,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       <div className="bd-slot-actions">
         <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
         <button type="button" title={`Move right (${shownKeys(CARD_KEYS.moveRight)})`} aria-label="Move right" data-action="right"><ChevronRightIcon /></button>
+        {!empty && opensInEditor(card) && <button type="button" title="Expand notes" aria-label="Expand notes" data-action="open"><BookIcon /></button>}
         {!empty && <button type="button" title={`Duplicate stack (${shownKeys(CARD_KEYS.duplicate)})`} aria-label="Duplicate stack" data-action="duplicate"><DuplicateIcon /></button>}
         {stackSize > 0 && (
           <button type="button" title={expanded ? 'Collapse stack' : 'Expand stack'} aria-label={expanded ? 'Collapse stack' : 'Expand stack'} data-action="stack">
@@ -228,10 +242,15 @@ function StackParts({ slot, stack }: { slot: number; stack: number }) {
   );
 }
 
-/** A stack entry drawn inline beside its slot card. */
-export const StackEntry = memo(function StackEntry({ slot, stack, card, title, status, density, descriptors }: { slot: number; stack: number; card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number }) {
+/** Cards whose text is written in the editor: not a Chapter Header (no text) nor a Note/List (a list). */
+export function opensInEditor(card: CardId): boolean {
+  return card !== -2 && card !== -9;
+}
+
+/** A stack entry drawn inline beside its slot card; a double click opens its text. */
+export const StackEntry = memo(function StackEntry({ slot, stack, card, title, status, density, descriptors, onOpen }: { slot: number; stack: number; card: CardId; title: string | null; status: Status | null; density: Density; descriptors: number; onOpen?: () => void }) {
   return (
-    <div className={`bd-slot bd-slot--stack bd-slot--${density}`} data-slot={slot} data-stack={stack}>
+    <div className={`bd-slot bd-slot--stack bd-slot--${density}`} data-slot={slot} data-stack={stack} title={onOpen ? 'Double-click to open in the editor' : undefined} onDoubleClick={onOpen}>
       <CardBody card={card} title={title} status={status} density={density} inStack descriptors={descriptors} />
       <StackParts slot={slot} stack={stack} />
     </div>

@@ -35,7 +35,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
   const [dragFrom, setDragFrom] = useState<number | null>(null);
   if (!project) {
     return (
-      <button type="button" className="bd-tool bd-switcher" title={BOARD_TEXT.startNewProject} onClick={services.newProject}>
+      <button type="button" className="vl-tool bd-switcher" title={BOARD_TEXT.startNewProject} onClick={services.newProject}>
         {BOARD_TEXT.startNewProject}
       </button>
     );
@@ -48,8 +48,8 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
     setRenaming(null);
   };
   return (
-    <div className="bd-popover-root" ref={ref}>
-      <button type="button" className="bd-tool bd-switcher" title={BOARD_TEXT.switcherTitle} aria-haspopup="dialog" aria-expanded={open} onClick={() => setOpen(!open)}>
+    <div className="vl-popover-root" ref={ref}>
+      <button type="button" className="vl-tool bd-switcher" title={BOARD_TEXT.switcherTitle} aria-haspopup="dialog" aria-expanded={open} onClick={() => setOpen(!open)}>
         <span className={`bd-tiles bd-tiles--${tiles}`} aria-hidden="true">
           {project.boards.length > 1 && <span className="bd-tiles-num">{position}</span>}
         </span>
@@ -57,12 +57,12 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
         <ChevronDownIcon />
       </button>
       {open && (
-        <div className="bd-popover" role="dialog" aria-label="Boards">
-          <div className="bd-popover-head">
+        <div className="vl-popover bd-popover" role="dialog" aria-label="Boards">
+          <div className="vl-popover-head">
             <span>BOARDS</span>
             <button
               type="button"
-              className="bd-small"
+              className="vl-tool vl-tool--small"
               onClick={() => {
                 store.update(cmd.newBoardCommand);
                 const p = store.getState().project;
@@ -114,10 +114,10 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
                     {b.name}
                   </button>
                 )}
-                <button type="button" className="bd-icon" title="Rename board" aria-label="Rename board" onClick={() => setRenaming({ id: b.id, value: b.name })}><PencilIcon /></button>
-                {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${b.name} up`} onClick={() => store.update((s) => cmd.reorderBoardsCommand(s, k, k - 1))}><ArrowUpIcon /></button>}
+                <button type="button" className="vl-icon-button" title="Rename board" aria-label="Rename board" onClick={() => setRenaming({ id: b.id, value: b.name })}><PencilIcon /></button>
+                {k > 0 && <button type="button" className="vl-icon-button" title="Move up" aria-label={`Move ${b.name} up`} onClick={() => store.update((s) => cmd.reorderBoardsCommand(s, k, k - 1))}><ArrowUpIcon /></button>}
                 {project.boards.length > 1 && (
-                  <button type="button" className="bd-icon bd-danger" title="Delete board" aria-label="Delete board" onClick={() => void services.deleteBoard(b.id, b.name)}><CloseIcon /></button>
+                  <button type="button" className="vl-icon-button bd-danger" title="Delete board" aria-label="Delete board" onClick={() => void services.deleteBoard(b.id, b.name)}><CloseIcon /></button>
                 )}
               </li>
             ))}
@@ -140,17 +140,17 @@ function TrackButton({ store, services }: { store: PlannerStore; services: Board
   const [open, setOpen, ref] = usePopover();
   if (!hasProject) {
     return (
-      <button type="button" className="bd-tool" title={BOARD_TEXT.trackNoProject} onClick={() => (store.update(cmd.addTrackCommand), services.newProject())}>
+      <button type="button" className="vl-tool" title={BOARD_TEXT.trackNoProject} onClick={() => (store.update(cmd.addTrackCommand), services.newProject())}>
         + Track
       </button>
     );
   }
   const add = (): void => store.update(cmd.addTrackCommand);
   return (
-    <div className="bd-popover-root" ref={ref}>
+    <div className="vl-popover-root" ref={ref}>
       <button
         type="button"
-        className="bd-tool"
+        className="vl-tool"
         disabled={chapter}
         title={chapter ? BOARD_TEXT.trackChapterMode : hasTracks ? 'Manage tracks' : 'Add track'}
         aria-expanded={hasTracks ? open : undefined}
@@ -170,10 +170,10 @@ function TrackList({ store, onAdd }: { store: PlannerStore; onAdd(): void }) {
   const board = activeBoard(project);
   const layout = layoutTracks(trackGroups(board), project.records.trackOrder);
   return (
-    <div className="bd-popover" role="dialog" aria-label="Tracks">
-      <div className="bd-popover-head">
+    <div className="vl-popover bd-popover" role="dialog" aria-label="Tracks">
+      <div className="vl-popover-head">
         <span>TRACKS</span>
-        <button type="button" className="bd-small" onClick={onAdd}>New Track</button>
+        <button type="button" className="vl-tool vl-tool--small" onClick={onAdd}>New Track</button>
       </div>
       <ol className="bd-list">
         {layout.tracks.map((g, k) => (
@@ -182,7 +182,7 @@ function TrackList({ store, onAdd }: { store: PlannerStore; onAdd(): void }) {
             <span className="bd-list-pos">{k + 1}</span>
             <button type="button" className="bd-list-name" onClick={() => store.update((s) => cmd.activateTrackOf(s, g.labelSlot))}>{g.title}</button>
             <span className="bd-count">{sceneCount(g.slots.filter((s) => board.slotIds[s] != null).length)}</span>
-            {k > 0 && <button type="button" className="bd-icon" title="Move up" aria-label={`Move ${g.title ?? ''} up`} onClick={() => store.update((s) => cmd.moveTrack(s, k, k - 1))}><ArrowUpIcon /></button>}
+            {k > 0 && <button type="button" className="vl-icon-button" title="Move up" aria-label={`Move ${g.title ?? ''} up`} onClick={() => store.update((s) => cmd.moveTrack(s, k, k - 1))}><ArrowUpIcon /></button>}
           </li>
         ))}
       </ol>
@@ -207,27 +207,27 @@ export function BoardControls({ store, services }: { store: PlannerStore; servic
     <>
       <BoardSwitcher store={store} services={services} />
       <TrackButton store={store} services={services} />
-      <div className="bd-segmented" role="radiogroup" aria-label="Planner mode">
+      <div className="vl-segmented" role="radiogroup" aria-label="Planner mode">
         {MODES.map((m) => (
-          <button key={m.mode} type="button" role="radio" aria-checked={view.mode === m.mode} title={m.title} onClick={() => store.update((s) => cmd.setMode(s, m.mode))}>
+          <button key={m.mode} type="button" className="vl-tool" role="radio" aria-checked={view.mode === m.mode} title={m.title} onClick={() => store.update((s) => cmd.setMode(s, m.mode))}>
             {m.label}
           </button>
         ))}
       </div>
       {hasProject && (
         <>
-          <button type="button" className="bd-tool" aria-pressed={view.starterBeats} title={view.starterBeats ? 'Hide starter beats bar' : 'Show starter beats bar'} onClick={() => store.update(cmd.toggleStarterBeats)}>
+          <button type="button" className="vl-tool" aria-pressed={view.starterBeats} title={view.starterBeats ? 'Hide starter beats bar' : 'Show starter beats bar'} onClick={() => store.update(cmd.toggleStarterBeats)}>
             Starter Beats
           </button>
-          <button type="button" className="bd-tool" title={DENSITY[view.density].title} onClick={() => store.update(cmd.cycleDensity)}>
+          <button type="button" className="vl-tool" title={DENSITY[view.density].title} onClick={() => store.update(cmd.cycleDensity)}>
             {DENSITY[view.density].label}
           </button>
-          <button type="button" className="bd-tool" title={expandedAll ? 'Collapse all stacks' : 'Expand all stacks — show every beat card'} onClick={() => store.update(cmd.toggleExpandAll)}>
+          <button type="button" className="vl-tool" title={expandedAll ? 'Collapse all stacks' : 'Expand all stacks — show every beat card'} onClick={() => store.update(cmd.toggleExpandAll)}>
             {expandedAll ? 'Collapse All' : 'Expand All'}
           </button>
           <button
             type="button"
-            className="bd-tool bd-wave-toggle"
+            className="vl-tool bd-wave-toggle"
             aria-pressed={view.waveform}
             title={view.waveform ? WAVEFORM_TOGGLE.collapse : WAVEFORM_TOGGLE.expand}
             aria-label={view.waveform ? WAVEFORM_TOGGLE.collapse : WAVEFORM_TOGGLE.expand}
@@ -247,7 +247,7 @@ export function BoardControls({ store, services }: { store: PlannerStore; servic
 /** The toolbar as the board feature alone draws it (the page composes it from every feature's items). */
 export function BoardToolbar({ store, services, navigation }: { store: PlannerStore; services: BoardServices; navigation?: NavigationServices }) {
   return (
-    <div className="bd-toolbar" role="toolbar" aria-label="Planner">
+    <div className="planner-toolbar" role="toolbar" aria-label="Planner">
       <NavigationMenu services={navigation} />
       <BoardControls store={store} services={services} />
     </div>

@@ -6,7 +6,7 @@ import { ChevronDownIcon, ChevronRightIcon, CloseIcon } from '../../frame/icons'
 import type { CardId } from '../model/types';
 import type { RowData } from './rowData';
 import { CARD_WIDTH, rowWindow, scrollToReveal, stackWidth, unitOffsets, unitWidth, type RowWindow } from './rowWindow';
-import { SlotCard, StackEntry, type SlotActions } from './SlotCard';
+import { opensInEditor, SlotCard, StackEntry, type SlotActions } from './SlotCard';
 import { BLANK_CARD } from './operations';
 import { sceneCount } from './texts';
 import { TrackTitle } from './TrackTitle';
@@ -125,7 +125,7 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
       cells.push(
         <div key={`s${view.slot}`} className="bd-stack" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
           {view.stackCards.map((card, j) => (
-            <StackEntry key={j} slot={view.slot} stack={j} card={card} title={view.stackTitles?.[j] ?? null} status={view.stackStatuses?.[j] ?? null} density={entryDensity} descriptors={descriptors} />
+            <StackEntry key={j} slot={view.slot} stack={j} card={card} title={view.stackTitles?.[j] ?? null} status={view.stackStatuses?.[j] ?? null} density={entryDensity} descriptors={descriptors} onOpen={opensInEditor(card) ? () => actions.open(view.slot, j) : undefined} />
           ))}
         </div>,
       );

@@ -9,7 +9,7 @@ import { BoardControls } from './Toolbar';
 const board: Feature = {
   id: 'board',
   install(ctx) {
-    const services = installBoard(ctx.store, { run: (id) => void ctx.actions.run(id), startedFresh: ctx.files.commands.forgetFile });
+    const services = installBoard(ctx.store, { run: (id, detail) => void ctx.actions.run(id, detail), startedFresh: ctx.files.commands.forgetFile });
     // The menu's choices run the same actions as the native menu.
     const navigation: NavigationServices = { ...defaultNavigation, toggleTheme: () => void ctx.actions.run('toggle-dark-mode') };
     return {

@@ -19,6 +19,8 @@ export interface BoardServices {
   clearTrack(): Promise<void>;
   /** Starts a new project (the board and Track buttons with no project open). */
   newProject(): void;
+  /** Opens the manuscript editor on a slot (stack −1) or a stack entry. */
+  openScene(slot: number, stack: number): void;
   /** The board's commands, for the page's action registry. */
   actions: readonly PlannerAction[];
   stop(): void;
@@ -26,7 +28,7 @@ export interface BoardServices {
 
 export interface BoardOptions {
   /** Runs another feature's action by id (New Project belongs to the files). */
-  run?: (id: string) => void;
+  run?: (id: string, detail?: string) => void;
   confirm?: (message: string, options: { title: string; okLabel: string; cancelLabel?: string }) => Promise<boolean>;
   storage?: Pick<Storage, 'getItem' | 'setItem'>;
   /** After Start fresh: the blank project belongs to no file, so Save asks where. */
@@ -81,6 +83,9 @@ export function installBoard(store: PlannerStore, options: BoardOptions = {}): B
     },
     newProject() {
       options.run?.('file-new');
+    },
+    openScene(slot, stack) {
+      options.run?.('editor-open', `${slot}:${stack}`);
     },
     actions: [
       menuAction('host-add-track', () => store.update(cmd.addTrackCommand)),

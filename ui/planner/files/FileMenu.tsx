@@ -38,12 +38,12 @@ export function FileMenu({ run, project, recents, onSwitchBoard }: FileMenuProps
   };
   const boards = open ? recentBoards(recents(), project) : [];
   return (
-    <div className="files-menu" ref={root}>
-      <button type="button" className="files-menu-button" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
+    <div className="vl-popover-root files-menu" ref={root}>
+      <button type="button" className="vl-tool" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
         File <ChevronDownIcon />
       </button>
       {open && (
-        <ul className="files-menu-list" role="menu" aria-label="File">
+        <ul className="vl-popover files-menu-list" role="menu" aria-label="File">
           {FILE_MENU.map((item, k) => {
             if (item === 'separator') return <li key={k} role="separator" className="files-menu-separator" />;
             if (item === 'recents') {

@@ -27,7 +27,7 @@ function StarterChooser({ pending }: { pending: PendingStarter }) {
         <div className="files-starters-body">
           <ul className="files-categories" role="tablist" aria-label="Categories">
             {STARTER_CATEGORIES.map((c) => (
-              <li key={c.id}>
+              <li key={c.id} role="presentation">
                 <button
                   type="button"
                   role="tab"

@@ -57,6 +57,14 @@ export interface PlannerStore extends Store<PlannerState> {
    */
   putInPlace(change: (state: PlannerState) => PlannerState): void;
   repairNow(): void;
+  /**
+   * Adds a writer of pending text (an open editor's prose not yet in the
+   * project), run before any other change so that no edit, board switch or
+   * load can overtake typed words. Returns the function that removes it.
+   */
+  addFlush(flush: () => void): () => void;
+  /** Runs every pending writer now (before a save reads the project). */
+  flushPending(): void;
 }
 
 export const initialPlannerState: PlannerState = {
@@ -76,6 +84,17 @@ export const initialPlannerState: PlannerState = {
 export function createPlannerStore(initial: PlannerState = initialPlannerState): PlannerStore {
   const store = createStore(initial);
   const repairs = new Set<Repair>();
+  const flushes = new Set<() => void>();
+  let flushing = false;
+  const flushPending = (): void => {
+    if (flushing) return;
+    flushing = true;
+    try {
+      for (const flush of flushes) flush();
+    } finally {
+      flushing = false;
+    }
+  };
   const repaired = (state: PlannerState): PlannerState => {
     let next = state;
     for (const repair of repairs) next = repair(next);
@@ -85,6 +104,7 @@ export function createPlannerStore(initial: PlannerState = initialPlannerState):
     getState: store.getState,
     subscribe: store.subscribe,
     update(change) {
+      flushPending();
       store.update((state) => {
         const next = change(state);
         return next.project === state.project || next.project === null ? next : repaired(next);
@@ -102,6 +122,11 @@ export function createPlannerStore(initial: PlannerState = initialPlannerState):
       repairs.add(repair);
       return () => void repairs.delete(repair);
     },
+    addFlush(flush) {
+      flushes.add(flush);
+      return () => void flushes.delete(flush);
+    },
+    flushPending,
   };
 }
 

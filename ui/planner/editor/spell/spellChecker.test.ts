@@ -35,10 +35,15 @@ describe('stored settings', () => {
   it('reads the checker language, defaulting to en_GB', () => {
     expect(readSpellLanguage(memoryStore())).toBe('en_GB');
     expect(readSpellLanguage(memoryStore({ sc_lang: 'en_US' }))).toBe('en_US');
-    expect(readSpellLanguage(memoryStore({ sc_lang: 'fr_FR' }))).toBe('en_GB');
+    // Any installed dictionary's code is valid; what is not one reads as British.
+    expect(readSpellLanguage(memoryStore({ sc_lang: 'fr_FR' }))).toBe('fr_FR');
+    expect(readSpellLanguage(memoryStore({ sc_lang: 'fr_FR' }), ['en_GB', 'en_US', 'de_DE'])).toBe('en_GB');
+    expect(readSpellLanguage(memoryStore({ sc_lang: 'de_DE' }), ['en_GB', 'en_US', 'de_DE'])).toBe('de_DE');
+    for (const bad of ['', '../fr', 'fr FR', 'x'.repeat(40)]) expect(readSpellLanguage(memoryStore({ sc_lang: bad }))).toBe('en_GB');
     const store = memoryStore();
-    writeSpellLanguage(store, 'en_US');
-    expect(store.data.get('sc_lang')).toBe('en_US');
+    writeSpellLanguage(store, 'de_DE');
+    expect(store.data.get('sc_lang')).toBe('de_DE');
+    expect(store.data.get('vl-spell-lang')).toBe('de-DE');
   });
 
   it('reads the personal words, skipping what is not text', () => {
@@ -58,7 +63,7 @@ describe('the checker', () => {
     expect(host.commands()).toEqual([]);
     expect(await checker.rejected(['hello', 'wrold'])).toEqual(SHELL_REJECTS);
     expect(host.argsOf('spell_check_words')).toEqual([{ lang: 'en_US', words: ['hello', 'wrold'] }]);
-    store.set('sc_lang', 'nonsense');
+    store.set('sc_lang', 'not a code');
     await checker.rejected(['x']);
     expect(host.argsOf('spell_check_words')[1]?.lang).toBe('en_GB');
   });

@@ -5,21 +5,70 @@
 import { invoke } from '../../../frame/host';
 import { readJson, type KeyValueStore } from '../../store/kv';
 
-export type SpellLanguage = 'en_GB' | 'en_US';
+/** A Hunspell dictionary's code: "en_GB", "de_DE", "fr", … */
+export type SpellLanguage = string;
 
 export const SPELL_LANGUAGE_KEY = 'sc_lang';
+export const PAGE_LANGUAGE_KEY = 'vl-spell-lang';
+export const DEFAULT_SPELL_LANGUAGE = 'en_GB';
 export const CUSTOM_WORDS_KEY = 'sc_custom_words';
 /** The dialog shows the first 8 suggestions, the context menu the first 6 of those. */
 export const DIALOG_SUGGESTIONS = 8;
 export const MENU_SUGGESTIONS = 6;
 
-/** The stored checker language: "en_GB" or "en_US"; anything else reads as "en_GB". */
-export function readSpellLanguage(store: KeyValueStore): SpellLanguage {
-  return store.get(SPELL_LANGUAGE_KEY) === 'en_US' ? 'en_US' : 'en_GB';
+const LANGUAGE_CODE = /^[A-Za-z0-9_-]{1,32}$/;
+
+/** Whether `code` has the shape of a dictionary's code (the shell decides whether it is installed). */
+export function isLanguageCode(code: unknown): code is SpellLanguage {
+  return typeof code === 'string' && LANGUAGE_CODE.test(code);
 }
 
+/**
+ * The stored checker language: any installed dictionary's code; anything else
+ * (missing, malformed, or a dictionary since removed) reads as "en_GB".
+ */
+export function readSpellLanguage(store: KeyValueStore, installed?: readonly SpellLanguage[]): SpellLanguage {
+  const stored = store.get(SPELL_LANGUAGE_KEY);
+  if (!isLanguageCode(stored)) return DEFAULT_SPELL_LANGUAGE;
+  if (installed && !installed.includes(stored)) return DEFAULT_SPELL_LANGUAGE;
+  return stored;
+}
+
+/** The page's language for a dictionary code: "de_DE" is "de-DE". */
+export function pageLanguage(lang: SpellLanguage): string {
+  return lang.replace(/_/g, '-');
+}
+
+/** The dictionary code for a page language: "en-US" is "en_US". */
+export function dictionaryLanguage(pageLang: string): SpellLanguage {
+  return pageLang.replace(/-/g, '_');
+}
+
+/** Stores the checker language and the page language that follows it. */
 export function writeSpellLanguage(store: KeyValueStore, lang: SpellLanguage): void {
   store.set(SPELL_LANGUAGE_KEY, lang);
+  store.set(PAGE_LANGUAGE_KEY, pageLanguage(lang));
+}
+
+/** A language's name in the writer's own words ("German (Germany)"), else its code. */
+export function languageName(lang: SpellLanguage, displayLocale = 'en'): string {
+  try {
+    const name = new Intl.DisplayNames([displayLocale], { type: 'language' }).of(pageLanguage(lang));
+    return name && name !== pageLanguage(lang) ? name : lang;
+  } catch {
+    return lang;
+  }
+}
+
+/** Every language a checker can be had for: the two English ones, then every installed dictionary. */
+export async function installedSpellLanguages(): Promise<SpellLanguage[]> {
+  try {
+    const codes = await invoke<unknown>('spell_languages', {});
+    if (Array.isArray(codes)) return codes.filter(isLanguageCode);
+  } catch {
+    // Outside Vorlith: the English ones.
+  }
+  return ['en_GB', 'en_US'];
 }
 
 /** The store's personal words: a JSON list; anything else contributes nothing, non-text entries are skipped. */
