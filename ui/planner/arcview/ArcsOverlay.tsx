@@ -25,6 +25,14 @@ export const OVERLAY_TEXT = {
   book: 'Open beat writer',
 } as const;
 
+function BookIcon() {
+  return (
+    <svg viewBox="0 0 16 16" width="12" height="12" aria-hidden="true" focusable="false">
+      <path d="M8 4c-1.5-1-3.5-1.3-5.5-1v9.5c2-.3 4 0 5.5 1 1.5-1 3.5-1.3 5.5-1V3C11.5 2.7 9.5 3 8 4zM8 4v9.5" fill="none" stroke="currentColor" strokeWidth="1.3" strokeLinejoin="round" />
+    </svg>
+  );
+}
+
 const BUILD_LABEL: Record<ArcRole, string> = { start: '+ Arc Start', step: '+ Arc Step', close: '+ Arc Close' };
 
 export interface OverlayServices {
@@ -170,7 +178,7 @@ function ArcRow({ kind, element, board, services }: { kind: ArcKind; element: Ar
             )}
             {services.openScene && (
               <button type="button" className="arc-icon-button" aria-label={OVERLAY_TEXT.book} title={OVERLAY_TEXT.book} onClick={() => services.openScene?.(cell.slot)}>
-                📖
+                <BookIcon />
               </button>
             )}
           </div>

@@ -9,6 +9,9 @@ import { ArcsIcon } from './ArcsIcon';
 import { installArcViews } from './install';
 import './arcview.css';
 
+/** The scene editor's action: detail "slot:stack", -1 for the slot's own card. */
+const OPEN_SCENE = 'editor-open';
+
 const arcView: Feature = {
   id: 'arcview',
   install(ctx) {
@@ -18,6 +21,14 @@ const arcView: Feature = {
       setNote: services.setNote,
       buildStep: services.buildStep,
       editArc: services.editArc,
+    };
+    // "Open beat writer": the overlay gives way to the scene editor on the slot's own card.
+    const withScenes = {
+      ...overlayServices,
+      openScene: (slot: number) => {
+        services.overlay.update(() => false);
+        void ctx.actions.run(OPEN_SCENE, `${slot}:-1`);
+      },
     };
     function OneArc() {
       const open = useStore(services.arc);
@@ -31,7 +42,7 @@ const arcView: Feature = {
       panels: [
         {
           id: 'arcs-overlay',
-          View: () => <ArcsOverlay store={ctx.store} open={services.overlay} services={overlayServices} />,
+          View: () => <ArcsOverlay store={ctx.store} open={services.overlay} services={ctx.actions.has(OPEN_SCENE) ? withScenes : overlayServices} />,
           button: {
             label: 'Arcs',
             title: 'Arcs — every element\u2019s arc in one view',
