@@ -1,11 +1,10 @@
 // The manuscript editor as a planner feature: the modal over the board, the
-// action the board's cards open it with, and the page language of the menu.
+// action the board's cards open it with. The menu's language choice belongs to
+// the spelling-language feature.
 import type { Feature } from '../feature';
-import { menuAction } from '../actions';
 import { EditorController } from './controller';
 import { SceneEditor } from './SceneEditor';
 import { createSpellChecker } from './spell/spellChecker';
-import { applyPageLanguage, setPageLanguage } from './spell/pageLanguage';
 
 /** The board asks the editor to open (slot, stack) with this action's detail "slot:stack". */
 export const OPEN_SCENE_ACTION = 'editor-open';
@@ -22,7 +21,6 @@ const editor: Feature = {
     const controller = new EditorController(ports);
     // Split View's second scene: an editor of its own, written back the same way.
     const split = new EditorController(ports, 'vl-spell-split');
-    applyPageLanguage(ctx.kv);
     return {
       layer: () => <SceneEditor controller={controller} split={split} store={ctx.store} />,
       actions: [
@@ -33,7 +31,6 @@ const editor: Feature = {
             if (place) controller.open(place);
           },
         },
-        menuAction('host-set-language', (detail) => setPageLanguage(ctx.kv, detail)),
       ],
       stop: () => {
         split.stop();
