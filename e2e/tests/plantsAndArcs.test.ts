@@ -114,5 +114,11 @@ describe('plants and the Arcs overlay in the real window', () => {
     expect(await untilGone(app, OVERLAY)).toBe(0);
     const input = await app.find('[data-testid="plant-payoff-panel"] input[aria-label="Plant name"]');
     expect(await input.getAttribute('value')).toBe('The gun on the wall');
+
+    // "Open beat writer" of a cell: the overlay gives way to the scene editor.
+    await (await app.find('button[aria-label^="Arcs:"]')).click();
+    await (await app.find(`${OVERLAY} .av-row[data-kind=plantPayoffs] button[aria-label="Open beat writer"]`)).click();
+    expect(await untilGone(app, OVERLAY)).toBe(0);
+    await app.find('.ed-text');
   });
 });
