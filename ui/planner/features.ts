@@ -17,5 +17,8 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
   () => import('./questions/feature'),
+  () => import('./plants/feature'),
+  () => import('./knowledge/feature'),
+  () => import('./arcview/feature'),
   () => import('./editor/spell/feature'),
 ];

@@ -1,7 +1,8 @@
 // Text analysis as a planner feature: the Word Count panel (with its toolbar
 // button and menu command) and the pacing waveform drawn under the board.
 import type { Feature } from '../feature';
-import { installAnalysis } from './install';
+import { SideDock } from '../arcs/SideDock';
+import { installAnalysis, WORD_COUNT_PANEL } from './install';
 import { WaveformPanel } from './WaveformPanel';
 import { WordCountPanel } from './WordCountPanel';
 import { WC_TEXT } from './texts';
@@ -23,8 +24,12 @@ const analysis: Feature = {
       layer: () => <WaveformPanel store={ctx.store} />,
       panels: [
         {
-          id: 'word-count',
-          View: () => <WordCountPanel store={ctx.store} />,
+          id: WORD_COUNT_PANEL,
+          View: () => (
+            <SideDock id={WORD_COUNT_PANEL}>
+              <WordCountPanel store={ctx.store} />
+            </SideDock>
+          ),
           button: { label: WC_TEXT.title, title: WC_TEXT.title, Icon: WordCountIcon, action: 'view-wc' },
         },
       ],

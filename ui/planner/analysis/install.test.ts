@@ -67,3 +67,24 @@ describe('the wave toggles', () => {
     expect(tickedOf(setTicked(v, 'b1', []), 'b1')).toEqual([]);
   });
 });
+
+describe('the Word Count panel among the side panels', () => {
+  it('takes its place in their order, and is closed when two others push it out', async () => {
+    const { sidePanels, openPanel } = await import('../arcs/sidePanels');
+    const { store, services, run } = setUp();
+    try {
+      run('view-wc');
+      expect(sidePanels.getState()).toContain('word-count');
+      sidePanels.update((o) => openPanel(openPanel(o, 'story-questions'), 'plant-payoff'));
+      expect(sidePanels.getState()).toEqual(['story-questions', 'plant-payoff']);
+      expect(analysisView(store.getState()).panelOpen).toBe(false);
+      run('view-wc');
+      expect(sidePanels.getState()).toEqual(['plant-payoff', 'word-count']);
+      run('view-wc');
+      expect(sidePanels.getState()).toEqual(['plant-payoff']);
+    } finally {
+      services.stop();
+      sidePanels.update(() => []);
+    }
+  });
+});

@@ -8,7 +8,11 @@ import { activeBoard } from '../model/project';
 import type { Board } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { boardView } from '../board/viewState';
+import { closePanel, openPanel, sidePanels } from '../arcs/sidePanels';
 import { analysed, ANALYSIS_VIEW, analysisView, togglePanel, updateAnalysisView } from './analysisState';
+
+/** The Word Count panel's place among the side panels. */
+export const WORD_COUNT_PANEL = 'word-count';
 
 /** How long after a change the analysis follows it: typing never waits for it. */
 export const ANALYSIS_DELAY_MS = 120;
@@ -67,7 +71,22 @@ export function installAnalysis(store: PlannerStore, options: AnalysisOptions = 
   };
 
   const actions: PlannerAction[] = [menuAction('host-view-wc', () => store.update((s) => updateAnalysisView(s, togglePanel)))];
-  const stops = [store.subscribe(follow), dropView];
+  // The panel is one of the side panels: it takes its place in their order, and
+  // leaves the view's flag when another panel pushes it out or it is closed there.
+  const followOrder = (): void => {
+    const open = analysisView(store.getState()).panelOpen;
+    const listed = sidePanels.getState().includes(WORD_COUNT_PANEL);
+    if (open && !listed) sidePanels.update((o) => openPanel(o, WORD_COUNT_PANEL));
+    else if (!open && listed) sidePanels.update((o) => closePanel(o, WORD_COUNT_PANEL));
+  };
+  let wasListed = sidePanels.getState().includes(WORD_COUNT_PANEL);
+  const followPanels = (): void => {
+    const listed = sidePanels.getState().includes(WORD_COUNT_PANEL);
+    if (wasListed && !listed && analysisView(store.getState()).panelOpen) store.update((s) => updateAnalysisView(s, (v) => ({ ...v, panelOpen: false })));
+    wasListed = listed;
+  };
+  const stops = [store.subscribe(follow), store.subscribe(followOrder), sidePanels.subscribe(followPanels), dropView, () => sidePanels.update((o) => closePanel(o, WORD_COUNT_PANEL))];
+  followOrder();
   follow();
   return {
     actions,

@@ -72,8 +72,16 @@ export const KNOWLEDGE_ITEM: ArcKind = {
   untitled: 'Untitled knowledge',
   noteTag: (title) => `[Knowledge: ${title}]`,
   accent: '#604195',
-  // The knowledge engine fills in its own types; the placeholder colour falls back to the accent.
-  types: [{ value: 'reveal', label: 'Reveal', short: 'Rv', color: '#604195' }],
+  types: [
+    { value: 'reveal', label: 'Reveal', short: 'Rv', color: '#3b82f6' },
+    { value: 'confession', label: 'Confession', short: 'Cf', color: '#ec4899' },
+    { value: 'realisation', label: 'Realisation', short: 'Rl', color: '#f59e0b' },
+    { value: 'misdirection', label: 'Misdirection', short: 'Md', color: '#ef4444' },
+    { value: 'correction', label: 'Correction', short: 'Co', color: '#22c55e' },
+    { value: 'reframe', label: 'Reframe', short: 'Rf', color: '#a78bfa' },
+    { value: 'foreshadowing', label: 'Foreshadowing', short: 'Fs', color: '#fb923c' },
+    { value: 'unreliable-narrator', label: 'Unreliable Narrator', short: 'UN', color: '#64748b' },
+  ],
   sortedSteps: true,
 };
 
@@ -89,7 +97,15 @@ export const PLANT: ArcKind = {
   untitled: 'Untitled plant',
   noteTag: (title) => `[Plant & Payoff: ${title}]`,
   accent: '#0d736a',
-  types: [{ value: 'object', label: 'Object', short: 'Ob', color: '#0d736a' }],
+  types: [
+    { value: 'object', label: 'Object', short: 'Ob', color: '#0d9488' },
+    { value: 'phrase', label: 'Phrase', short: 'Ph', color: '#ea580c' },
+    { value: 'information', label: 'Information', short: 'In', color: '#3b82f6' },
+    { value: 'character', label: 'Character', short: 'Ch', color: '#8b5cf6' },
+    { value: 'symbol', label: 'Symbol', short: 'Sy', color: '#f43f5e' },
+    { value: 'event', label: 'Event', short: 'Ev', color: '#ef4444' },
+    { value: 'location', label: 'Location', short: 'Lo', color: '#10b981' },
+  ],
   sortedSteps: false,
 };
 

@@ -99,22 +99,55 @@ export function remapRecord<T extends object>(record: T, refs: ReferenceSpec, re
   if (refs.keyedBy) {
     const keyed = source[refs.keyedBy];
     if (typeof keyed === 'object' && keyed !== null && !Array.isArray(keyed)) {
-      let changed = false;
-      const out: Rec = {};
-      for (const [k, v] of Object.entries(keyed as Rec)) {
-        const r = Number(k);
-        if (!/^\d+$/.test(k)) {
-          out[k] = v;
-          continue;
-        }
-        const moved = remap.scene(r);
-        if (moved !== r) changed = true;
-        if (moved !== null) out[String(moved)] = v;
-      }
-      if (changed) set(refs.keyedBy, Object.keys(out).length > 0 ? out : undefined);
+      const out = remapKeyed(keyed as Rec, remap);
+      if (out !== keyed) set(refs.keyedBy, Object.keys(out).length > 0 ? out : undefined);
     }
   }
   return (next ?? record) as T;
+}
+
+/** A note keyed by scene that says nothing: blank text and no colour. */
+export function isEmptyKeyedNote(value: unknown): boolean {
+  if (typeof value !== 'object' || value === null) return value == null;
+  const { note, color } = value as Rec;
+  return (typeof note !== 'string' || note.trim() === '') && color == null;
+}
+
+/**
+ * Notes keyed by scene index, moved with their scenes. Two keys that land on the
+ * same scene ("3" and "03", or a remap that joins scenes) keep both texts, the
+ * first one's colour winning; notes left saying nothing are removed. The same
+ * object when nothing changed.
+ */
+export function remapKeyed(keyed: Rec, remap: Remap): Rec {
+  let changed = false;
+  const out: Rec = {};
+  for (const [k, v] of Object.entries(keyed)) {
+    if (!/^\d+$/.test(k)) {
+      out[k] = v;
+      continue;
+    }
+    const r = Number(k);
+    const moved = remap.scene(r);
+    const key = moved === null ? null : String(moved);
+    if (key !== k) changed = true;
+    if (key === null) continue;
+    if (isEmptyKeyedNote(v)) {
+      changed = true;
+      continue;
+    }
+    const held = out[key];
+    if (held === undefined) out[key] = v;
+    else out[key] = joinNotes(held, v);
+  }
+  return changed ? out : keyed;
+}
+
+function joinNotes(first: unknown, second: unknown): unknown {
+  const a = (typeof first === 'object' && first !== null ? first : {}) as Rec;
+  const b = (typeof second === 'object' && second !== null ? second : {}) as Rec;
+  const text = [a['note'], b['note']].filter((t): t is string => typeof t === 'string' && t.trim() !== '').join('\n');
+  return { ...b, ...a, note: text, color: a['color'] ?? b['color'] ?? null };
 }
 
 /** Remaps a list of records; the same list when no record changed. */

@@ -62,6 +62,8 @@ function randomWorld(random: () => number): World {
     const onStack = stacks[start] && random() < 0.4 ? pick(stacks[start]?.length ?? 1) : null;
     const notes: Record<string, unknown> = {};
     for (let k = pick(3); k > 0; k--) notes[String(pick(n))] = { note: `note ${k}` };
+    // Notes that say nothing go at the first remap; they name no scene.
+    if (n > 0 && random() < 0.3) notes[String(pick(n))] ??= { note: '  ', color: null };
     return {
       id,
       raisedAt: random() < 0.9 ? start : null,
@@ -83,6 +85,10 @@ function randomWorld(random: () => number): World {
         knowledgeItems: Array.from({ length: pick(3) }, (_, k) => {
           const { answeredAt, ...rest } = arc(`kn-${k}`);
           return { ...rest, resolvedAt: answeredAt };
+        }),
+        plantPayoffs: Array.from({ length: pick(3) }, (_, k) => {
+          const { raisedAt, answeredAt, stages, ...rest } = arc(`pp-${k}`);
+          return { ...rest, plantedAt: raisedAt, payoffAt: answeredAt, appearances: stages };
         }),
       },
     },
@@ -117,7 +123,8 @@ function references(world: World): Map<string, { scene: string; kind: 'scene' | 
   const add = (key: string, scene: string | null, kind: 'scene' | 'place'): void => {
     if (scene !== null) refs.set(key, { scene, kind });
   };
-  const arcs = [...world.project.records.storyQuestions, ...world.project.records.knowledgeItems];
+  const { storyQuestions, knowledgeItems, plantPayoffs } = world.project.records;
+  const arcs = [...storyQuestions, ...knowledgeItems, ...plantPayoffs.map((p): ArcRecord => ({ ...p, raisedAt: p['plantedAt'], answeredAt: p['payoffAt'], stages: p['appearances'] }))];
   for (const r of arcs) {
     if (r['plannerIds']) continue;
     const start = typeof r['stackIdx'] === 'number' ? entryAt(b, r['raisedAt'], r['stackIdx']) : sceneAt(b, r['raisedAt']);
@@ -125,7 +132,7 @@ function references(world: World): Map<string, { scene: string; kind: 'scene' | 
     add(`${r.id}.close`, sceneAt(b, r['answeredAt'] ?? r['resolvedAt']), 'scene');
     for (const s of r['stages'] as number[]) add(`${r.id}.stage:${sceneAt(b, s)}`, sceneAt(b, s), 'scene');
     for (const [k, v] of Object.entries((r['arcNotes'] as Record<string, { note: string }>) ?? {})) {
-      add(`${r.id}.note:${v.note}`, sceneAt(b, Number(k)), 'scene');
+      if (v.note.trim() !== '') add(`${r.id}.note:${v.note}`, sceneAt(b, Number(k)), 'scene');
     }
   }
   for (const note of b.stickyNotes ?? []) {
@@ -208,6 +215,13 @@ describe('structural edits keep the board aligned and every reference on its sce
       }
       // New scenes appear only by insertion; nothing may start pointing at an old scene.
       for (const [key, ref] of now) if (!was.has(key)) expect(alive.has(ref.scene), `${context} new ${key}`).toBe(true);
+      // Notes by scene: after a remap none says nothing and no element keeps an empty object.
+      const { storyQuestions, knowledgeItems, plantPayoffs } = world.project.records;
+      for (const r of [...storyQuestions, ...knowledgeItems, ...plantPayoffs]) {
+        if (!('arcNotes' in r)) continue;
+        const notes = r['arcNotes'] as Record<string, { note: string }>;
+        expect(Object.keys(notes).length, `${context} ${r.id} empty arcNotes`).toBeGreaterThan(0);
+      }
     }
     expect(JSON.stringify(world.project.records.storyQuestions.filter((r) => r['plannerIds']))).toBe(elsewhere);
   });

@@ -121,7 +121,7 @@ export function pickerPlace(rect: { top: number; bottom: number; left: number },
   return below ? { left, top: rect.bottom + 4, width, maxHeight: height } : { left, bottom: win.height - rect.top + 4, width, maxHeight: height };
 }
 
-function Floating({ anchor, close, width, roomBelow, maxHeight, share, children, label }: { anchor: RefObject<HTMLElement | null>; close(): void; width: number; roomBelow: number; maxHeight: number; share: number; children: ReactNode; label: string }) {
+export function Floating({ anchor, close, width, roomBelow, maxHeight, share, children, label }: { anchor: RefObject<HTMLElement | null>; close(): void; width: number; roomBelow: number; maxHeight: number; share: number; children: ReactNode; label: string }) {
   const box = useRef<HTMLDivElement>(null);
   const [style, setStyle] = useState<CSSProperties>({ visibility: 'hidden' });
   useLayoutEffect(() => {
@@ -170,7 +170,7 @@ function NewQuestionField({ view, placeholder, focus, onAdd }: { view: Store<Que
   );
 }
 
-function Toggle({ on, label, onClick }: { on: boolean; label: string; onClick(): void }) {
+export function Toggle({ on, label, onClick }: { on: boolean; label: string; onClick(): void }) {
   return (
     <button type="button" className={`sq-toggle${on ? ' is-on' : ''}`} aria-pressed={on} onClick={onClick}>
       {label}

@@ -3,7 +3,6 @@
 // to the store on each keystroke through the question commands.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { CloseIcon } from '../../frame/icons';
-import { usePopover } from '../../frame/popover';
 import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Board, Project } from '../model/types';
 import { activeBoard } from '../model/project';
@@ -13,6 +12,7 @@ import { namesOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
 import { slotLabel } from '../arcs/slotChoices';
 import { SlotPicker } from '../arcs/SlotPicker';
+import { CharacterFilter } from '../arcs/CharacterFilter';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { useProgressiveLimit } from '../arcs/progressive';
 import * as q from './commands';
@@ -86,7 +86,6 @@ export function StoryQuestionsPanel({ store, view, services, canViewArcs = () =>
 
 function FilterRow({ project, view, setView }: { project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
   const chars = useMemo(() => characterList(project), [project]);
-  const [menu, setMenu, ref] = usePopover();
   const ticked = view.filter.characters;
   const setFilter = (patch: Partial<QuestionsView['filter']>): void => setView((x) => ({ ...x, filter: { ...x.filter, ...patch } }));
   return (
@@ -99,32 +98,7 @@ function FilterRow({ project, view, setView }: { project: Project; view: Questio
           </option>
         ))}
       </select>
-      <div ref={ref} className="arc-char-filter">
-        <button type="button" className="arc-chip" aria-expanded={menu} onClick={() => setMenu(!menu)}>
-          {ticked.length === 0 ? 'All characters' : `${ticked.length} ${ticked.length === 1 ? 'char' : 'chars'}`}
-        </button>
-        {ticked.length > 0 && (
-          <button type="button" className="arc-icon-button" aria-label="Clear character filter" onClick={() => setFilter({ characters: [] })}>
-            <CloseIcon />
-          </button>
-        )}
-        {menu && (
-          <div className="arc-dropdown" role="group" aria-label="Characters">
-            {chars.length === 0 && <p className="arc-muted">No characters added yet.</p>}
-            {ticked.length > 0 && (
-              <button type="button" className="arc-link-button" onClick={() => setFilter({ characters: [] })}>
-                Clear all
-              </button>
-            )}
-            {chars.map((c) => (
-              <label key={c} className="arc-check">
-                <input type="checkbox" checked={ticked.includes(c)} onChange={() => setFilter({ characters: ticked.includes(c) ? ticked.filter((x) => x !== c) : [...ticked, c] })} />
-                {c}
-              </label>
-            ))}
-          </div>
-        )}
-      </div>
+      <CharacterFilter characters={chars} ticked={ticked} onChange={(characters) => setFilter({ characters })} />
       <div className="arc-status-chips" role="group" aria-label="Status filter">
         {(['all', 'open', 'answered', 'dropped'] as StatusFilter[]).map((s) => (
           <button key={s} type="button" className={`arc-chip${view.filter.status === s ? ' is-on' : ''}`} aria-pressed={view.filter.status === s} onClick={() => setFilter({ status: s })}>

@@ -58,6 +58,8 @@ export function installQuestions(store: PlannerStore, options: { enforceMinWidth
   const actions: PlannerAction[] = [
     menuAction('host-view-sq', () => sidePanels.update((o) => togglePanel(o, PANEL_ID)), { enabled: hasProject }),
     menuAction('host-add-sq', () => openQuickAdd('sq'), { enabled: hasProject }),
+    // The Arcs overlay's "Edit arc details": the panel open on one question.
+    { id: 'focus-sq', enabled: hasProject, perform: (_ctx, id) => id && showQuestion(id) },
   ];
   // A project closed or replaced takes its panel with it.
   const stopProject = store.subscribe(() => {

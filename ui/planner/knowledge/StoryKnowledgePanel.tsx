@@ -1,0 +1,293 @@
+// The Story Knowledge side panel: filters, the items by status, and the
+// expanded item's editor. The name is typed as a pending text, written when the
+// field is left or the panel closes; every other edit goes out at once.
+import { useEffect, useMemo, useRef } from 'react';
+import { CloseIcon } from '../../frame/icons';
+import { useStore, useStoreSelector, type Store } from '../../frame/store';
+import type { ArcRecord, Project } from '../model/types';
+import { activeBoard } from '../model/project';
+import { characterList } from '../export/cast';
+import type { PlannerState, PlannerStore } from '../store/plannerStore';
+import { namesOf, stepsOf, typeOf } from '../arcs/kinds';
+import { canBuildStep } from '../arcs/elements';
+import { slotLabel } from '../arcs/slotChoices';
+import { SlotPicker } from '../arcs/SlotPicker';
+import { CharacterFilter } from '../arcs/CharacterFilter';
+import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
+import { boardChipOn, toggleBoard, toggleName } from '../questions/model';
+import * as kn from './commands';
+import { badgeCount, correctsValue, KIND, KNOWLEDGE_STATUSES, KNOWLEDGE_TYPES, misdirections, panelSections, RESOLVED_GREEN, SECTION_TITLE, STATUS_LABEL, statusOf, type StatusFilter } from './model';
+import type { KnowledgeView } from './viewState';
+import { KnowledgeIcon } from './KnowledgeIcon';
+
+export const PANEL_TEXT = {
+  title: 'Story Knowledge',
+  close: 'Close Story Knowledge',
+  viewArcs: 'View all Arcs',
+  add: '+ Add Knowledge Event',
+  example: '\u201cThe poison in the ear.\u201d',
+  intro: 'Track what is known, revealed, hidden, and misunderstood — and by whom.',
+} as const;
+
+export interface PanelServices {
+  close(): void;
+  viewArcs(): void;
+  commitName(): void;
+}
+
+const selectProject = (s: PlannerState): Project | null => s.project;
+type SetView = (f: (x: KnowledgeView) => KnowledgeView) => void;
+
+export function StoryKnowledgePanel({ store, view, services }: { store: PlannerStore; view: Store<KnowledgeView>; services: PanelServices }) {
+  const project = useStoreSelector(store, selectProject);
+  const v = useStore(view);
+  if (!project) return null;
+  const list = project.records.knowledgeItems;
+  const badge = badgeCount(list, v.filter);
+  const sections = panelSections(list, v.filter);
+  const setView: SetView = (f) => view.update(f);
+  const setFilter = (patch: Partial<KnowledgeView['filter']>): void => setView((x) => ({ ...x, filter: { ...x.filter, ...patch } }));
+  const expand = (id: string | null): void => {
+    services.commitName();
+    setView((x) => ({ ...x, expanded: x.expanded === id ? null : id }));
+  };
+  return (
+    <aside className="arc-panel kn-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="story-knowledge-panel">
+      <header className="arc-panel-head">
+        <KnowledgeIcon />
+        <h2 className="arc-panel-title">{PANEL_TEXT.title}</h2>
+        {badge > 0 && <span className="arc-badge" aria-label={`${badge} open`}>{badge}</span>}
+        <span className="arc-spacer" />
+        <button type="button" className="arc-link-button" onClick={services.viewArcs}>
+          {PANEL_TEXT.viewArcs}
+        </button>
+        <button type="button" className="arc-icon-button" title={PANEL_TEXT.close} aria-label={PANEL_TEXT.close} onClick={services.close}>
+          <CloseIcon />
+        </button>
+      </header>
+      <div className="arc-filters">
+        <select className="arc-select" aria-label="Type filter" value={v.filter.type} style={v.filter.type !== 'all' ? { color: '#c4b5fd' } : undefined} onChange={(e) => setFilter({ type: e.target.value })}>
+          <option value="all">All types</option>
+          {KNOWLEDGE_TYPES.map((t) => (
+            <option key={t.value} value={t.value}>
+              {t.label}
+            </option>
+          ))}
+        </select>
+        <CharacterFilter characters={characterList(project)} ticked={v.filter.characters} onChange={(characters) => setFilter({ characters })} />
+        <div className="arc-status-chips" role="group" aria-label="Status filter">
+          {(['all', ...KNOWLEDGE_STATUSES] as StatusFilter[]).map((s) => (
+            <button key={s} type="button" className={`arc-chip${v.filter.status === s ? ' is-on' : ''}`} aria-pressed={v.filter.status === s} onClick={() => setFilter({ status: s })}>
+              {s === 'all' ? 'All' : SECTION_TITLE[s]}
+            </button>
+          ))}
+        </div>
+      </div>
+      <button
+        type="button"
+        className="arc-add-button"
+        onClick={() => {
+          services.commitName();
+          let id: string | null = null;
+          store.update((s) => {
+            const r = kn.addKnowledge(s, 'panel');
+            id = r.id;
+            return r.state;
+          });
+          if (id !== null) setView((x) => ({ ...x, expanded: id }));
+        }}
+      >
+        {PANEL_TEXT.add}
+      </button>
+      <div className="arc-panel-list">
+        {sections.length === 0 ? (
+          <div className="arc-empty">
+            <p className="arc-example">{PANEL_TEXT.example}</p>
+            <p>{PANEL_TEXT.intro}</p>
+          </div>
+        ) : (
+          sections.map((section) => (
+            <section key={section.status} className={`pp-box kn-box--${section.status}`}>
+              <h3 className={`arc-section-head arc-section--${section.status}`} style={section.status === 'resolved' ? { color: RESOLVED_GREEN } : undefined}>
+                {SECTION_TITLE[section.status]} <span className="arc-count">{section.items.length}</span>
+              </h3>
+              {section.items.map((item) => (
+                <ItemRow key={item.id} store={store} project={project} item={item} view={v} setView={setView} expand={expand} commitName={services.commitName} />
+              ))}
+            </section>
+          ))
+        )}
+      </div>
+    </aside>
+  );
+}
+
+function ItemRow({ store, project, item, view, setView, expand, commitName }: { store: PlannerStore; project: Project; item: ArcRecord; view: KnowledgeView; setView: SetView; expand(id: string | null): void; commitName(): void }) {
+  const expanded = view.expanded === item.id;
+  const status = statusOf(item);
+  const type = typeOf(KIND, item);
+  const pending = view.pending?.id === item.id ? view.pending.text : null;
+  const name = pending ?? (typeof item['name'] === 'string' ? item['name'] : '');
+  const ref = useRef<HTMLDivElement>(null);
+  const seq = view.focus?.id === item.id ? view.focus.seq : 0;
+  useEffect(() => {
+    if (expanded) ref.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [expanded, seq]);
+  return (
+    <div ref={ref} className={`arc-row arc-row--${status}${expanded ? ' is-expanded' : ''}`} data-knowledge={item.id}>
+      <div className="arc-row-line">
+        <span className="arc-type-badge arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }}>
+          {type.label}
+        </span>
+        <button type="button" className="arc-row-text" aria-expanded={expanded} onClick={() => expand(item.id)}>
+          {name === '' ? <em className="arc-muted">Untitled</em> : name}
+          {status === 'resolved' && <span className="arc-type-text" style={{ ['--type-color' as string]: RESOLVED_GREEN }}> ✓</span>}
+          {status === 'dropped' && <span> –</span>}
+        </button>
+        <span className={`pp-arrow${expanded ? ' is-open' : ''}`} aria-hidden="true">
+          ▸
+        </span>
+      </div>
+      {expanded && <ItemEditor store={store} project={project} item={item} name={name} setName={(text) => setView((x) => ({ ...x, pending: { id: item.id, text } }))} commitName={commitName} close={() => expand(null)} />}
+    </div>
+  );
+}
+
+function ItemEditor({ store, project, item, name, setName, commitName, close }: { store: PlannerStore; project: Project; item: ArcRecord; name: string; setName(text: string): void; commitName(): void; close(): void }) {
+  const id = item.id;
+  const board = activeBoard(project);
+  const chars = useMemo(() => characterList(project), [project]);
+  const names = namesOf(item);
+  const type = typeOf(KIND, item);
+  const status = statusOf(item);
+  const list = project.records.knowledgeItems;
+  const update = (changes: Partial<ArcRecord>): void => store.update((s) => kn.updateKnowledge(s, id, changes));
+  const buildable = canBuildStep(item, board.id);
+  const raised = typeof item['raisedAt'] === 'number' ? item['raisedAt'] : null;
+  const resolved = typeof item['resolvedAt'] === 'number' ? item['resolvedAt'] : null;
+  const steps = stepsOf(KIND, item);
+  // The step picker leaves out only the steps: the start and close slots may be steps too.
+  const used = useMemo(() => new Set(steps), [steps.join(',')]);
+  const hasCards = board.slotIds.some((c) => c != null);
+  const wrong = misdirections(list, item);
+  const sceneButton = (role: 'start' | 'step' | 'close') => (
+    <button type="button" className="arc-mini-button" disabled={!buildable} title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : 'This item belongs to other boards'} onClick={() => store.update((s) => kn.buildKnowledgeStep(s, id, role))}>
+      + scene
+    </button>
+  );
+  return (
+    <div className="arc-editor">
+      <input className="arc-input" aria-label="Knowledge name" placeholder="Name this knowledge event…" autoFocus value={name} onChange={(e) => setName(e.target.value)} onBlur={commitName} />
+      <label className="arc-field">
+        <span>Type</span>
+        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
+          {KNOWLEDGE_TYPES.map((t) => (
+            <option key={t.value} value={t.value}>
+              {t.label}
+            </option>
+          ))}
+        </select>
+      </label>
+      {item['type'] === 'correction' && wrong.length > 0 && (
+        <label className="arc-field">
+          <span>Corrects Misdirection</span>
+          <select className="arc-select" value={correctsValue(list, item)} onChange={(e) => update({ corrects: e.target.value === '' ? null : e.target.value })}>
+            <option value="">— not linked —</option>
+            {wrong.map((m) => (
+              <option key={m.id} value={m.id}>
+                {m.label}
+              </option>
+            ))}
+          </select>
+        </label>
+      )}
+      <div className="arc-field">
+        <span>Status</span>
+        <div className="arc-chips">
+          {KNOWLEDGE_STATUSES.map((st) => (
+            <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
+              {STATUS_LABEL[st]}
+            </button>
+          ))}
+        </div>
+      </div>
+      {chars.length > 0 && (
+        <div className="arc-field">
+          <span>Characters</span>
+          {names.length > 0 && (
+            <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
+              clear
+            </button>
+          )}
+          <div className="arc-chips">
+            {chars.map((c) => (
+              <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(item, c) })}>
+                {c}
+              </button>
+            ))}
+          </div>
+        </div>
+      )}
+      {project.planners.length > 1 && (
+        <div className="arc-field">
+          <span>Boards</span>
+          <div className="arc-chips">
+            {project.planners.map((b) => {
+              const on = boardChipOn(item, b.id);
+              return (
+                <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(item, b.id, project.planners.map((x) => x.id)) })}>
+                  {b.name}
+                </button>
+              );
+            })}
+          </div>
+        </div>
+      )}
+      {hasCards && (
+        <>
+          <div className="arc-field arc-slot-row">
+            <span>{KIND.labels.start}</span>
+            <SlotPicker board={board} value={raised} empty="— not placed —" label={KIND.labels.start} onChoose={(slot) => update({ raisedAt: slot })} />
+            {sceneButton('start')}
+          </div>
+          <div className="arc-field arc-slot-row">
+            <span>{KIND.labels.step}</span>
+            <div className="arc-chips">
+              {steps.map((s) => (
+                <span key={s} className="arc-chip is-on">
+                  {slotLabel(board, s)}
+                  <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => store.update((st) => kn.toggleKnowledgeStep(st, id, s))}>
+                    <CloseIcon />
+                  </button>
+                </span>
+              ))}
+            </div>
+            <SlotPicker board={board} value={null} empty="+ add scene…" label="Add a scene to Active in" exclude={used} onChoose={(slot) => slot !== null && store.update((s) => kn.toggleKnowledgeStep(s, id, slot))} />
+            {sceneButton('step')}
+          </div>
+          <div className="arc-field arc-slot-row">
+            <span>{KIND.labels.close}</span>
+            <SlotPicker board={board} value={resolved} label={KIND.labels.close} onChoose={(slot) => update({ resolvedAt: slot })} />
+            {sceneButton('close')}
+          </div>
+        </>
+      )}
+      <textarea className="arc-input" aria-label="Notes" placeholder="Notes…" spellCheck value={typeof item['notes'] === 'string' ? item['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
+      <div className="arc-editor-foot">
+        <button
+          type="button"
+          className="vl-button arc-danger"
+          onClick={() => {
+            store.update((s) => kn.removeKnowledge(s, id));
+            close();
+          }}
+        >
+          Remove
+        </button>
+        <button type="button" className="vl-button vl-button--primary" onClick={close}>
+          Confirm
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,317 @@
+// The Plant & Payoff side panel: filters, the list by status (and by character
+// for plants of type "character"), and the expanded plant's editor. Every edit
+// goes to the store on each keystroke through the plant commands.
+import { useEffect, useMemo, useRef } from 'react';
+import { CloseIcon } from '../../frame/icons';
+import { useStore, useStoreSelector, type Store } from '../../frame/store';
+import type { ArcRecord, Project } from '../model/types';
+import { activeBoard } from '../model/project';
+import { characterList } from '../export/cast';
+import type { PlannerState, PlannerStore } from '../store/plannerStore';
+import { namesOf, stepsOf, typeOf } from '../arcs/kinds';
+import { canBuildStep } from '../arcs/elements';
+import { slotLabel } from '../arcs/slotChoices';
+import { SlotPicker } from '../arcs/SlotPicker';
+import { CharacterFilter } from '../arcs/CharacterFilter';
+import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
+import { boardChipOn, toggleBoard, toggleName } from '../questions/model';
+import * as pp from './commands';
+import { KIND, openCount, PAID_GREEN, panelBoxes, PLANT_STATUSES, PLANT_TYPES, SECTION_TITLE, STATUS_LABEL, statusOf, UNASSIGNED, type PanelBox, type StatusFilter } from './model';
+import { toggleExpanded, type PlantsView } from './viewState';
+import { PlantIcon } from './PlantIcon';
+
+export const PANEL_TEXT = {
+  title: 'Plant & Payoff',
+  close: 'Close Plant & Payoff',
+  viewArcs: 'View all Arcs',
+  add: '+ Add Plant & Payoff Event',
+  example: '\u201cThe gun in Act 1\u2026\u201d',
+  intro: 'No plants yet. Add one to track foreshadowing.',
+  noMatch: 'No items match this filter.',
+  byCharacter: 'By Character',
+} as const;
+
+export interface PanelServices {
+  close(): void;
+  viewArcs(): void;
+  viewPath(id: string): void;
+}
+
+const selectProject = (s: PlannerState): Project | null => s.project;
+type SetView = (f: (x: PlantsView) => PlantsView) => void;
+
+export function PlantPayoffPanel({ store, view, services }: { store: PlannerStore; view: Store<PlantsView>; services: PanelServices }) {
+  const project = useStoreSelector(store, selectProject);
+  const v = useStore(view);
+  if (!project) return null;
+  const list = project.records.plantPayoffs;
+  const open = openCount(list);
+  const setView: SetView = (f) => view.update(f);
+  const setFilter = (patch: Partial<PlantsView['filter']>): void => setView((x) => ({ ...x, filter: { ...x.filter, ...patch } }));
+  const boxes = panelBoxes(list, v.filter);
+  return (
+    <aside className="arc-panel pp-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="plant-payoff-panel">
+      <header className="arc-panel-head">
+        <PlantIcon />
+        <h2 className="arc-panel-title">{PANEL_TEXT.title}</h2>
+        {open > 0 && <span className="arc-badge" aria-label={`${open} open`}>{open}</span>}
+        <span className="arc-spacer" />
+        <button type="button" className="arc-link-button" onClick={services.viewArcs}>
+          {PANEL_TEXT.viewArcs}
+        </button>
+        <button type="button" className="arc-icon-button" title={PANEL_TEXT.close} aria-label={PANEL_TEXT.close} onClick={services.close}>
+          <CloseIcon />
+        </button>
+      </header>
+      <div className="arc-filters">
+        <select className="arc-select" aria-label="Type filter" value={v.filter.type} style={v.filter.type !== 'all' ? { color: '#2dd4bf' } : undefined} onChange={(e) => setFilter({ type: e.target.value })}>
+          <option value="all">All types</option>
+          {PLANT_TYPES.map((t) => (
+            <option key={t.value} value={t.value}>
+              {t.label}
+            </option>
+          ))}
+        </select>
+        <CharacterFilter characters={characterList(project)} ticked={v.filter.characters} onChange={(characters) => setFilter({ characters })} />
+        <div className="arc-status-chips" role="group" aria-label="Status filter">
+          {(['all', ...PLANT_STATUSES] as StatusFilter[]).map((s) => (
+            <button key={s} type="button" className={`arc-chip${v.filter.status === s ? ' is-on' : ''}`} aria-pressed={v.filter.status === s} onClick={() => setFilter({ status: s })}>
+              {s === 'all' ? 'All' : SECTION_TITLE[s]}
+            </button>
+          ))}
+        </div>
+      </div>
+      <button
+        type="button"
+        className="arc-add-button"
+        onClick={() => {
+          let id: string | null = null;
+          store.update((s) => {
+            const r = pp.addPlant(s, 'panel');
+            id = r.id;
+            return r.state;
+          });
+          if (id !== null) setView((x) => ({ ...x, expanded: id }));
+        }}
+      >
+        {PANEL_TEXT.add}
+      </button>
+      <div className="arc-panel-list">
+        {list.length === 0 ? (
+          <div className="arc-empty">
+            <p className="arc-example">{PANEL_TEXT.example}</p>
+            <p>{PANEL_TEXT.intro}</p>
+          </div>
+        ) : boxes.length === 0 ? (
+          <p className="arc-empty">{PANEL_TEXT.noMatch}</p>
+        ) : (
+          boxes.map((box) => <Box key={box.status} box={box} titled={v.filter.status === 'all'} store={store} project={project} view={v} setView={setView} services={services} />)
+        )}
+      </div>
+    </aside>
+  );
+}
+
+function Box({ box, titled, store, project, view, setView, services }: { box: PanelBox; titled: boolean; store: PlannerStore; project: Project; view: PlantsView; setView: SetView; services: PanelServices }) {
+  const row = (p: ArcRecord, key: string) => <PlantRow key={key} store={store} project={project} plant={p} expanded={view.expanded === p.id} focusSeq={view.focus?.id === p.id ? view.focus.seq : 0} setView={setView} services={services} />;
+  return (
+    <section className={`pp-box pp-box--${box.status}`}>
+      {titled && (
+        <h3 className={`arc-section-head arc-section--${box.status}`} style={box.status === 'paid-off' ? { color: '#4ade80' } : undefined}>
+          {SECTION_TITLE[box.status]} <span className="arc-count">{box.count}</span>
+        </h3>
+      )}
+      {box.plain.map((p) => row(p, p.id))}
+      {box.characterCount > 0 && (
+        <>
+          <hr className="arc-divider" />
+          <h4 className="arc-subhead" style={{ color: '#a78bfa' }}>
+            {PANEL_TEXT.byCharacter} <span className="arc-count">{box.characterCount}</span>
+          </h4>
+          {box.byCharacter.map(({ name, plants }) => {
+            const key = `${box.status}\u0000${name}`;
+            const shut = view.collapsedGroups.has(key);
+            return (
+              <div key={key}>
+                <button
+                  type="button"
+                  className="arc-group-head"
+                  aria-expanded={!shut}
+                  onClick={() =>
+                    setView((x) => {
+                      const next = new Set(x.collapsedGroups);
+                      if (!next.delete(key)) next.add(key);
+                      return { ...x, collapsedGroups: next };
+                    })
+                  }
+                >
+                  <span className={name === UNASSIGNED ? 'arc-muted' : undefined}>{name}</span> <span className="arc-count">{plants.length}</span>
+                </button>
+                {!shut && plants.map((p) => row(p, `${key}\u0000${p.id}`))}
+              </div>
+            );
+          })}
+        </>
+      )}
+    </section>
+  );
+}
+
+interface RowProps {
+  store: PlannerStore;
+  project: Project;
+  plant: ArcRecord;
+  expanded: boolean;
+  focusSeq: number;
+  setView: SetView;
+  services: PanelServices;
+}
+
+function PlantRow({ store, project, plant, expanded, focusSeq, setView, services }: RowProps) {
+  const status = statusOf(plant);
+  const type = typeOf(KIND, plant);
+  const name = typeof plant['name'] === 'string' ? plant['name'] : '';
+  const ref = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (focusSeq > 0 || expanded) ref.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [focusSeq, expanded]);
+  return (
+    <div ref={ref} className={`arc-row arc-row--${status}${expanded ? ' is-expanded' : ''}`} data-plant={plant.id}>
+      <div className="arc-row-line">
+        <span className="arc-type-badge arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }}>
+          {type.short}
+        </span>
+        <button type="button" className="arc-row-text" aria-expanded={expanded} onClick={() => setView((x) => toggleExpanded(x, plant.id))}>
+          {name === '' ? <em className="arc-muted">Untitled</em> : name}
+          {status === 'paid-off' && <span className="arc-type-text" style={{ ['--type-color' as string]: PAID_GREEN }}> ✓</span>}
+          {status === 'dropped' && <span> –</span>}
+        </button>
+        <span className={`pp-arrow${expanded ? ' is-open' : ''}`} aria-hidden="true">
+          ▸
+        </span>
+      </div>
+      {expanded && <PlantEditor store={store} project={project} plant={plant} close={() => setView((x) => ({ ...x, expanded: null }))} viewPath={() => services.viewPath(plant.id)} />}
+    </div>
+  );
+}
+
+function PlantEditor({ store, project, plant, close, viewPath }: { store: PlannerStore; project: Project; plant: ArcRecord; close(): void; viewPath(): void }) {
+  const id = plant.id;
+  const board = activeBoard(project);
+  const chars = useMemo(() => characterList(project), [project]);
+  const names = namesOf(plant);
+  const type = typeOf(KIND, plant);
+  const status = statusOf(plant);
+  const update = (changes: Partial<ArcRecord>): void => store.update((s) => pp.updatePlant(s, id, changes));
+  const buildable = canBuildStep(plant, board.id);
+  const planted = typeof plant['plantedAt'] === 'number' ? plant['plantedAt'] : null;
+  const paid = typeof plant['payoffAt'] === 'number' ? plant['payoffAt'] : null;
+  const steps = [...stepsOf(KIND, plant)].sort((a, b) => a - b);
+  const used = useMemo(() => new Set([...(planted === null ? [] : [planted]), ...(paid === null ? [] : [paid]), ...steps]), [planted, paid, steps.join(',')]);
+  const sceneButton = (role: 'start' | 'step' | 'close') => (
+    <button type="button" className="arc-mini-button" disabled={!buildable} title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : 'This plant belongs to other boards'} onClick={() => store.update((s) => pp.buildPlantStep(s, id, role))}>
+      + scene
+    </button>
+  );
+  return (
+    <div className="arc-editor">
+      <input className="arc-input" aria-label="Plant name" placeholder="Name this plant…" spellCheck autoFocus value={typeof plant['name'] === 'string' ? plant['name'] : ''} onChange={(e) => update({ name: e.target.value })} />
+      <label className="arc-field">
+        <span>Type</span>
+        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
+          {PLANT_TYPES.map((t) => (
+            <option key={t.value} value={t.value}>
+              {t.label}
+            </option>
+          ))}
+        </select>
+      </label>
+      {chars.length > 0 && (
+        <div className="arc-field">
+          <span style={plant['type'] === 'character' ? { color: '#8b5cf6' } : undefined}>Characters</span>
+          {names.length > 0 && (
+            <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
+              clear
+            </button>
+          )}
+          <div className="arc-chips">
+            {chars.map((c) => (
+              <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(plant, c) })}>
+                {c}
+              </button>
+            ))}
+          </div>
+        </div>
+      )}
+      {project.planners.length > 1 && (
+        <div className="arc-field">
+          <span>Boards</span>
+          <div className="arc-chips">
+            {project.planners.map((b) => {
+              const on = boardChipOn(plant, b.id);
+              return (
+                <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(plant, b.id, project.planners.map((x) => x.id)) })}>
+                  {b.name}
+                </button>
+              );
+            })}
+          </div>
+        </div>
+      )}
+      <div className="arc-field">
+        <span>Status</span>
+        <div className="arc-chips">
+          {PLANT_STATUSES.map((st) => (
+            <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
+              {STATUS_LABEL[st]}
+            </button>
+          ))}
+        </div>
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{KIND.labels.start}</span>
+        <SlotPicker board={board} value={planted} label={KIND.labels.start} onChoose={(slot) => update({ plantedAt: slot })} />
+        {sceneButton('start')}
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{KIND.labels.step}</span>
+        <div className="arc-chips">
+          {steps.map((s) => (
+            <span key={s} className="arc-chip is-on" style={{ borderColor: type.color }}>
+              {slotLabel(board, s)}
+              <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => store.update((st) => pp.toggleAppearance(st, id, s))}>
+                <CloseIcon />
+              </button>
+            </span>
+          ))}
+        </div>
+        <SlotPicker board={board} value={null} empty="+ add scene…" label="Add a scene to Appears in" exclude={used} onChoose={(slot) => slot !== null && store.update((s) => pp.toggleAppearance(s, id, slot))} />
+        {sceneButton('step')}
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{KIND.labels.close}</span>
+        <SlotPicker board={board} value={paid} label={KIND.labels.close} onChoose={(slot) => update({ payoffAt: slot })} />
+        {sceneButton('close')}
+      </div>
+      <textarea className="arc-input" aria-label="Notes" placeholder="Notes on this plant…" spellCheck value={typeof plant['notes'] === 'string' ? plant['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
+      <div className="arc-editor-foot">
+        <button
+          type="button"
+          className="vl-button arc-danger"
+          onClick={() => {
+            store.update((s) => pp.removePlant(s, id));
+            close();
+          }}
+        >
+          Remove
+        </button>
+        <button type="button" className="vl-button" onClick={viewPath}>
+          View path
+        </button>
+        <button type="button" className="vl-button vl-button--primary" onClick={close}>
+          Confirm
+        </button>
+      </div>
+    </div>
+  );
+}

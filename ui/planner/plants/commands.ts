@@ -1,0 +1,36 @@
+// The plant list's operations as updates of the planner state. Every one goes
+// through the edit entry point: an undo step and the unsaved flag.
+import { activeBoard } from '../model/project';
+import type { ArcRecord } from '../model/types';
+import { edit } from '../store/edit';
+import type { PlannerState } from '../store/plannerStore';
+import { appendElement, buildStep, mergeChanges, removeElement, toggleEnd, toggleStackStart, toggleStep, updateElement } from '../arcs/elements';
+import type { ArcRole } from '../arcs/kinds';
+import { KIND, newPlant, type NewPlant, type Origin } from './model';
+
+export function addPlant(state: PlannerState, origin: Origin, input: Omit<NewPlant, 'boardId'> = {}): { state: PlannerState; id: string | null } {
+  if (!state.project) return { state, id: null };
+  const p = newPlant(origin, { ...input, boardId: activeBoard(state.project).id });
+  return { state: edit(state, (project) => appendElement(project, KIND, p)), id: p.id };
+}
+
+const change = (state: PlannerState, id: string, f: (p: ArcRecord) => ArcRecord): PlannerState => edit(state, (project) => updateElement(project, KIND, id, f));
+
+export const updatePlant = (state: PlannerState, id: string, changes: Partial<ArcRecord>): PlannerState => change(state, id, (p) => mergeChanges(KIND, p, changes));
+/** "Remove": no question asked; the undo step brings it back. */
+export const removePlant = (state: PlannerState, id: string): PlannerState => edit(state, (project) => removeElement(project, KIND, id));
+export const togglePlanted = (state: PlannerState, id: string, s: number): PlannerState => change(state, id, (p) => toggleEnd(KIND, p, 'start', s));
+export const togglePaidOff = (state: PlannerState, id: string, s: number): PlannerState => change(state, id, (p) => toggleEnd(KIND, p, 'close', s));
+export const togglePlantedAtEntry = (state: PlannerState, id: string, s: number, j: number): PlannerState => change(state, id, (p) => toggleStackStart(KIND, p, s, j));
+export const toggleAppearance = (state: PlannerState, id: string, s: number): PlannerState => change(state, id, (p) => toggleStep(KIND, p, s));
+
+export function buildPlantStep(state: PlannerState, id: string, role: ArcRole): PlannerState {
+  if (!state.project) return state;
+  const boardId = activeBoard(state.project).id;
+  return edit(state, (p) => buildStep(p, boardId, KIND, id, role) ?? p);
+}
+
+/** The dashboard's whole list replaces the planner's. */
+export function replacePlants(state: PlannerState, list: readonly unknown[]): PlannerState {
+  return edit(state, (p) => ({ ...p, records: { ...p.records, plantPayoffs: list.filter((x): x is ArcRecord => typeof x === 'object' && x !== null && typeof (x as ArcRecord).id === 'string') } }));
+}

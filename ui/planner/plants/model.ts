@@ -1,0 +1,172 @@
+// Plants and payoffs: the record, its defaults by origin, and what the cards,
+// the pickers and the panel show of the list. Pure functions of the project;
+// the feature runs the edits through the edit entry point.
+import { newId, uuid, type Random } from '../model/ids';
+import type { ArcRecord, Board } from '../model/types';
+import { namesOf, namesSlot, PLANT, titleOf, typeOf, typeRank } from '../arcs/kinds';
+
+export const KIND = PLANT;
+export const PLANT_TYPES = KIND.types;
+export type PlantStatus = 'open' | 'paid-off' | 'dropped';
+export const PLANT_STATUSES: readonly PlantStatus[] = ['open', 'paid-off', 'dropped'];
+export const STATUS_LABEL: Record<PlantStatus, string> = { open: '◌ Open', 'paid-off': '✓ Paid Off', dropped: '– Dropped' };
+export const SECTION_TITLE: Record<PlantStatus, string> = { open: 'Open', 'paid-off': 'Paid Off', dropped: 'Dropped' };
+export const PAID_GREEN = '#22c55e';
+export const PLANT_TEAL = '#0d9488';
+
+export type Origin = 'panel' | 'scene-card' | 'stack-card' | 'photo-card' | 'quick-add' | 'scene-editor' | 'document';
+
+export interface NewPlant {
+  name?: string;
+  type?: string;
+  slot?: number | null;
+  stack?: number | null;
+  /** The board on screen. */
+  boardId: string;
+}
+
+export function statusOf(p: ArcRecord): PlantStatus {
+  const s = p['status'];
+  return s === 'paid-off' || s === 'dropped' ? s : 'open';
+}
+
+/** A new plant with the defaults of its origin (every one starts open, unpaid, without appearances). */
+export function newPlant(origin: Origin, input: NewPlant, now: number = Date.now(), random: Random = Math.random): ArcRecord {
+  const quick = origin === 'quick-add';
+  const placed = origin === 'scene-card' || origin === 'stack-card' || origin === 'photo-card' || origin === 'scene-editor';
+  const id = origin === 'panel' ? uuid(random) : newId(quick ? 'quickAdd' : 'plant', now, random);
+  const p: ArcRecord = {
+    id,
+    name: origin === 'panel' ? '' : (input.name ?? ''),
+    type: origin === 'panel' || quick ? 'object' : (input.type ?? 'object'),
+    status: 'open',
+    plantedAt: placed ? (input.slot ?? null) : null,
+    appearances: [],
+    payoffAt: null,
+    notes: '',
+  };
+  if (origin !== 'panel') p['stackIdx'] = origin === 'stack-card' || origin === 'photo-card' ? (input.stack ?? null) : null;
+  if (quick) p['charNames'] = null;
+  else p['plannerIds'] = [input.boardId];
+  return p;
+}
+
+/** Stable sort by type order; ties keep list order. */
+export function byType(list: readonly ArcRecord[]): ArcRecord[] {
+  return list.map((p, i) => ({ p, i, r: typeRank(KIND, p) })).sort((a, b) => a.r - b.r || a.i - b.i).map((x) => x.p);
+}
+
+export const cut = (text: string, n: number): string => (text.length > n ? `${text.slice(0, n)}…` : text);
+
+/** What ties a card to a plant through characters: its title and its point-of-view character. */
+export function cardNames(board: Pick<Board, 'titles' | 'slotPovChars'>, s: number): string[] {
+  return [board.titles[s], board.slotPovChars?.[s]].filter((n): n is string => typeof n === 'string' && n !== '');
+}
+
+export function linkedTo(p: ArcRecord, board: Pick<Board, 'titles' | 'slotPovChars'>, s: number): boolean {
+  const names = cardNames(board, s);
+  return namesSlot(KIND, p, s) || (names.length > 0 && namesOf(p).some((n) => names.includes(n)));
+}
+
+/** The role word of a chip on the card of slot `s`. */
+export function roleOn(p: ArcRecord, s: number): 'Planted' | 'Paid Off' | 'Appears' {
+  if (p[KIND.startField] === s) return 'Planted';
+  if (p[KIND.closeField] === s) return 'Paid Off';
+  return 'Appears';
+}
+
+/** The scene card of slot `s`: its plants (not anchored to a stack entry) and its footer count. */
+export function scenePlants(visible: readonly ArcRecord[], board: Pick<Board, 'titles' | 'slotPovChars'>, s: number): { shown: ArcRecord[]; count: number } {
+  const own = visible.filter((p) => p['stackIdx'] == null);
+  return { shown: byType(own.filter((p) => linkedTo(p, board, s))), count: own.filter((p) => namesSlot(KIND, p, s)).length };
+}
+
+/**
+ * The stack card of entry `j` of slot `s`: the plants planted there. Its footer
+ * counts exactly these; a plant anchored to entry `j` of another slot is not
+ * this card's.
+ */
+export function stackPlants(visible: readonly ArcRecord[], s: number, j: number): ArcRecord[] {
+  return byType(visible.filter((p) => p[KIND.startField] === s && p['stackIdx'] === j));
+}
+
+export function countLabel(n: number): string {
+  return n === 0 ? '+ Plant' : `${n} ${n === 1 ? 'Plant' : 'Plants'}`;
+}
+
+const matches = (p: ArcRecord, filter: string): boolean => filter === '' || titleOf(KIND, p).toLowerCase().includes(filter.toLowerCase());
+
+/** The scene card picker's two lists for slot `s`. */
+export function pickerSections(visible: readonly ArcRecord[], board: Pick<Board, 'titles' | 'slotPovChars'>, s: number, filter: string): { linked: ArcRecord[]; others: ArcRecord[] } {
+  const linked = scenePlants(visible, board, s).shown;
+  const set = new Set(linked);
+  return { linked: linked.filter((p) => matches(p, filter)), others: visible.filter((p) => !set.has(p) && statusOf(p) !== 'dropped' && matches(p, filter)) };
+}
+
+/** More than three plants (any status) on the board: the scene picker shows the filter field. */
+export const needsFilter = (visible: readonly ArcRecord[]): boolean => visible.length > 3;
+
+export interface Marker {
+  id: string;
+  label: string;
+  color: string;
+  subtype: unknown;
+}
+
+/** The scene editor's markers for slot `s`: every plant not dropped that names it. */
+export function markersForSlot(list: readonly ArcRecord[], s: number): Marker[] {
+  return list.filter((p) => statusOf(p) !== 'dropped' && namesSlot(KIND, p, s)).map((p) => ({ id: p.id, label: titleOf(KIND, p), color: typeOf(KIND, p).color, subtype: p['type'] }));
+}
+
+// ---- The panel ----
+
+export type StatusFilter = 'all' | PlantStatus;
+
+export interface PanelFilter {
+  type: string;
+  status: StatusFilter;
+  characters: readonly string[];
+}
+
+export const NO_FILTER: PanelFilter = { type: 'all', status: 'all', characters: [] };
+
+export function passes(p: ArcRecord, f: PanelFilter): boolean {
+  if (f.type !== 'all' && p['type'] !== f.type) return false;
+  if (f.status !== 'all' && statusOf(p) !== f.status) return false;
+  if (f.characters.length > 0 && !namesOf(p).some((n) => f.characters.includes(n))) return false;
+  return true;
+}
+
+export const UNASSIGNED = 'Unassigned';
+
+export interface PanelBox {
+  status: PlantStatus;
+  plain: ArcRecord[];
+  byCharacter: { name: string; plants: ArcRecord[] }[];
+  characterCount: number;
+  count: number;
+}
+
+/** The panel's boxes by status (only those not empty), each with its plants grouped as the panel shows them. */
+export function panelBoxes(list: readonly ArcRecord[], f: PanelFilter): PanelBox[] {
+  const shown = list.filter((p) => passes(p, f));
+  const out: PanelBox[] = [];
+  for (const status of PLANT_STATUSES) {
+    const here = shown.filter((p) => statusOf(p) === status);
+    if (here.length === 0) continue;
+    const chars = here.filter((p) => p['type'] === 'character');
+    const groups = new Map<string, ArcRecord[]>();
+    for (const p of chars) {
+      const names = [...new Set(namesOf(p))];
+      for (const name of names.length > 0 ? names : [UNASSIGNED]) {
+        const group = groups.get(name);
+        if (group) group.push(p);
+        else groups.set(name, [p]);
+      }
+    }
+    out.push({ status, plain: here.filter((p) => p['type'] !== 'character'), byCharacter: [...groups].map(([name, plants]) => ({ name, plants })), characterCount: chars.length, count: here.length });
+  }
+  return out;
+}
+
+export const openCount = (list: readonly ArcRecord[]): number => list.filter((p) => statusOf(p) === 'open').length;
