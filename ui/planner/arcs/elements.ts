@@ -95,4 +95,24 @@ export function buildStep(project: Project, boardId: string, kind: ArcKind, id: 
   });
 }
 
+/** The element's boards after the chip for `boardId` is flipped; never empty (no boards left means every board). */
+export function toggleBoard(element: ArcRecord, boardId: string, allBoards: readonly string[]): string[] {
+  const ids = element['plannerIds'];
+  const current = Array.isArray(ids) && ids.length > 0 ? (ids as string[]) : [...allBoards];
+  const next = current.includes(boardId) ? current.filter((b) => b !== boardId) : [...current, boardId];
+  return next.length === 0 ? [...allBoards] : next;
+}
+
+/** Whether the element shows on board `boardId` (no list means every board). */
+export function boardChipOn(element: ArcRecord, boardId: string): boolean {
+  const ids = element['plannerIds'];
+  return !Array.isArray(ids) || ids.length === 0 || ids.includes(boardId);
+}
+
+/** The element's character names with `name` added or taken away. */
+export function toggleName(element: ArcRecord, name: string): string[] {
+  const names = namesOf(element);
+  return names.includes(name) ? names.filter((n) => n !== name) : [...names, name];
+}
+
 export { slotOf };

@@ -8,13 +8,11 @@ import type { ArcRecord, Project } from '../model/types';
 import { activeBoard } from '../model/project';
 import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { namesOf, stepsOf, typeOf } from '../arcs/kinds';
+import { stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { slotLabel } from '../arcs/slotChoices';
-import { SlotPicker } from '../arcs/SlotPicker';
+import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
 import { CharacterFilter } from '../arcs/CharacterFilter';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
-import { boardChipOn, toggleBoard, toggleName } from '../questions/model';
 import * as kn from './commands';
 import { badgeCount, correctsValue, KIND, KNOWLEDGE_STATUSES, KNOWLEDGE_TYPES, misdirections, panelSections, RESOLVED_GREEN, SECTION_TITLE, STATUS_LABEL, statusOf, type StatusFilter } from './model';
 import type { KnowledgeView } from './viewState';
@@ -157,7 +155,6 @@ function ItemEditor({ store, project, item, name, setName, commitName, close }: 
   const id = item.id;
   const board = activeBoard(project);
   const chars = useMemo(() => characterList(project), [project]);
-  const names = namesOf(item);
   const type = typeOf(KIND, item);
   const status = statusOf(item);
   const list = project.records.knowledgeItems;
@@ -201,76 +198,24 @@ function ItemEditor({ store, project, item, name, setName, commitName, close }: 
           </select>
         </label>
       )}
-      <div className="arc-field">
-        <span>Status</span>
-        <div className="arc-chips">
-          {KNOWLEDGE_STATUSES.map((st) => (
-            <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
-              {STATUS_LABEL[st]}
-            </button>
-          ))}
-        </div>
-      </div>
-      {chars.length > 0 && (
-        <div className="arc-field">
-          <span>Characters</span>
-          {names.length > 0 && (
-            <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
-              clear
-            </button>
-          )}
-          <div className="arc-chips">
-            {chars.map((c) => (
-              <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(item, c) })}>
-                {c}
-              </button>
-            ))}
-          </div>
-        </div>
-      )}
-      {project.planners.length > 1 && (
-        <div className="arc-field">
-          <span>Boards</span>
-          <div className="arc-chips">
-            {project.planners.map((b) => {
-              const on = boardChipOn(item, b.id);
-              return (
-                <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(item, b.id, project.planners.map((x) => x.id)) })}>
-                  {b.name}
-                </button>
-              );
-            })}
-          </div>
-        </div>
-      )}
+      <StatusField statuses={KNOWLEDGE_STATUSES} labels={STATUS_LABEL} status={status} update={update} />
+      <CharacterField element={item} characters={chars} update={update} />
+      <BoardField element={item} project={project} update={update} />
       {hasCards && (
-        <>
-          <div className="arc-field arc-slot-row">
-            <span>{KIND.labels.start}</span>
-            <SlotPicker board={board} value={raised} empty="— not placed —" label={KIND.labels.start} onChoose={(slot) => update({ raisedAt: slot })} />
-            {sceneButton('start')}
-          </div>
-          <div className="arc-field arc-slot-row">
-            <span>{KIND.labels.step}</span>
-            <div className="arc-chips">
-              {steps.map((s) => (
-                <span key={s} className="arc-chip is-on">
-                  {slotLabel(board, s)}
-                  <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => store.update((st) => kn.toggleKnowledgeStep(st, id, s))}>
-                    <CloseIcon />
-                  </button>
-                </span>
-              ))}
-            </div>
-            <SlotPicker board={board} value={null} empty="+ add scene…" label="Add a scene to Active in" exclude={used} onChoose={(slot) => slot !== null && store.update((s) => kn.toggleKnowledgeStep(s, id, slot))} />
-            {sceneButton('step')}
-          </div>
-          <div className="arc-field arc-slot-row">
-            <span>{KIND.labels.close}</span>
-            <SlotPicker board={board} value={resolved} label={KIND.labels.close} onChoose={(slot) => update({ resolvedAt: slot })} />
-            {sceneButton('close')}
-          </div>
-        </>
+        <SlotRows
+          kind={KIND}
+          board={board}
+          start={raised}
+          close={resolved}
+          steps={steps}
+          used={used}
+          stepPickerLabel="Add a scene to Active in"
+          startEmpty="— not placed —"
+          setStart={(slot) => update({ raisedAt: slot })}
+          setClose={(slot) => update({ resolvedAt: slot })}
+          toggleStep={(slot) => store.update((st) => kn.toggleKnowledgeStep(st, id, slot))}
+          sceneButton={sceneButton}
+        />
       )}
       <textarea className="arc-input" aria-label="Notes" placeholder="Notes…" spellCheck value={typeof item['notes'] === 'string' ? item['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
       <div className="arc-editor-foot">

@@ -8,13 +8,11 @@ import type { ArcRecord, Project } from '../model/types';
 import { activeBoard } from '../model/project';
 import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { namesOf, stepsOf, typeOf } from '../arcs/kinds';
+import { stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { slotLabel } from '../arcs/slotChoices';
-import { SlotPicker } from '../arcs/SlotPicker';
+import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
 import { CharacterFilter } from '../arcs/CharacterFilter';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
-import { boardChipOn, toggleBoard, toggleName } from '../questions/model';
 import * as pp from './commands';
 import { KIND, openCount, PAID_GREEN, panelBoxes, PLANT_STATUSES, PLANT_TYPES, SECTION_TITLE, STATUS_LABEL, statusOf, UNASSIGNED, type PanelBox, type StatusFilter } from './model';
 import { toggleExpanded, type PlantsView } from './viewState';
@@ -199,7 +197,6 @@ function PlantEditor({ store, project, plant, close, viewPath }: { store: Planne
   const id = plant.id;
   const board = activeBoard(project);
   const chars = useMemo(() => characterList(project), [project]);
-  const names = namesOf(plant);
   const type = typeOf(KIND, plant);
   const status = statusOf(plant);
   const update = (changes: Partial<ArcRecord>): void => store.update((s) => pp.updatePlant(s, id, changes));
@@ -226,73 +223,23 @@ function PlantEditor({ store, project, plant, close, viewPath }: { store: Planne
           ))}
         </select>
       </label>
-      {chars.length > 0 && (
-        <div className="arc-field">
-          <span style={plant['type'] === 'character' ? { color: '#8b5cf6' } : undefined}>Characters</span>
-          {names.length > 0 && (
-            <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
-              clear
-            </button>
-          )}
-          <div className="arc-chips">
-            {chars.map((c) => (
-              <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(plant, c) })}>
-                {c}
-              </button>
-            ))}
-          </div>
-        </div>
-      )}
-      {project.planners.length > 1 && (
-        <div className="arc-field">
-          <span>Boards</span>
-          <div className="arc-chips">
-            {project.planners.map((b) => {
-              const on = boardChipOn(plant, b.id);
-              return (
-                <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(plant, b.id, project.planners.map((x) => x.id)) })}>
-                  {b.name}
-                </button>
-              );
-            })}
-          </div>
-        </div>
-      )}
-      <div className="arc-field">
-        <span>Status</span>
-        <div className="arc-chips">
-          {PLANT_STATUSES.map((st) => (
-            <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
-              {STATUS_LABEL[st]}
-            </button>
-          ))}
-        </div>
-      </div>
-      <div className="arc-field arc-slot-row">
-        <span>{KIND.labels.start}</span>
-        <SlotPicker board={board} value={planted} label={KIND.labels.start} onChoose={(slot) => update({ plantedAt: slot })} />
-        {sceneButton('start')}
-      </div>
-      <div className="arc-field arc-slot-row">
-        <span>{KIND.labels.step}</span>
-        <div className="arc-chips">
-          {steps.map((s) => (
-            <span key={s} className="arc-chip is-on" style={{ borderColor: type.color }}>
-              {slotLabel(board, s)}
-              <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => store.update((st) => pp.toggleAppearance(st, id, s))}>
-                <CloseIcon />
-              </button>
-            </span>
-          ))}
-        </div>
-        <SlotPicker board={board} value={null} empty="+ add scene…" label="Add a scene to Appears in" exclude={used} onChoose={(slot) => slot !== null && store.update((s) => pp.toggleAppearance(s, id, slot))} />
-        {sceneButton('step')}
-      </div>
-      <div className="arc-field arc-slot-row">
-        <span>{KIND.labels.close}</span>
-        <SlotPicker board={board} value={paid} label={KIND.labels.close} onChoose={(slot) => update({ payoffAt: slot })} />
-        {sceneButton('close')}
-      </div>
+      <CharacterField element={plant} characters={chars} labelStyle={plant['type'] === 'character' ? { color: '#8b5cf6' } : undefined} update={update} />
+      <BoardField element={plant} project={project} update={update} />
+      <StatusField statuses={PLANT_STATUSES} labels={STATUS_LABEL} status={status} update={update} />
+      <SlotRows
+        kind={KIND}
+        board={board}
+        start={planted}
+        close={paid}
+        steps={steps}
+        used={used}
+        stepPickerLabel="Add a scene to Appears in"
+        stepChipStyle={{ borderColor: type.color }}
+        setStart={(slot) => update({ plantedAt: slot })}
+        setClose={(slot) => update({ payoffAt: slot })}
+        toggleStep={(slot) => store.update((st) => pp.toggleAppearance(st, id, slot))}
+        sceneButton={sceneButton}
+      />
       <textarea className="arc-input" aria-label="Notes" placeholder="Notes on this plant…" spellCheck value={typeof plant['notes'] === 'string' ? plant['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
       <div className="arc-editor-foot">
         <button

@@ -8,15 +8,14 @@ import type { ArcRecord, Board, Project } from '../model/types';
 import { activeBoard } from '../model/project';
 import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { namesOf, typeOf } from '../arcs/kinds';
+import { typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { slotLabel } from '../arcs/slotChoices';
-import { SlotPicker } from '../arcs/SlotPicker';
 import { CharacterFilter } from '../arcs/CharacterFilter';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { useProgressiveLimit } from '../arcs/progressive';
+import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
 import * as q from './commands';
-import { ANSWERED_GREEN, boardChipOn, KIND, openCount, panelSections, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, toggleBoard, toggleName, UNASSIGNED, type PanelSection, type QuestionStatus, type StatusFilter } from './model';
+import { ANSWERED_GREEN, KIND, openCount, panelSections, QUESTION_STATUSES, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, UNASSIGNED, type PanelSection, type QuestionStatus, type StatusFilter } from './model';
 import { groupKey, toggleExpanded, toggleIn, type QuestionsView } from './viewState';
 import { QuestionIcon } from './QuestionIcon';
 
@@ -100,7 +99,7 @@ function FilterRow({ project, view, setView }: { project: Project; view: Questio
       </select>
       <CharacterFilter characters={chars} ticked={ticked} onChange={(characters) => setFilter({ characters })} />
       <div className="arc-status-chips" role="group" aria-label="Status filter">
-        {(['all', 'open', 'answered', 'dropped'] as StatusFilter[]).map((s) => (
+        {(['all', ...QUESTION_STATUSES] as StatusFilter[]).map((s) => (
           <button key={s} type="button" className={`arc-chip${view.filter.status === s ? ' is-on' : ''}`} aria-pressed={view.filter.status === s} onClick={() => setFilter({ status: s })}>
             {s === 'all' ? 'All' : s[0]!.toUpperCase() + s.slice(1)}
           </button>
@@ -239,7 +238,6 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
   const id = question.id;
   const board: Board = activeBoard(project);
   const chars = useMemo(() => characterList(project), [project]);
-  const names = namesOf(question);
   const type = typeOf(KIND, question);
   const status = statusOf(question);
   const update = (changes: Partial<ArcRecord>): void => store.update((s) => q.updateQuestion(s, id, changes));
@@ -272,73 +270,22 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
           ))}
         </select>
       </label>
-      {chars.length > 0 && (
-        <div className="arc-field">
-          <span style={question['type'] === 'character' ? { color: '#3b82f6' } : undefined}>Characters</span>
-          {names.length > 0 && (
-            <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
-              clear
-            </button>
-          )}
-          <div className="arc-chips">
-            {chars.map((c) => (
-              <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(question, c) })}>
-                {c}
-              </button>
-            ))}
-          </div>
-        </div>
-      )}
-      {project.planners.length > 1 && (
-        <div className="arc-field">
-          <span>Boards</span>
-          <div className="arc-chips">
-            {project.planners.map((b) => {
-              const on = boardChipOn(question, b.id);
-              return (
-                <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(question, b.id, project.planners.map((x) => x.id)) })}>
-                  {b.name}
-                </button>
-              );
-            })}
-          </div>
-        </div>
-      )}
-      <div className="arc-field">
-        <span>Status</span>
-        <div className="arc-chips">
-          {(['open', 'answered', 'dropped'] as const).map((st) => (
-            <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
-              {STATUS_LABEL[st]}
-            </button>
-          ))}
-        </div>
-      </div>
-      <div className="arc-field arc-slot-row">
-        <span>{KIND.labels.start}</span>
-        <SlotPicker board={board} value={raised} label={KIND.labels.start} onChoose={(slot) => update({ raisedAt: slot })} />
-        {sceneButton('start')}
-      </div>
-      <div className="arc-field arc-slot-row">
-        <span>{KIND.labels.step}</span>
-        <div className="arc-chips">
-          {steps.map((s) => (
-            <span key={s} className="arc-chip is-on">
-              {slotLabel(board, s)}
-              <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => store.update((st) => q.toggleStage(st, id, s))}>
-                <CloseIcon />
-              </button>
-            </span>
-          ))}
-        </div>
-        <SlotPicker board={board} value={null} empty="+ add scene…" label="Add a scene to Developed" exclude={used} onChoose={(slot) => slot !== null && store.update((s) => q.toggleStage(s, id, slot))} />
-        {sceneButton('step')}
-      </div>
-      <div className="arc-field arc-slot-row">
-        <span>{KIND.labels.close}</span>
-        <SlotPicker board={board} value={answered} label={KIND.labels.close} onChoose={(slot) => update({ answeredAt: slot })} />
-        {sceneButton('close')}
-      </div>
+      <CharacterField element={question} characters={chars} labelStyle={question['type'] === 'character' ? { color: '#3b82f6' } : undefined} update={update} />
+      <BoardField element={question} project={project} update={update} />
+      <StatusField statuses={QUESTION_STATUSES} labels={STATUS_LABEL} status={status} update={update} />
+      <SlotRows
+        kind={KIND}
+        board={board}
+        start={raised}
+        close={answered}
+        steps={steps}
+        used={used}
+        stepPickerLabel="Add a scene to Developed"
+        setStart={(slot) => update({ raisedAt: slot })}
+        setClose={(slot) => update({ answeredAt: slot })}
+        toggleStep={(slot) => store.update((st) => q.toggleStage(st, id, slot))}
+        sceneButton={sceneButton}
+      />
       <textarea className="arc-input" aria-label="Notes" placeholder="Notes on this question…" spellCheck value={typeof question['notes'] === 'string' ? question['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
       <div className="arc-editor-foot">
         <button type="button" className="vl-button arc-danger" onClick={() => {

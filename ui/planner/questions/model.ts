@@ -8,6 +8,7 @@ import { namesOf, namesSlot, STORY_QUESTION, stepsOf, titleOf, typeOf, typeRank 
 export const KIND = STORY_QUESTION;
 export const QUESTION_TYPES = KIND.types;
 export type QuestionStatus = 'open' | 'answered' | 'dropped';
+export const QUESTION_STATUSES: readonly QuestionStatus[] = ['open', 'answered', 'dropped'];
 export const STATUS_GLYPH: Record<QuestionStatus, string> = { open: '◌', answered: '✓', dropped: '–' };
 export const STATUS_LABEL: Record<QuestionStatus, string> = { open: '◌ Open', answered: '✓ Answered', dropped: '– Dropped' };
 export const ANSWERED_GREEN = '#22c55e';
@@ -249,19 +250,5 @@ export const openCount = (list: readonly ArcRecord[]): number => list.filter((q)
 export const sortedSteps = (q: ArcRecord): number[] => [...stepsOf(KIND, q)].sort((a, b) => a - b);
 
 /** Toggling a board chip: from the explicit list (all boards when empty); an emptied list becomes all boards. */
-export function toggleBoard(q: ArcRecord, boardId: string, allBoards: readonly string[]): string[] {
-  const ids = q['plannerIds'];
-  const current = Array.isArray(ids) && ids.length > 0 ? (ids as string[]) : [...allBoards];
-  const next = current.includes(boardId) ? current.filter((b) => b !== boardId) : [...current, boardId];
-  return next.length === 0 ? [...allBoards] : next;
-}
-
-export function boardChipOn(q: ArcRecord, boardId: string): boolean {
-  const ids = q['plannerIds'];
-  return !Array.isArray(ids) || ids.length === 0 || ids.includes(boardId);
-}
-
-export function toggleName(q: ArcRecord, name: string): string[] {
-  const names = namesOf(q);
-  return names.includes(name) ? names.filter((n) => n !== name) : [...names, name];
-}
+// The element's board and character choices are the same for every kind.
+export { boardChipOn, toggleBoard, toggleName } from '../arcs/elements';

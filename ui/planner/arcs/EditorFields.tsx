@@ -1,0 +1,124 @@
+// The fields every arc element's editor shares: its characters, its boards, its
+// status and its three slot rows (start, steps, close). Each panel keeps only
+// the fields and wording of its own kind and passes them in.
+import type { CSSProperties, ReactNode } from 'react';
+import { CloseIcon } from '../../frame/icons';
+import type { ArcRecord, Board, Project } from '../model/types';
+import { namesOf, type ArcKind } from './kinds';
+import { boardChipOn, toggleBoard, toggleName } from './elements';
+import { slotLabel } from './slotChoices';
+import { SlotPicker } from './SlotPicker';
+
+type Update = (changes: Partial<ArcRecord>) => void;
+
+/** The character chips, shown only when the project has characters. */
+export function CharacterField({ element, characters, labelStyle, update }: { element: ArcRecord; characters: readonly string[]; labelStyle?: CSSProperties; update: Update }) {
+  if (characters.length === 0) return null;
+  const names = namesOf(element);
+  return (
+    <div className="arc-field">
+      <span style={labelStyle}>Characters</span>
+      {names.length > 0 && (
+        <button type="button" className="arc-link-button" onClick={() => update({ charNames: [] })}>
+          clear
+        </button>
+      )}
+      <div className="arc-chips">
+        {characters.map((c) => (
+          <button key={c} type="button" className={`arc-chip${names.includes(c) ? ' is-on' : ''}`} aria-pressed={names.includes(c)} onClick={() => update({ charNames: toggleName(element, c) })}>
+            {c}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+/** The board chips, shown only when the project has more than one board. */
+export function BoardField({ element, project, update }: { element: ArcRecord; project: Project; update: Update }) {
+  if (project.planners.length <= 1) return null;
+  return (
+    <div className="arc-field">
+      <span>Boards</span>
+      <div className="arc-chips">
+        {project.planners.map((b) => {
+          const on = boardChipOn(element, b.id);
+          return (
+            <button key={b.id} type="button" className={`arc-chip${on ? ' is-on' : ''}`} aria-pressed={on} onClick={() => update({ plannerIds: toggleBoard(element, b.id, project.planners.map((x) => x.id)) })}>
+              {b.name}
+            </button>
+          );
+        })}
+      </div>
+    </div>
+  );
+}
+
+/** One chip per status of the kind, the element's own pressed. */
+export function StatusField<S extends string>({ statuses, labels, status, update }: { statuses: readonly S[]; labels: Record<S, string>; status: S; update: Update }) {
+  return (
+    <div className="arc-field">
+      <span>Status</span>
+      <div className="arc-chips">
+        {statuses.map((st) => (
+          <button key={st} type="button" className={`arc-chip${status === st ? ' is-on' : ''}`} aria-pressed={status === st} onClick={() => update({ status: st })}>
+            {labels[st]}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+export interface SlotRowsProps {
+  kind: ArcKind;
+  board: Board;
+  start: number | null;
+  close: number | null;
+  /** The steps, in board order. */
+  steps: readonly number[];
+  /** Slots already used by the element, left out of the step picker. */
+  used: ReadonlySet<number>;
+  /** The step picker's accessible name, e.g. "Add a scene to Developed". */
+  stepPickerLabel: string;
+  /** What the start picker shows while nothing is chosen (the picker's own default when left out). */
+  startEmpty?: string;
+  stepChipStyle?: CSSProperties;
+  setStart(slot: number | null): void;
+  setClose(slot: number | null): void;
+  toggleStep(slot: number): void;
+  sceneButton(role: 'start' | 'step' | 'close'): ReactNode;
+}
+
+/** The start, steps and close rows: a picker for each end, removable chips and a picker for the steps. */
+export function SlotRows({ kind, board, start, close, steps, used, stepPickerLabel, startEmpty, stepChipStyle, setStart, setClose, toggleStep, sceneButton }: SlotRowsProps) {
+  return (
+    <>
+      <div className="arc-field arc-slot-row">
+        <span>{kind.labels.start}</span>
+        <SlotPicker board={board} value={start} {...(startEmpty === undefined ? {} : { empty: startEmpty })} label={kind.labels.start} onChoose={setStart} />
+        {sceneButton('start')}
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{kind.labels.step}</span>
+        <div className="arc-chips">
+          {steps.map((s) => (
+            <span key={s} className="arc-chip is-on" style={stepChipStyle}>
+              {slotLabel(board, s)}
+              <button type="button" className="arc-chip-x" aria-label={`Remove ${slotLabel(board, s)}`} onClick={() => toggleStep(s)}>
+                <CloseIcon />
+              </button>
+            </span>
+          ))}
+        </div>
+        <SlotPicker board={board} value={null} empty="+ add scene…" label={stepPickerLabel} exclude={used} onChoose={(slot) => slot !== null && toggleStep(slot)} />
+        {sceneButton('step')}
+      </div>
+      <div className="arc-field arc-slot-row">
+        <span>{kind.labels.close}</span>
+        <SlotPicker board={board} value={close} label={kind.labels.close} onChoose={setClose} />
+        {sceneButton('close')}
+      </div>
+    </>
+  );
+}
