@@ -2,7 +2,6 @@
 // expanded item's editor. The name is typed as a pending text, written when the
 // field is left or the panel closes; every other edit goes out at once.
 import { useEffect, useMemo, useRef } from 'react';
-import { CloseIcon } from '../../frame/icons';
 import { useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Project } from '../model/types';
 import { activeBoard } from '../model/project';
@@ -11,10 +10,10 @@ import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
 import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
-import { CharacterFilter } from '../arcs/CharacterFilter';
+import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import * as kn from './commands';
-import { badgeCount, correctsValue, KIND, KNOWLEDGE_STATUSES, KNOWLEDGE_TYPES, misdirections, panelSections, RESOLVED_GREEN, SECTION_TITLE, STATUS_LABEL, statusOf, type StatusFilter } from './model';
+import { badgeCount, correctsValue, KIND, KNOWLEDGE_STATUSES, KNOWLEDGE_TYPES, misdirections, panelSections, RESOLVED_GREEN, SECTION_TITLE, STATUS_LABEL, statusOf } from './model';
 import type { KnowledgeView } from './viewState';
 import { KnowledgeIcon } from './KnowledgeIcon';
 
@@ -51,36 +50,8 @@ export function StoryKnowledgePanel({ store, view, services }: { store: PlannerS
   };
   return (
     <aside className="arc-panel kn-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="story-knowledge-panel">
-      <header className="arc-panel-head">
-        <KnowledgeIcon />
-        <h2 className="arc-panel-title">{PANEL_TEXT.title}</h2>
-        {badge > 0 && <span className="arc-badge" aria-label={`${badge} open`}>{badge}</span>}
-        <span className="arc-spacer" />
-        <button type="button" className="arc-link-button" onClick={services.viewArcs}>
-          {PANEL_TEXT.viewArcs}
-        </button>
-        <button type="button" className="arc-icon-button" title={PANEL_TEXT.close} aria-label={PANEL_TEXT.close} onClick={services.close}>
-          <CloseIcon />
-        </button>
-      </header>
-      <div className="arc-filters">
-        <select className="arc-select" aria-label="Type filter" value={v.filter.type} style={v.filter.type !== 'all' ? { color: '#c4b5fd' } : undefined} onChange={(e) => setFilter({ type: e.target.value })}>
-          <option value="all">All types</option>
-          {KNOWLEDGE_TYPES.map((t) => (
-            <option key={t.value} value={t.value}>
-              {t.label}
-            </option>
-          ))}
-        </select>
-        <CharacterFilter characters={characterList(project)} ticked={v.filter.characters} onChange={(characters) => setFilter({ characters })} />
-        <div className="arc-status-chips" role="group" aria-label="Status filter">
-          {(['all', ...KNOWLEDGE_STATUSES] as StatusFilter[]).map((s) => (
-            <button key={s} type="button" className={`arc-chip${v.filter.status === s ? ' is-on' : ''}`} aria-pressed={v.filter.status === s} onClick={() => setFilter({ status: s })}>
-              {s === 'all' ? 'All' : SECTION_TITLE[s]}
-            </button>
-          ))}
-        </div>
-      </div>
+      <PanelHeader icon={<KnowledgeIcon />} text={PANEL_TEXT} openCount={badge} onViewArcs={services.viewArcs} onClose={services.close} />
+      <FilterBar filter={v.filter} types={KNOWLEDGE_TYPES} typeOnColor="#c4b5fd" characters={characterList(project)} statuses={KNOWLEDGE_STATUSES} statusTitle={SECTION_TITLE} setFilter={setFilter} />
       <button
         type="button"
         className="arc-add-button"

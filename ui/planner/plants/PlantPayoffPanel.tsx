@@ -2,7 +2,6 @@
 // for plants of type "character"), and the expanded plant's editor. Every edit
 // goes to the store on each keystroke through the plant commands.
 import { useEffect, useMemo, useRef } from 'react';
-import { CloseIcon } from '../../frame/icons';
 import { useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Project } from '../model/types';
 import { activeBoard } from '../model/project';
@@ -11,10 +10,10 @@ import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
 import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
-import { CharacterFilter } from '../arcs/CharacterFilter';
+import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import * as pp from './commands';
-import { KIND, openCount, PAID_GREEN, panelBoxes, PLANT_STATUSES, PLANT_TYPES, SECTION_TITLE, STATUS_LABEL, statusOf, UNASSIGNED, type PanelBox, type StatusFilter } from './model';
+import { KIND, openCount, PAID_GREEN, panelBoxes, PLANT_STATUSES, PLANT_TYPES, SECTION_TITLE, STATUS_LABEL, statusOf, UNASSIGNED, type PanelBox } from './model';
 import { toggleExpanded, type PlantsView } from './viewState';
 import { PlantIcon } from './PlantIcon';
 
@@ -49,36 +48,8 @@ export function PlantPayoffPanel({ store, view, services }: { store: PlannerStor
   const boxes = panelBoxes(list, v.filter);
   return (
     <aside className="arc-panel pp-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="plant-payoff-panel">
-      <header className="arc-panel-head">
-        <PlantIcon />
-        <h2 className="arc-panel-title">{PANEL_TEXT.title}</h2>
-        {open > 0 && <span className="arc-badge" aria-label={`${open} open`}>{open}</span>}
-        <span className="arc-spacer" />
-        <button type="button" className="arc-link-button" onClick={services.viewArcs}>
-          {PANEL_TEXT.viewArcs}
-        </button>
-        <button type="button" className="arc-icon-button" title={PANEL_TEXT.close} aria-label={PANEL_TEXT.close} onClick={services.close}>
-          <CloseIcon />
-        </button>
-      </header>
-      <div className="arc-filters">
-        <select className="arc-select" aria-label="Type filter" value={v.filter.type} style={v.filter.type !== 'all' ? { color: '#2dd4bf' } : undefined} onChange={(e) => setFilter({ type: e.target.value })}>
-          <option value="all">All types</option>
-          {PLANT_TYPES.map((t) => (
-            <option key={t.value} value={t.value}>
-              {t.label}
-            </option>
-          ))}
-        </select>
-        <CharacterFilter characters={characterList(project)} ticked={v.filter.characters} onChange={(characters) => setFilter({ characters })} />
-        <div className="arc-status-chips" role="group" aria-label="Status filter">
-          {(['all', ...PLANT_STATUSES] as StatusFilter[]).map((s) => (
-            <button key={s} type="button" className={`arc-chip${v.filter.status === s ? ' is-on' : ''}`} aria-pressed={v.filter.status === s} onClick={() => setFilter({ status: s })}>
-              {s === 'all' ? 'All' : SECTION_TITLE[s]}
-            </button>
-          ))}
-        </div>
-      </div>
+      <PanelHeader icon={<PlantIcon />} text={PANEL_TEXT} openCount={open} onViewArcs={services.viewArcs} onClose={services.close} />
+      <FilterBar filter={v.filter} types={PLANT_TYPES} typeOnColor="#2dd4bf" characters={characterList(project)} statuses={PLANT_STATUSES} statusTitle={SECTION_TITLE} setFilter={setFilter} />
       <button
         type="button"
         className="arc-add-button"

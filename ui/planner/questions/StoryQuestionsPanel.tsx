@@ -2,7 +2,6 @@
 // for character questions), and the expanded question's editor. Every edit goes
 // to the store on each keystroke through the question commands.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { CloseIcon } from '../../frame/icons';
 import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Board, Project } from '../model/types';
 import { activeBoard } from '../model/project';
@@ -10,12 +9,12 @@ import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { CharacterFilter } from '../arcs/CharacterFilter';
+import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { useProgressiveLimit } from '../arcs/progressive';
 import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
 import * as q from './commands';
-import { ANSWERED_GREEN, KIND, openCount, panelSections, QUESTION_STATUSES, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, UNASSIGNED, type PanelSection, type QuestionStatus, type StatusFilter } from './model';
+import { ANSWERED_GREEN, KIND, openCount, panelSections, QUESTION_STATUSES, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, UNASSIGNED, type PanelSection, type QuestionStatus } from './model';
 import { groupKey, toggleExpanded, toggleIn, type QuestionsView } from './viewState';
 import { QuestionIcon } from './QuestionIcon';
 
@@ -48,18 +47,7 @@ export function StoryQuestionsPanel({ store, view, services, canViewArcs = () =>
   const setView = (f: (x: QuestionsView) => QuestionsView): void => view.update(f);
   return (
     <aside className="arc-panel sq-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="story-questions-panel">
-      <header className="arc-panel-head">
-        <QuestionIcon />
-        <h2 className="arc-panel-title">{PANEL_TEXT.title}</h2>
-        {open > 0 && <span className="arc-badge" aria-label={`${open} open`}>{open}</span>}
-        <span className="arc-spacer" />
-        <button type="button" className="arc-link-button" title={PANEL_TEXT.viewArcsTitle} disabled={!canViewArcs()} onClick={services.viewArcs}>
-          {PANEL_TEXT.viewArcs}
-        </button>
-        <button type="button" className="arc-icon-button" title={PANEL_TEXT.close} aria-label={PANEL_TEXT.close} onClick={services.close}>
-          <CloseIcon />
-        </button>
-      </header>
+      <PanelHeader icon={<QuestionIcon />} text={PANEL_TEXT} openCount={open} viewArcsDisabled={!canViewArcs()} onViewArcs={services.viewArcs} onClose={services.close} />
       <FilterRow project={project} view={v} setView={setView} />
       <button
         type="button"
@@ -85,27 +73,9 @@ export function StoryQuestionsPanel({ store, view, services, canViewArcs = () =>
 
 function FilterRow({ project, view, setView }: { project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
   const chars = useMemo(() => characterList(project), [project]);
-  const ticked = view.filter.characters;
   const setFilter = (patch: Partial<QuestionsView['filter']>): void => setView((x) => ({ ...x, filter: { ...x.filter, ...patch } }));
   return (
-    <div className="arc-filters">
-      <select className="arc-select" aria-label="Type filter" value={view.filter.type} onChange={(e) => setFilter({ type: e.target.value })}>
-        <option value="all">All types</option>
-        {QUESTION_TYPES.map((t) => (
-          <option key={t.value} value={t.value}>
-            {t.label}
-          </option>
-        ))}
-      </select>
-      <CharacterFilter characters={chars} ticked={ticked} onChange={(characters) => setFilter({ characters })} />
-      <div className="arc-status-chips" role="group" aria-label="Status filter">
-        {(['all', ...QUESTION_STATUSES] as StatusFilter[]).map((s) => (
-          <button key={s} type="button" className={`arc-chip${view.filter.status === s ? ' is-on' : ''}`} aria-pressed={view.filter.status === s} onClick={() => setFilter({ status: s })}>
-            {s === 'all' ? 'All' : s[0]!.toUpperCase() + s.slice(1)}
-          </button>
-        ))}
-      </div>
-    </div>
+    <FilterBar filter={view.filter} types={QUESTION_TYPES} characters={chars} statuses={QUESTION_STATUSES} statusTitle={SECTION_TITLE} setFilter={setFilter} />
   );
 }
 
