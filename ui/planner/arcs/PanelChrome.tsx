@@ -4,6 +4,7 @@
 import type { ReactNode } from 'react';
 import { CloseIcon } from '../../frame/icons';
 import type { ArcType } from './kinds';
+import type { ArcPanelFilter } from './panelModel';
 import { CharacterFilter } from './CharacterFilter';
 
 export interface PanelHeaderProps {
@@ -31,12 +32,6 @@ export function PanelHeader({ icon, text, openCount, viewArcsDisabled, onViewArc
       </button>
     </header>
   );
-}
-
-export interface ArcPanelFilter<S extends string> {
-  type: string;
-  status: S | 'all';
-  characters: readonly string[];
 }
 
 export interface FilterBarProps<S extends string> {

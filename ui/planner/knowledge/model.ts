@@ -2,7 +2,8 @@
 // panel's sections and the correction links. Pure functions of the project.
 import { newId, uuid, type Random } from '../model/ids';
 import type { ArcRecord } from '../model/types';
-import { KNOWLEDGE_ITEM, namesOf, namesSlot, titleOf, typeOf } from '../arcs/kinds';
+import { KNOWLEDGE_ITEM, namesSlot, titleOf, typeOf } from '../arcs/kinds';
+import { NO_ARC_FILTER, passesFilter, type ArcPanelFilter } from '../arcs/panelModel';
 import { slotChoices, type SlotChoice } from '../arcs/slotChoices';
 import type { Board } from '../model/types';
 
@@ -53,18 +54,10 @@ export const sceneKnowledge = (visible: readonly ArcRecord[], s: number): ArcRec
 export const stackKnowledge = (visible: readonly ArcRecord[], s: number, j: number): ArcRecord[] => visible.filter((k) => k['raisedAt'] === s && k['stackIdx'] === j);
 
 export type StatusFilter = 'all' | KnowledgeStatus;
-export interface PanelFilter {
-  type: string;
-  status: StatusFilter;
-  characters: readonly string[];
-}
-export const NO_FILTER: PanelFilter = { type: 'all', status: 'all', characters: [] };
+export type PanelFilter = ArcPanelFilter<KnowledgeStatus>;
+export const NO_FILTER: PanelFilter = NO_ARC_FILTER;
 
-export function passes(k: ArcRecord, f: PanelFilter): boolean {
-  if (f.type !== 'all' && k['type'] !== f.type) return false;
-  if (f.status !== 'all' && statusOf(k) !== f.status) return false;
-  return f.characters.length === 0 || namesOf(k).some((n) => f.characters.includes(n));
-}
+export const passes = (k: ArcRecord, f: PanelFilter): boolean => passesFilter(k, statusOf(k), f);
 
 /** The panel's sections (only those not empty), items in list order. */
 export function panelSections(list: readonly ArcRecord[], f: PanelFilter): { status: KnowledgeStatus; items: ArcRecord[] }[] {

@@ -4,6 +4,7 @@
 import { newId, uuid, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
 import { namesOf, namesSlot, PLANT, titleOf, typeOf, typeRank } from '../arcs/kinds';
+import { groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
 
 export const KIND = PLANT;
 export const PLANT_TYPES = KIND.types;
@@ -121,23 +122,12 @@ export function markersForSlot(list: readonly ArcRecord[], s: number): Marker[] 
 // ---- The panel ----
 
 export type StatusFilter = 'all' | PlantStatus;
+export type PanelFilter = ArcPanelFilter<PlantStatus>;
+export const NO_FILTER: PanelFilter = NO_ARC_FILTER;
 
-export interface PanelFilter {
-  type: string;
-  status: StatusFilter;
-  characters: readonly string[];
-}
+export const passes = (p: ArcRecord, f: PanelFilter): boolean => passesFilter(p, statusOf(p), f);
 
-export const NO_FILTER: PanelFilter = { type: 'all', status: 'all', characters: [] };
-
-export function passes(p: ArcRecord, f: PanelFilter): boolean {
-  if (f.type !== 'all' && p['type'] !== f.type) return false;
-  if (f.status !== 'all' && statusOf(p) !== f.status) return false;
-  if (f.characters.length > 0 && !namesOf(p).some((n) => f.characters.includes(n))) return false;
-  return true;
-}
-
-export const UNASSIGNED = 'Unassigned';
+export { UNASSIGNED };
 
 export interface PanelBox {
   status: PlantStatus;
@@ -155,16 +145,7 @@ export function panelBoxes(list: readonly ArcRecord[], f: PanelFilter): PanelBox
     const here = shown.filter((p) => statusOf(p) === status);
     if (here.length === 0) continue;
     const chars = here.filter((p) => p['type'] === 'character');
-    const groups = new Map<string, ArcRecord[]>();
-    for (const p of chars) {
-      const names = [...new Set(namesOf(p))];
-      for (const name of names.length > 0 ? names : [UNASSIGNED]) {
-        const group = groups.get(name);
-        if (group) group.push(p);
-        else groups.set(name, [p]);
-      }
-    }
-    out.push({ status, plain: here.filter((p) => p['type'] !== 'character'), byCharacter: [...groups].map(([name, plants]) => ({ name, plants })), characterCount: chars.length, count: here.length });
+    out.push({ status, plain: here.filter((p) => p['type'] !== 'character'), byCharacter: groupByCharacter(chars).map(([name, plants]) => ({ name, plants })), characterCount: chars.length, count: here.length });
   }
   return out;
 }

@@ -4,6 +4,7 @@
 import { newId, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
 import { namesOf, namesSlot, STORY_QUESTION, stepsOf, titleOf, typeOf, typeRank } from '../arcs/kinds';
+import { groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
 
 export const KIND = STORY_QUESTION;
 export const QUESTION_TYPES = KIND.types;
@@ -188,23 +189,12 @@ export function markersForSlot(list: readonly ArcRecord[], s: number): Marker[] 
 // ---- The panel ----
 
 export type StatusFilter = 'all' | QuestionStatus;
+export type PanelFilter = ArcPanelFilter<QuestionStatus>;
+export const NO_FILTER: PanelFilter = NO_ARC_FILTER;
 
-export interface PanelFilter {
-  type: string;
-  status: StatusFilter;
-  characters: readonly string[];
-}
+export const passes = (q: ArcRecord, f: PanelFilter): boolean => passesFilter(q, statusOf(q), f);
 
-export const NO_FILTER: PanelFilter = { type: 'all', status: 'all', characters: [] };
-
-export function passes(q: ArcRecord, f: PanelFilter): boolean {
-  if (f.type !== 'all' && q['type'] !== f.type) return false;
-  if (f.status !== 'all' && statusOf(q) !== f.status) return false;
-  if (f.characters.length > 0 && !namesOf(q).some((n) => f.characters.includes(n))) return false;
-  return true;
-}
-
-export const UNASSIGNED = 'Unassigned';
+export { UNASSIGNED };
 
 export interface PanelSection {
   status: QuestionStatus;
@@ -223,20 +213,10 @@ export function panelSections(list: readonly ArcRecord[], f: PanelFilter): Panel
     const here = shown.filter((q) => statusOf(q) === status);
     if (here.length === 0) continue;
     const chars = here.filter((q) => q['type'] === 'character');
-    // Keyed by the writer's names: a map, so "__proto__" or "constructor" is a name like any other.
-    const groups = new Map<string, ArcRecord[]>();
-    for (const q of chars) {
-      const names = [...new Set(namesOf(q))];
-      for (const name of names.length > 0 ? names : [UNASSIGNED]) {
-        const group = groups.get(name);
-        if (group) group.push(q);
-        else groups.set(name, [q]);
-      }
-    }
     out.push({
       status,
       plain: here.filter((q) => q['type'] !== 'character'),
-      byCharacter: [...groups].map(([name, questions]) => ({ name, questions })),
+      byCharacter: groupByCharacter(chars).map(([name, questions]) => ({ name, questions })),
       characterCount: chars.length,
       count: here.length,
     });
