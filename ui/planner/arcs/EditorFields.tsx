@@ -4,7 +4,7 @@
 import type { CSSProperties, ReactNode } from 'react';
 import { CloseIcon } from '../../frame/icons';
 import type { ArcRecord, Board, Project } from '../model/types';
-import { namesOf, type ArcKind } from './kinds';
+import { namesOf, type ArcKind, type ArcRole, type ArcType } from './kinds';
 import { boardChipOn, toggleBoard, toggleName } from './elements';
 import { slotLabel } from './slotChoices';
 import { SlotPicker } from './SlotPicker';
@@ -120,5 +120,49 @@ export function SlotRows({ kind, board, start, close, steps, used, stepPickerLab
         {sceneButton('close')}
       </div>
     </>
+  );
+}
+
+/** The type select, tinted with the element's type colour. */
+export function TypeField({ types, type, update }: { types: readonly ArcType[]; type: ArcType; update: Update }) {
+  return (
+    <label className="arc-field">
+      <span>Type</span>
+      <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
+        {types.map((t) => (
+          <option key={t.value} value={t.value}>
+            {t.label}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+}
+
+/** The "+ scene" button of a slot row: builds a scene for the role, or says why it cannot (the element is on other boards only). */
+export function sceneButtonFor(buildable: boolean, noun: string, build: (role: ArcRole) => void): (role: ArcRole) => ReactNode {
+  return (role) => (
+    <button type="button" className="arc-mini-button" disabled={!buildable} title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : `This ${noun} belongs to other boards`} onClick={() => build(role)}>
+      + scene
+    </button>
+  );
+}
+
+/** Remove, optionally "View path", and Confirm (which only closes: every edit is already in). */
+export function EditorFoot({ onRemove, onConfirm, onViewPath }: { onRemove(): void; onConfirm(): void; onViewPath?: () => void }) {
+  return (
+    <div className="arc-editor-foot">
+      <button type="button" className="vl-button arc-danger" onClick={onRemove}>
+        Remove
+      </button>
+      {onViewPath && (
+        <button type="button" className="vl-button" onClick={onViewPath}>
+          View path
+        </button>
+      )}
+      <button type="button" className="vl-button vl-button--primary" onClick={onConfirm}>
+        Confirm
+      </button>
+    </div>
   );
 }

@@ -9,7 +9,7 @@ import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
+import { BoardField, CharacterField, EditorFoot, sceneButtonFor, SlotRows, StatusField, TypeField } from '../arcs/EditorFields';
 import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import * as kn from './commands';
@@ -138,24 +138,11 @@ function ItemEditor({ store, project, item, name, setName, commitName, close }: 
   const used = useMemo(() => new Set(steps), [steps.join(',')]);
   const hasCards = board.slotIds.some((c) => c != null);
   const wrong = misdirections(list, item);
-  const sceneButton = (role: 'start' | 'step' | 'close') => (
-    <button type="button" className="arc-mini-button" disabled={!buildable} title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : 'This item belongs to other boards'} onClick={() => store.update((s) => kn.buildKnowledgeStep(s, id, role))}>
-      + scene
-    </button>
-  );
+  const sceneButton = sceneButtonFor(buildable, 'item', (role) => store.update((s) => kn.buildKnowledgeStep(s, id, role)));
   return (
     <div className="arc-editor">
       <input className="arc-input" aria-label="Knowledge name" placeholder="Name this knowledge event…" autoFocus value={name} onChange={(e) => setName(e.target.value)} onBlur={commitName} />
-      <label className="arc-field">
-        <span>Type</span>
-        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
-          {KNOWLEDGE_TYPES.map((t) => (
-            <option key={t.value} value={t.value}>
-              {t.label}
-            </option>
-          ))}
-        </select>
-      </label>
+      <TypeField types={KNOWLEDGE_TYPES} type={type} update={update} />
       {item['type'] === 'correction' && wrong.length > 0 && (
         <label className="arc-field">
           <span>Corrects Misdirection</span>
@@ -189,21 +176,13 @@ function ItemEditor({ store, project, item, name, setName, commitName, close }: 
         />
       )}
       <textarea className="arc-input" aria-label="Notes" placeholder="Notes…" spellCheck value={typeof item['notes'] === 'string' ? item['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
-      <div className="arc-editor-foot">
-        <button
-          type="button"
-          className="vl-button arc-danger"
-          onClick={() => {
-            store.update((s) => kn.removeKnowledge(s, id));
-            close();
-          }}
-        >
-          Remove
-        </button>
-        <button type="button" className="vl-button vl-button--primary" onClick={close}>
-          Confirm
-        </button>
-      </div>
+      <EditorFoot
+        onRemove={() => {
+          store.update((s) => kn.removeKnowledge(s, id));
+          close();
+        }}
+        onConfirm={close}
+      />
     </div>
   );
 }

@@ -9,7 +9,7 @@ import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { stepsOf, typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
+import { BoardField, CharacterField, EditorFoot, sceneButtonFor, SlotRows, StatusField, TypeField } from '../arcs/EditorFields';
 import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import * as pp from './commands';
@@ -176,24 +176,11 @@ function PlantEditor({ store, project, plant, close, viewPath }: { store: Planne
   const paid = typeof plant['payoffAt'] === 'number' ? plant['payoffAt'] : null;
   const steps = [...stepsOf(KIND, plant)].sort((a, b) => a - b);
   const used = useMemo(() => new Set([...(planted === null ? [] : [planted]), ...(paid === null ? [] : [paid]), ...steps]), [planted, paid, steps.join(',')]);
-  const sceneButton = (role: 'start' | 'step' | 'close') => (
-    <button type="button" className="arc-mini-button" disabled={!buildable} title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : 'This plant belongs to other boards'} onClick={() => store.update((s) => pp.buildPlantStep(s, id, role))}>
-      + scene
-    </button>
-  );
+  const sceneButton = sceneButtonFor(buildable, 'plant', (role) => store.update((s) => pp.buildPlantStep(s, id, role)));
   return (
     <div className="arc-editor">
       <input className="arc-input" aria-label="Plant name" placeholder="Name this plant…" spellCheck autoFocus value={typeof plant['name'] === 'string' ? plant['name'] : ''} onChange={(e) => update({ name: e.target.value })} />
-      <label className="arc-field">
-        <span>Type</span>
-        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
-          {PLANT_TYPES.map((t) => (
-            <option key={t.value} value={t.value}>
-              {t.label}
-            </option>
-          ))}
-        </select>
-      </label>
+      <TypeField types={PLANT_TYPES} type={type} update={update} />
       <CharacterField element={plant} characters={chars} labelStyle={plant['type'] === 'character' ? { color: '#8b5cf6' } : undefined} update={update} />
       <BoardField element={plant} project={project} update={update} />
       <StatusField statuses={PLANT_STATUSES} labels={STATUS_LABEL} status={status} update={update} />
@@ -212,24 +199,13 @@ function PlantEditor({ store, project, plant, close, viewPath }: { store: Planne
         sceneButton={sceneButton}
       />
       <textarea className="arc-input" aria-label="Notes" placeholder="Notes on this plant…" spellCheck value={typeof plant['notes'] === 'string' ? plant['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
-      <div className="arc-editor-foot">
-        <button
-          type="button"
-          className="vl-button arc-danger"
-          onClick={() => {
-            store.update((s) => pp.removePlant(s, id));
-            close();
-          }}
-        >
-          Remove
-        </button>
-        <button type="button" className="vl-button" onClick={viewPath}>
-          View path
-        </button>
-        <button type="button" className="vl-button vl-button--primary" onClick={close}>
-          Confirm
-        </button>
-      </div>
+      <EditorFoot
+        onRemove={() => {
+          store.update((s) => pp.removePlant(s, id));
+          close();
+        }}
+        onConfirm={close} onViewPath={viewPath}
+      />
     </div>
   );
 }

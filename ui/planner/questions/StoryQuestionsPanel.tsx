@@ -12,7 +12,7 @@ import { canBuildStep } from '../arcs/elements';
 import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { useProgressiveLimit } from '../arcs/progressive';
-import { BoardField, CharacterField, SlotRows, StatusField } from '../arcs/EditorFields';
+import { BoardField, CharacterField, EditorFoot, sceneButtonFor, SlotRows, StatusField, TypeField } from '../arcs/EditorFields';
 import * as q from './commands';
 import { ANSWERED_GREEN, KIND, openCount, panelSections, QUESTION_STATUSES, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, UNASSIGNED, type PanelSection, type QuestionStatus } from './model';
 import { groupKey, toggleExpanded, toggleIn, type QuestionsView } from './viewState';
@@ -216,30 +216,11 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
   const answered = typeof question['answeredAt'] === 'number' ? question['answeredAt'] : null;
   const steps = sortedSteps(question);
   const used = useMemo(() => new Set([...(raised === null ? [] : [raised]), ...(answered === null ? [] : [answered]), ...steps]), [raised, answered, steps.join(',')]);
-  const sceneButton = (role: 'start' | 'step' | 'close') => (
-    <button
-      type="button"
-      className="arc-mini-button"
-      disabled={!buildable}
-      title={buildable ? 'Add a new scene to "Orphan Scenes" for this' : 'This question belongs to other boards'}
-      onClick={() => store.update((s) => q.buildQuestionStep(s, id, role))}
-    >
-      + scene
-    </button>
-  );
+  const sceneButton = sceneButtonFor(buildable, 'question', (role) => store.update((s) => q.buildQuestionStep(s, id, role)));
   return (
     <div className="arc-editor">
       <textarea className="arc-input" aria-label="Question" placeholder="What is the story question?" spellCheck autoFocus value={typeof question['text'] === 'string' ? question['text'] : ''} onChange={(e) => update({ text: e.target.value })} />
-      <label className="arc-field">
-        <span>Type</span>
-        <select className="arc-select arc-type-text" style={{ ['--type-color' as string]: type.color, borderColor: type.color }} value={type.value} onChange={(e) => update({ type: e.target.value })}>
-          {QUESTION_TYPES.map((t) => (
-            <option key={t.value} value={t.value}>
-              {t.label}
-            </option>
-          ))}
-        </select>
-      </label>
+      <TypeField types={QUESTION_TYPES} type={type} update={update} />
       <CharacterField element={question} characters={chars} labelStyle={question['type'] === 'character' ? { color: '#3b82f6' } : undefined} update={update} />
       <BoardField element={question} project={project} update={update} />
       <StatusField statuses={QUESTION_STATUSES} labels={STATUS_LABEL} status={status} update={update} />
@@ -257,17 +238,13 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
         sceneButton={sceneButton}
       />
       <textarea className="arc-input" aria-label="Notes" placeholder="Notes on this question…" spellCheck value={typeof question['notes'] === 'string' ? question['notes'] : ''} onChange={(e) => update({ notes: e.target.value })} />
-      <div className="arc-editor-foot">
-        <button type="button" className="vl-button arc-danger" onClick={() => {
-            store.update((s) => q.removeQuestion(s, id));
-            close();
-          }}>
-          Remove
-        </button>
-        <button type="button" className="vl-button vl-button--primary" onClick={close}>
-          Confirm
-        </button>
-      </div>
+      <EditorFoot
+        onRemove={() => {
+          store.update((s) => q.removeQuestion(s, id));
+          close();
+        }}
+        onConfirm={close}
+      />
     </div>
   );
 }
