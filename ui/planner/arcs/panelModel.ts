@@ -36,3 +36,6 @@ export function groupByCharacter(elements: readonly ArcRecord[]): [string, ArcRe
   }
   return [...groups];
 }
+
+/** `text` cut to `n` characters, an ellipsis marking the cut. */
+export const cut = (text: string, n: number): string => (text.length > n ? `${text.slice(0, n)}…` : text);

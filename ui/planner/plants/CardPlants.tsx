@@ -2,16 +2,16 @@
 // footer button of a scene card, the planted plants of a stack card, and the
 // pickers both open. Self-contained: the card only gives the slot.
 import { useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
-import { CloseIcon } from '../../frame/icons';
 import { useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { ArcRecord, Board, Project } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { titleOf, typeOf } from '../arcs/kinds';
 import { visibleElements } from '../arcs/visibility';
+import { PickerHead, PickerRow } from '../arcs/CardPicker';
 import { Floating, Toggle } from '../questions/CardQuestions';
 import * as pp from './commands';
-import { countLabel, cut, KIND, needsFilter, PAID_GREEN, pickerSections, PLANT_TYPES, roleOn, scenePlants, stackPlants, statusOf } from './model';
+import { countLabel, KIND, needsFilter, PAID_GREEN, pickerSections, PLANT_TYPES, roleOn, scenePlants, stackPlants, statusOf } from './model';
 
 export interface CardServices {
   /** A plant chip's click: shows the plant's arc. */
@@ -143,29 +143,15 @@ function NewPlantField({ onAdd }: { onAdd(name: string, type: string): void }) {
 }
 
 function Row({ item, children }: { item: ArcRecord; children: ReactNode }) {
-  const type = typeOf(KIND, item);
   return (
-    <div className="sq-picker-row" data-plant={item.id}>
-      <span className="sq-picker-text" title={titleOf(KIND, item)}>
-        {cut(titleOf(KIND, item), 40) || <em className="arc-muted">Untitled</em>}
-      </span>
-      <span className="sq-chip-type arc-type-text" style={{ ['--type-color' as string]: type.color }}>
-        {type.label}
-      </span>
-      <span className="sq-toggles">{children}</span>
-    </div>
+    <PickerRow kind={KIND} item={item} limit={40} dataName="data-plant">
+      {children}
+    </PickerRow>
   );
 }
 
 function Head({ close }: { close(): void }) {
-  return (
-    <header className="sq-picker-head">
-      <strong>Plants &amp; Payoffs</strong>
-      <button type="button" className="arc-icon-button" aria-label="Close" onClick={close}>
-        <CloseIcon />
-      </button>
-    </header>
-  );
+  return <PickerHead title="Plants & Payoffs" close={close} />;
 }
 
 function Empty({ filter }: { filter: string }) {

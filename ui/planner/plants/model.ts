@@ -4,7 +4,7 @@
 import { newId, uuid, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
 import { namesOf, namesSlot, PLANT, titleOf, typeOf, typeRank } from '../arcs/kinds';
-import { groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
+import { cut, groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
 
 export const KIND = PLANT;
 export const PLANT_TYPES = KIND.types;
@@ -57,7 +57,7 @@ export function byType(list: readonly ArcRecord[]): ArcRecord[] {
   return list.map((p, i) => ({ p, i, r: typeRank(KIND, p) })).sort((a, b) => a.r - b.r || a.i - b.i).map((x) => x.p);
 }
 
-export const cut = (text: string, n: number): string => (text.length > n ? `${text.slice(0, n)}…` : text);
+export { cut };
 
 /** What ties a card to a plant through characters: its title and its point-of-view character. */
 export function cardNames(board: Pick<Board, 'titles' | 'slotPovChars'>, s: number): string[] {

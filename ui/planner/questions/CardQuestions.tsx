@@ -3,14 +3,14 @@
 // floating pickers both open. Self-contained: the card only gives the slot.
 import { useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
-import { CloseIcon } from '../../frame/icons';
 import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Board } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { titleOf, typeOf, type ArcType as QuestionType } from '../arcs/kinds';
 import * as q from './commands';
 import { useProgressiveLimit } from '../arcs/progressive';
-import { ANSWERED_GREEN, cardQuestions, type PickerSections, countLabel, cut, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, statusOf } from './model';
+import { PickerHead, PickerRow } from '../arcs/CardPicker';
+import { ANSWERED_GREEN, cardQuestions, type PickerSections, countLabel, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, statusOf } from './model';
 import { visibleQuestionsSelector, type QuestionsView } from './viewState';
 
 export interface CardServices {
@@ -178,30 +178,11 @@ export function Toggle({ on, label, onClick }: { on: boolean; label: string; onC
   );
 }
 
-function PickerRow({ item, limit, children }: { item: ArcRecord; limit: number; children: ReactNode }) {
-  const type = typeOf(KIND, item);
-  const answered = statusOf(item) === 'answered';
+function QuestionRow({ item, limit, children }: { item: ArcRecord; limit: number; children: ReactNode }) {
   return (
-    <div className={`sq-picker-row${answered ? ' is-answered' : ''}`} data-question={item.id}>
-      <span className="sq-picker-text" title={titleOf(KIND, item)}>
-        {cut(titleOf(KIND, item), limit) || <em className="arc-muted">Untitled</em>}
-      </span>
-      <span className="sq-chip-type arc-type-text" style={{ ['--type-color' as string]: type.color }}>
-        {type.label}
-      </span>
-      <span className="sq-toggles">{children}</span>
-    </div>
-  );
-}
-
-function PickerHead({ close }: { close(): void }) {
-  return (
-    <header className="sq-picker-head">
-      <strong>Story Questions</strong>
-      <button type="button" className="arc-icon-button" aria-label="Close" onClick={close}>
-        <CloseIcon />
-      </button>
-    </header>
+    <PickerRow kind={KIND} item={item} limit={limit} dataName="data-question" className={statusOf(item) === 'answered' ? ' is-answered' : ''}>
+      {children}
+    </PickerRow>
   );
 }
 
@@ -211,15 +192,15 @@ function ScenePicker({ store, view, board, visible, slot, anchor, close }: { sto
   const filtered = needsFilter(visible);
   const sections = pickerSections(visible, board, slot, filtered ? filter : '');
   const row = (item: ArcRecord) => (
-    <PickerRow key={item.id} item={item} limit={46}>
+    <QuestionRow key={item.id} item={item} limit={46}>
       <Toggle on={item['raisedAt'] === slot && item['stackIdx'] == null} label="raised" onClick={() => store.update((s) => q.toggleRaised(s, item.id, slot))} />
       <Toggle on={Array.isArray(item['stages']) && item['stages'].includes(slot)} label="stage" onClick={() => store.update((s) => q.toggleStage(s, item.id, slot))} />
       <Toggle on={item['answeredAt'] === slot} label="answered" onClick={() => store.update((s) => q.toggleAnswered(s, item.id, slot))} />
-    </PickerRow>
+    </QuestionRow>
   );
   return (
     <Floating anchor={anchor} close={close} width={368} roomBelow={220} maxHeight={560} share={0.82} label="Story Questions">
-      <PickerHead close={close} />
+      <PickerHead title="Story Questions" close={close} />
       <NewQuestionField
         view={view}
         placeholder="Raise a new question…"
@@ -306,13 +287,13 @@ function StackPicker({ store, view, visible, slot, stack, anchor, close }: { sto
   const here = raisedAtEntry(visible, slot, stack);
   const others = visible.filter((item) => !here.includes(item) && statusOf(item) !== 'dropped');
   const row = (item: ArcRecord) => (
-    <PickerRow key={item.id} item={item} limit={40}>
+    <QuestionRow key={item.id} item={item} limit={40}>
       <Toggle on={item['raisedAt'] === slot && item['stackIdx'] === stack} label="raised" onClick={() => store.update((s) => q.toggleRaisedAtEntry(s, item.id, slot, stack))} />
-    </PickerRow>
+    </QuestionRow>
   );
   return (
     <Floating anchor={anchor} close={close} width={300} roomBelow={160} maxHeight={400} share={0.75} label="Story Questions">
-      <PickerHead close={close} />
+      <PickerHead title="Story Questions" close={close} />
       <NewQuestionField view={view} placeholder="Raise a new question…" focus onAdd={(text, type) => store.update((s) => q.addQuestion(s, 'stack-card', { text, type, slot, stack }).state)} />
       <PickerBody
         items={[

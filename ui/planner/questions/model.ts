@@ -4,7 +4,7 @@
 import { newId, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
 import { namesOf, namesSlot, STORY_QUESTION, stepsOf, titleOf, typeOf, typeRank } from '../arcs/kinds';
-import { groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
+import { cut, groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
 
 export const KIND = STORY_QUESTION;
 export const QUESTION_TYPES = KIND.types;
@@ -55,7 +55,7 @@ export function byType(list: readonly ArcRecord[]): ArcRecord[] {
   return list.map((q, i) => ({ q, i, r: typeRank(KIND, q) })).sort((a, b) => a.r - b.r || a.i - b.i).map((x) => x.q);
 }
 
-export const cut = (text: string, n: number): string => (text.length > n ? `${text.slice(0, n)}…` : text);
+export { cut };
 
 /** What ties a card to a question through characters: its title and its point-of-view character. */
 export function cardNames(board: Board, s: number): string[] {
