@@ -7,7 +7,7 @@ import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
-import { activateBoard, type PlannerState } from '../store/plannerStore';
+import { activateBoard, viewsFollowEdit, type PlannerState } from '../store/plannerStore';
 import {
   addOrphanSlot,
   addToStack,
@@ -141,7 +141,7 @@ export function addAtTrackEnd(state: PlannerState, labelSlot: number, card: Card
   const key = keyOfLabel(board, labelSlot);
   const group = trackGroups(board).find((g) => g.labelSlot === labelSlot);
   if (!group) return state;
-  const next = edit(state, (project) => insertScene(project, board.id, trackEnd(group), card));
+  const next = insertSceneCommand(state, board.id, trackEnd(group), card);
   return labelSlot >= 0 ? setView(next, { activeTrack: key }) : next;
 }
 
@@ -229,14 +229,17 @@ export function addBeat(state: PlannerState, where: 'before' | 'after'): Planner
   if (!state.project) return state;
   const board = activeBoard(state.project);
   const h = targetSlot(state);
-  if (h !== null && h < board.slotIds.length) {
-    return edit(state, (project) => insertScene(project, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before'));
-  }
+  if (h !== null && h < board.slotIds.length) return insertSceneCommand(state, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before');
   const label = activeLabel(state, board);
   const group = label === null ? null : trackGroups(board).find((g) => g.labelSlot === label) ?? null;
-  if (where === 'before' && group) return edit(state, (project) => insertScene(project, board.id, group.labelSlot + 1, BLANK_CARD));
-  const at = group ? trackEnd(group) : board.slotIds.length;
-  return edit(state, (project) => insertScene(project, board.id, at, BLANK_CARD));
+  if (where === 'before' && group) return insertSceneCommand(state, board.id, group.labelSlot + 1, BLANK_CARD);
+  return insertSceneCommand(state, board.id, group ? trackEnd(group) : board.slotIds.length, BLANK_CARD);
+}
+
+/** A scene inserted at `at`, the views' slot references moving with the slots after it. */
+function insertSceneCommand(state: PlannerState, boardId: string, at: number, card: CardId | null, joinTrack = false): PlannerState {
+  const next = edit(state, (project) => insertScene(project, boardId, at, card, joinTrack));
+  return next === state ? state : viewsFollowEdit(next, boardId, { kind: 'insert', at });
 }
 
 export function addBeatToStack(state: PlannerState): PlannerState {
@@ -248,7 +251,9 @@ export function addBeatToStack(state: PlannerState): PlannerState {
 
 export function duplicate(state: PlannerState, i: number): PlannerState {
   const next = edit(state, (project, board) => duplicateScene(project, board.id, i));
-  return next === state ? state : setView(next, { expanded: remapSlots(boardView(state).expanded, { kind: 'insert', at: i + 1 }) });
+  if (next === state || !state.project) return state;
+  const inserted: StructuralEdit = { kind: 'insert', at: i + 1 };
+  return viewsFollowEdit(setView(next, { expanded: remapSlots(boardView(state).expanded, inserted) }), activeBoard(state.project).id, inserted);
 }
 
 function collapseLane(state: PlannerState): PlannerState {
