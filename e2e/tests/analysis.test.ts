@@ -35,7 +35,7 @@ describe('text analysis in the real window', () => {
   const app = appForSuite(home);
   const file = join(home.path, 'Lamp Room.vlpf');
 
-  it('counts the words of the open project in the Word Count panel and draws them on the waveform; a change of a scene’s text reaches both', async () => {
+  it('counts the words of the open project in the Word Count panel and draws them on the waveform; deleting a card and typing in a scene reach both', async () => {
     writeFileSync(file, JSON.stringify(project));
     await app.find('[data-testid="no-project"]');
     expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
@@ -43,7 +43,9 @@ describe('text analysis in the real window', () => {
     chooseInFileDialog('Open Project', file, true);
     // The machine may be busy: the open is given time, and must happen.
     expect(await eventually(() => pageTitle(app), (t) => t === 'Lamp Room.vlpf — Vorlith', 45_000)).toBe('Lamp Room.vlpf — Vorlith');
-    expect(await eventually(() => text(app, '[data-testid="board"]'), (t) => t.includes('Storm'), 30_000)).toContain('Storm');
+    // A scene card names its scene to assistive technology; its title is not plain text of the card.
+    const cardName = () => app.driver.executeScript<string>('return document.getElementById("scene-card-2")?.getAttribute("aria-label") ?? ""');
+    expect(await eventually(cardName, (t) => t.includes('Storm'), 30_000)).toContain('Storm');
     // The panel opens from its toolbar button.
     await click(app, '[aria-label^="Word Count:"]');
     await app.waitForText('[data-testid="wc-total"]', '110');
@@ -80,6 +82,24 @@ describe('text analysis in the real window', () => {
     pressInMain('ctrl+z');
     await app.waitForText('[data-testid="wc-total"]', '110');
     expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
+
+    // The writer types into the third scene through the manuscript editor: the
+    // total grows by the words typed, and the sound line rises where it sat at the bottom.
+    const soundDots = () =>
+      app.driver.executeScript<string>('return [...document.querySelectorAll("circle.an-dot-sound")].map((c) => c.getAttribute("cy")).join("|")');
+    const soundBefore = await soundDots();
+    await app.driver.executeScript('document.getElementById("scene-card-2").dispatchEvent(new MouseEvent("dblclick", { bubbles: true }))');
+    expect(await eventually(() => app.driver.executeScript<boolean>('return document.activeElement?.classList.contains("ed-text") ?? false'), (f) => f)).toBe(true);
+    const prose = await app.find('.ed-text');
+    await prose.sendKeys(Key.chord(Key.CONTROL, Key.END));
+    await prose.sendKeys(' Thunder rolled and the bells rang.');
+    await app.waitForText('[data-testid="wc-total"]', '116');
+    const soundAfter = await eventually(soundDots, (now) => now !== soundBefore);
+    expect(soundAfter).not.toBe(soundBefore);
+    expect(await count(app, '.an-dot-sound')).toBe(3);
+    await app.driver.executeScript('document.querySelector(".ed-close").click()');
+    expect(await eventually(() => app.driver.executeScript<boolean>('return !!document.querySelector(".ed-layer.is-open .ed-text")'), (open) => !open)).toBe(false);
+    await app.waitForText('[data-testid="wc-total"]', '116');
 
     // The heat-map takes the waves' place; the menu's command closes the panel.
     await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
