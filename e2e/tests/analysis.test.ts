@@ -71,6 +71,16 @@ describe('text analysis in the real window', () => {
     expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
     await shoot(app, 'analysis-light');
 
+    // The second act-marker handle, taken by the keyboard: the right arrow moves act 3's start one slot on; Ctrl+Z takes it back.
+    const actStart = () => app.driver.executeScript<string | null>('return document.querySelectorAll(".an-act-handle")[1]?.getAttribute("aria-valuenow") ?? null');
+    expect(await actStart()).toBe('3');
+    await app.driver.executeScript('document.querySelectorAll(".an-act-handle")[1].focus()');
+    await app.driver.actions().sendKeys(Key.ARROW_RIGHT).perform();
+    expect(await eventually(actStart, (v) => v === '4')).toBe('4');
+    await app.driver.executeScript('document.activeElement?.blur()');
+    pressInMain('ctrl+z');
+    expect(await eventually(actStart, (v) => v === '3')).toBe('3');
+
     // Removing the second scene's card takes its text with it: the total and the sound line follow.
     await app.driver.executeScript('document.querySelector("#scene-card-1 [aria-label=\\"Delete from track\\"]").click()');
     await app.waitForText('[data-testid="wc-total"]', '70');
