@@ -35,7 +35,7 @@ describe('text analysis in the real window', () => {
   const app = appForSuite(home);
   const file = join(home.path, 'Lamp Room.vlpf');
 
-  it('counts the words of the open project in the Word Count panel and draws them on the waveform; deleting a card and typing in a scene reach both', async () => {
+  it('counts the words of the open project in the Word Count panel and draws them on the waveform; deleting a card and typing in a scene reach both; ticks and act markers follow the writer's moves', async () => {
     writeFileSync(file, JSON.stringify(project));
     await app.find('[data-testid="no-project"]');
     expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
@@ -118,6 +118,15 @@ describe('text analysis in the real window', () => {
     await shoot(app, 'analysis-dark-heatmap');
     await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
     await shoot(app, 'analysis-dark');
+    // A ticked scene of the custom selection stays ticked when a beat is inserted before it from the menu.
+    const tickedTitles = () =>
+      app.driver.executeScript<string>('return [...document.querySelectorAll(".an-scene-block")].filter((b) => b.querySelector(".an-scene-name input")?.checked).map((b) => b.dataset.slot + ":" + b.querySelector(".an-title").textContent).join(",")');
+    await app.driver.executeScript('[...document.querySelectorAll(".an-scene-block")].find((b) => b.dataset.slot === "2").querySelector(".an-scene-name input").click()');
+    expect(await eventually(tickedTitles, (t) => t === '2:Storm')).toBe('2:Storm');
+    await app.driver.executeScript('document.getElementById("scene-card-1").dispatchEvent(new MouseEvent("mouseover", { bubbles: true }))');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-add-beat-before"))');
+    expect(await eventually(tickedTitles, (t) => t === '3:Storm', 15_000)).toBe('3:Storm');
+
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-view-wc"))');
     expect(await eventually(() => count(app, '[data-testid="word-count"]'), (n) => n === 0)).toBe(0);
   });
