@@ -35,7 +35,7 @@ describe('text analysis in the real window', () => {
   const app = appForSuite(home);
   const file = join(home.path, 'Lamp Room.vlpf');
 
-  it('counts the words of the open project in the Word Count panel and draws them on the waveform; deleting a card and typing in a scene reach both; ticks and act markers follow the writer's moves', async () => {
+  it('counts the words of the open project in the Word Count panel and draws them on the waveform; deleting a card and typing in a scene reach both; ticks and act markers follow the writer’s moves', async () => {
     writeFileSync(file, JSON.stringify(project));
     await app.find('[data-testid="no-project"]');
     expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
