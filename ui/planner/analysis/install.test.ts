@@ -117,6 +117,20 @@ describe('the ticked scenes of the custom selection', () => {
     services.stop();
   });
 
+  it('follow their scenes when the empty-cell rule inserts a cell in a track before them', () => {
+    // The first track has no empty cell: settling the board gives it one, before the second track's scenes.
+    const b = normaliseBoard({ id: 'b1', slotIds: [1, 2, 3, 4, null], titles: ['A', 'B', 'C', 'D', null], chapterTitles: ['One', null, 'Two', null, null] });
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(b)));
+    const services = installAnalysis(store);
+    store.update((s) => updateAnalysisView(s, (v) => setTicked(v, 'b1', [1, 3])));
+    store.update(board.settleBoard);
+    const after = store.getState().project?.planners[0];
+    expect(after?.slotIds).toHaveLength(6);
+    const ticked = tickedOf(analysisView(store.getState()), 'b1');
+    expect(ticked.map((i) => after?.titles?.[i])).toEqual(['B', 'D']);
+    services.stop();
+  });
+
   it('of another board stay where they are when this board changes', () => {
     const b = normaliseBoard({ id: 'b1', slotIds: [1, 2, 3] });
     const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(b)));

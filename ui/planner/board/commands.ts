@@ -18,7 +18,7 @@ import {
   duplicateScene,
   freshProject,
   insertScene,
-  keepEmptyCells,
+  keepEmptyCellsWithInserts,
   orphanLane,
   placeCard,
   removeCard,
@@ -42,18 +42,24 @@ export function settleBoard(state: PlannerState): PlannerState {
   const project = state.project;
   if (!project) return state;
   const id = activeBoard(project).id;
-  let next = keepEmptyCells(project, id);
+  const kept = keepEmptyCellsWithInserts(project, id);
+  let next = kept.project;
   const order = syncTrackOrder(next.records.trackOrder, trackGroups(activeBoard(next)));
   if (order !== next.records.trackOrder) next = { ...next, records: { ...next.records, trackOrder: [...order] } };
-  return next === project ? state : { ...state, project: next };
+  if (next === project) return state;
+  // The cells the rule inserted move the views' slot references like any other insert.
+  return kept.inserted.reduce((s, at) => viewsFollowEdit(s, id, { kind: 'insert', at }), { ...state, project: next });
 }
 
 type Change = (project: Project, board: Board) => Project;
 
 /** One edit of the active board through the edit entry point; `undo` says what its step brings back. */
-function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board'): PlannerState {
+function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board', inserted?: StructuralEdit): PlannerState {
   if (!state.project) return state;
-  return settleBoard(editProject(state, (project) => change(project, activeBoard(project)), { undo }));
+  const id = activeBoard(state.project).id;
+  const next = editProject(state, (project) => change(project, activeBoard(project)), { undo });
+  // A slot the change inserted moves the views before the empty-cell rule's own inserts do.
+  return settleBoard(inserted && next !== state ? viewsFollowEdit(next, id, inserted) : next);
 }
 
 const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
@@ -238,8 +244,7 @@ export function addBeat(state: PlannerState, where: 'before' | 'after'): Planner
 
 /** A scene inserted at `at`, the views' slot references moving with the slots after it. */
 function insertSceneCommand(state: PlannerState, boardId: string, at: number, card: CardId | null, joinTrack = false): PlannerState {
-  const next = edit(state, (project) => insertScene(project, boardId, at, card, joinTrack));
-  return next === state ? state : viewsFollowEdit(next, boardId, { kind: 'insert', at });
+  return edit(state, (project) => insertScene(project, boardId, at, card, joinTrack), 'board', { kind: 'insert', at });
 }
 
 export function addBeatToStack(state: PlannerState): PlannerState {
@@ -250,10 +255,8 @@ export function addBeatToStack(state: PlannerState): PlannerState {
 }
 
 export function duplicate(state: PlannerState, i: number): PlannerState {
-  const next = edit(state, (project, board) => duplicateScene(project, board.id, i));
-  if (next === state || !state.project) return state;
-  const inserted: StructuralEdit = { kind: 'insert', at: i + 1 };
-  return viewsFollowEdit(setView(next, { expanded: remapSlots(boardView(state).expanded, inserted) }), activeBoard(state.project).id, inserted);
+  const next = edit(state, (project, board) => duplicateScene(project, board.id, i), 'board', { kind: 'insert', at: i + 1 });
+  return next === state ? state : setView(next, { expanded: remapSlots(boardView(state).expanded, { kind: 'insert', at: i + 1 }) });
 }
 
 function collapseLane(state: PlannerState): PlannerState {
