@@ -48,7 +48,7 @@ export function settleBoard(state: PlannerState): PlannerState {
   if (order !== next.records.trackOrder) next = { ...next, records: { ...next.records, trackOrder: [...order] } };
   if (next === project) return state;
   // The cells the rule inserted move the views' slot references like any other insert.
-  return kept.inserted.reduce((s, at) => viewsFollowEdit(s, id, { kind: 'insert', at }), { ...state, project: next });
+  return kept.inserted.reduce<PlannerState>((s, at) => viewsFollowEdit(s, id, { kind: 'insert', at }), { ...state, project: next });
 }
 
 type Change = (project: Project, board: Board) => Project;
