@@ -3,9 +3,21 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Builder, By, until, type WebDriver, type WebElement } from 'selenium-webdriver';
+import { Builder, By, until, WebElement, type WebDriver } from 'selenium-webdriver';
 import { ensureSecretService } from './keyring';
 import { accessibilityFindings, recordFindings, watchAccessibility, type AccessibilityFinding } from './accessibility';
+
+// A writer scrolls what they are about to click to where they can see it. WebDriver
+// only scrolls an element that is wholly out of view, so a button half under the
+// board's fixed bottom bar would be "clicked" through the bar: bring it to the
+// middle of the view first.
+const clickAsIs = WebElement.prototype.click;
+WebElement.prototype.click = async function clickInView(this: WebElement): Promise<void> {
+  await this.getDriver()
+    .executeScript('arguments[0].scrollIntoView({ block: "center", inline: "nearest" })', this)
+    .catch(() => undefined);
+  return clickAsIs.call(this);
+};
 
 export const vorlithBinary = resolve(process.env.VORLITH_BIN ?? join(import.meta.dirname, '../../build/shell/vorlith'));
 
@@ -224,8 +236,7 @@ export async function launchVorlith(home: TempHome, args: string[] = [], options
         await watchAccessibility(driver);
         // textContent rather than WebDriver's rendered text: an element that is
         // still fading in reads as empty to the latter.
-        const content = () =>
-          driver.executeScript<string>('const e = document.querySelector(arguments[0]); return e ? e.textContent : "";', css);
+        const content = () => shownText(driver, css);
         const last = await eventually(content, (value) => value.includes(text));
         if (!last.includes(text)) throw new Error(`${css} never contained "${text}"; it reads "${last}"`);
       },
@@ -268,6 +279,20 @@ export const RECORD_HOST_EVENTS = `
   for (const name of arguments[0]) {
     window.addEventListener(name, (e) => window.__hostEvents.push(e.detail ? name + ':' + e.detail : name));
   }`;
+
+/**
+ * What an element shows a reader: its text and the values of its fields (a card's
+ * title is an input a writer reads like any other text).
+ */
+export function shownText(driver: WebDriver, css: string): Promise<string> {
+  return driver.executeScript<string>(
+    `const e = document.querySelector(arguments[0]);
+     if (!e) return "";
+     const fields = [...e.querySelectorAll("input:not([type=checkbox]):not([type=radio]), textarea")].map((f) => f.value).filter(Boolean);
+     return [e.textContent, ...fields].join(" ");`,
+    css,
+  );
+}
 
 /** Waits until `probe` returns a value that `accept` takes. */
 export async function eventually<T>(probe: () => Promise<T>, accept: (value: T) => boolean, timeoutMs = 10_000): Promise<T> {

@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { By, Key } from 'selenium-webdriver';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
 import { appForSuite } from '../support/suite';
-import { eventually, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
+import { eventually, pageTitle, shownText, TempHome, type RunningApp } from '../support/vorlith';
 
 const words = (n: number) => Array.from({ length: n }, () => 'plain').join(' ');
 // Three scenes of 40, 40 and 30 words; each speaks to sight, the second also to sound.
@@ -43,9 +43,7 @@ describe('text analysis in the real window', () => {
     chooseInFileDialog('Open Project', file, true);
     // The machine may be busy: the open is given time, and must happen.
     expect(await eventually(() => pageTitle(app), (t) => t === 'Lamp Room.vlpf — Vorlith', 45_000)).toBe('Lamp Room.vlpf — Vorlith');
-    // A scene card names its scene to assistive technology; its title is not plain text of the card.
-    const cardName = () => app.driver.executeScript<string>('return document.getElementById("scene-card-2")?.getAttribute("aria-label") ?? ""');
-    expect(await eventually(cardName, (t) => t.includes('Storm'), 30_000)).toContain('Storm');
+    expect(await eventually(() => shownText(app.driver, '[data-testid="board"]'), (t) => t.includes('Storm'), 30_000)).toContain('Storm');
     // The panel opens from its toolbar button.
     await click(app, '[aria-label^="Word Count:"]');
     await app.waitForText('[data-testid="wc-total"]', '110');

@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { clickButton, eventually, launchVorlith, pressKeys, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const focusInDialog = (app: RunningApp) =>
-  app.driver.executeScript<boolean>('const d = document.querySelector(\'[role="dialog"]\'); return !!d && d.contains(document.activeElement);');
+  app.driver.executeScript<boolean>('const d = document.querySelector(\'[role="dialog"]:not([hidden])\'); return !!d && d.contains(document.activeElement);');
 /** The cards the board shows, by their labels ("1 Opening Image", …). */
 const cards = (app: RunningApp) =>
   app.driver.executeScript<string[]>('return [...document.querySelectorAll(\'[id^="scene-card-"]\')].map((c) => c.getAttribute("aria-label") ?? c.id)');
@@ -31,10 +31,10 @@ describe('commands from the keyboard and the page’s menus', () => {
 
   it('a dialog opened by the native menu’s key takes the keyboard, and Escape closes it', async () => {
     pressKeys('ctrl+e');
-    await app.find('[data-testid="export-dialog"], [role="dialog"]');
+    await app.find('[data-testid="export-dialog"], [role="dialog"]:not([hidden])');
     expect(await eventually(() => focusInDialog(app), (inside) => inside)).toBe(true);
     pressKeys('Escape');
-    expect(await untilGone(app, '[role="dialog"]')).toBe(0);
+    expect(await untilGone(app, '[role="dialog"]:not([hidden])')).toBe(0);
   });
 
   it('the File menu’s Export… runs the same action as the menu bar', async () => {
@@ -42,7 +42,7 @@ describe('commands from the keyboard and the page’s menus', () => {
     await clickButton(app, 'Export…');
     expect(await eventually(() => focusInDialog(app), (inside) => inside)).toBe(true);
     pressKeys('Escape');
-    expect(await untilGone(app, '[role="dialog"]')).toBe(0);
+    expect(await untilGone(app, '[role="dialog"]:not([hidden])')).toBe(0);
   });
 
   it('the card’s duplicate key reaches the card, and Ctrl+Z undoes it', async () => {

@@ -82,7 +82,7 @@ describe('story questions in the real window', () => {
     const chosen = (label: string) =>
       app.driver.executeScript<string>('const s = document.querySelector(`[data-testid="story-questions-panel"] select[aria-label="${arguments[0]}"]`); return s ? s.selectedOptions[0].textContent : ""', label);
     expect(await eventually(() => chosen('Raised in'), (v) => v !== '')).toBe('Opening Image');
-    expect(await chosen('Answered in')).toBe(await text(app, '#scene-card-2 .bd-card-title'));
+    expect(await chosen('Answered in')).toBe(await app.driver.executeScript<string>('return document.querySelector(\'#scene-card-2 input[aria-label="Title"]\')?.value ?? ""'));
     expect(await text(app, `${PANEL} .arc-slot-row .arc-chip`)).toBe('Theme Stated');
     expect(await app.driver.executeScript('return document.querySelector("button[aria-pressed=true][title=\\"Close Story Questions\\"]") !== null')).toBe(true);
   });
