@@ -35,7 +35,7 @@ describe('text analysis in the real window', () => {
   const app = appForSuite(home);
   const file = join(home.path, 'Lamp Room.vlpf');
 
-  it('counts the words of the open project in the Word Count panel and draws them on the waveform; a change of a scene’s text reaches both', async () => {
+  it('counts the words of the open project in the Word Count panel and draws them on the waveform; deleting a card and typing in a scene reach both; ticks and act markers follow the writer’s moves', async () => {
     writeFileSync(file, JSON.stringify(project));
     await app.find('[data-testid="no-project"]');
     expect(await eventually(() => count(app, '[aria-label^="Word Count:"]'), (n) => n === 1, 30_000)).toBe(1);
@@ -69,6 +69,16 @@ describe('text analysis in the real window', () => {
     expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
     await shoot(app, 'analysis-light');
 
+    // The second act-marker handle, taken by the keyboard: the right arrow moves act 3's start one slot on; Ctrl+Z takes it back.
+    const actStart = () => app.driver.executeScript<string | null>('return document.querySelectorAll(".an-act-handle")[1]?.getAttribute("aria-valuenow") ?? null');
+    expect(await actStart()).toBe('3');
+    await app.driver.executeScript('document.querySelectorAll(".an-act-handle")[1].focus()');
+    await app.driver.actions().sendKeys(Key.ARROW_RIGHT).perform();
+    expect(await eventually(actStart, (v) => v === '4')).toBe('4');
+    await app.driver.executeScript('document.activeElement?.blur()');
+    pressInMain('ctrl+z');
+    expect(await eventually(actStart, (v) => v === '3')).toBe('3');
+
     // Removing the second scene's card takes its text with it: the total and the sound line follow.
     await app.driver.executeScript('document.querySelector("#scene-card-1 [aria-label=\\"Delete from track\\"]").click()');
     await app.waitForText('[data-testid="wc-total"]', '70');
@@ -81,6 +91,24 @@ describe('text analysis in the real window', () => {
     await app.waitForText('[data-testid="wc-total"]', '110');
     expect(await eventually(() => count(app, '.an-dot-sound'), (n) => n === 3)).toBe(3);
 
+    // The writer types into the third scene through the manuscript editor: the
+    // total grows by the words typed, and the sound line rises where it sat at the bottom.
+    const soundDots = () =>
+      app.driver.executeScript<string>('return [...document.querySelectorAll("circle.an-dot-sound")].map((c) => c.getAttribute("cy")).join("|")');
+    const soundBefore = await soundDots();
+    await app.driver.executeScript('document.getElementById("scene-card-2").dispatchEvent(new MouseEvent("dblclick", { bubbles: true }))');
+    expect(await eventually(() => app.driver.executeScript<boolean>('return document.activeElement?.classList.contains("ed-text") ?? false'), (f) => f)).toBe(true);
+    const prose = await app.find('.ed-text');
+    await prose.sendKeys(Key.chord(Key.CONTROL, Key.END));
+    await prose.sendKeys(' Thunder rolled and the bells rang.');
+    await app.waitForText('[data-testid="wc-total"]', '116');
+    const soundAfter = await eventually(soundDots, (now) => now !== soundBefore);
+    expect(soundAfter).not.toBe(soundBefore);
+    expect(await count(app, '.an-dot-sound')).toBe(3);
+    await app.driver.executeScript('document.querySelector(".ed-close").click()');
+    expect(await eventually(() => app.driver.executeScript<boolean>('return !!document.querySelector(".ed-layer.is-open .ed-text")'), (open) => !open)).toBe(false);
+    await app.waitForText('[data-testid="wc-total"]', '116');
+
     // The heat-map takes the waves' place; the menu's command closes the panel.
     await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
     await app.find('[data-testid="heatmap"]');
@@ -88,6 +116,15 @@ describe('text analysis in the real window', () => {
     await shoot(app, 'analysis-dark-heatmap');
     await (await buttonByText(app, 'waveform', 'H · Heatmap')).click();
     await shoot(app, 'analysis-dark');
+    // A ticked scene of the custom selection stays ticked when a beat is inserted before it from the menu.
+    const tickedTitles = () =>
+      app.driver.executeScript<string>('return [...document.querySelectorAll(".an-scene-block")].filter((b) => b.querySelector(".an-scene-name input")?.checked).map((b) => b.dataset.slot + ":" + b.querySelector(".an-title").textContent).join(",")');
+    await app.driver.executeScript('[...document.querySelectorAll(".an-scene-block")].find((b) => b.dataset.slot === "2").querySelector(".an-scene-name input").click()');
+    expect(await eventually(tickedTitles, (t) => t === '2:Storm')).toBe('2:Storm');
+    await app.driver.executeScript('document.getElementById("scene-card-1").dispatchEvent(new MouseEvent("mouseover", { bubbles: true }))');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-add-beat-before"))');
+    expect(await eventually(tickedTitles, (t) => t === '3:Storm', 15_000)).toBe('3:Storm');
+
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-view-wc"))');
     expect(await eventually(() => count(app, '[data-testid="word-count"]'), (n) => n === 0)).toBe(0);
   });

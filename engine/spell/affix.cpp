@@ -324,15 +324,15 @@ AffixData parse_affix(std::string_view original) {
         } else if (name == U"MAP") {
           // Single characters, or sequences in parentheses.
           std::vector<Text> group;
-          const Text& spec = entry[1];
-          for (std::size_t k = 0; k < spec.size(); ++k) {
-            if (spec[k] == U'(') {
-              const std::size_t close = spec.find(U')', k + 1);
+          const Text& members = entry[1];
+          for (std::size_t k = 0; k < members.size(); ++k) {
+            if (members[k] == U'(') {
+              const std::size_t close = members.find(U')', k + 1);
               if (close == Text::npos) break;
-              if (close > k + 1) group.push_back(spec.substr(k + 1, close - k - 1));
+              if (close > k + 1) group.push_back(members.substr(k + 1, close - k - 1));
               k = close;
             } else {
-              group.push_back(Text(1, spec[k]));
+              group.push_back(Text(1, members[k]));
             }
           }
           if (group.size() >= 2) data.related.push_back(std::move(group));

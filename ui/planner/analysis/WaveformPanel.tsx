@@ -16,8 +16,8 @@ import { groupsOfLabels, layoutTracks } from '../board/tracks';
 import { analysisView, setAllSenses, toggleHeatmap, toggleSense, toggleWave, updateAnalysisView, type AnalysisView } from './analysisState';
 import { boardView } from '../board/viewState';
 import { SenseIcon } from './SenseIcon';
-import { heatmapTitle, WAVE_TEXT, WAVE_TOGGLES, waveToggleTitle } from './texts';
-import { dropActMarker, heatOf, MID_Y, smoothPath, SLOT_WIDTH, WAVE_HEIGHT, waveModel, type HeatValue, type Point } from './waveform';
+import { actHandleLabel, heatmapTitle, WAVE_TEXT, WAVE_TOGGLES, waveToggleTitle } from './texts';
+import { dropActMarker, heatOf, stepActMarker, MID_Y, smoothPath, SLOT_WIDTH, WAVE_HEIGHT, waveModel, type HeatValue, type Point } from './waveform';
 import { waveformShown } from './install';
 
 const NO_ORDER: readonly string[] = [];
@@ -96,6 +96,10 @@ export const WaveformPanel = memo(function WaveformPanel({ store }: { store: Pla
   };
   const moveAct = (index: number, x: number): void => {
     const markers = dropActMarker(model, board.actMarkers, index, x);
+    if (markers) store.update((s) => editBoard(s, board.id, (b: Board) => ({ ...b, actMarkers: markers })));
+  };
+  const stepAct = (index: number, step: 1 | -1): void => {
+    const markers = stepActMarker(model, board.actMarkers, index, step);
     if (markers) store.update((s) => editBoard(s, board.id, (b: Board) => ({ ...b, actMarkers: markers })));
   };
   const svgX = (event: ReactPointerEvent<SVGElement>): number => {
@@ -223,6 +227,19 @@ export const WaveformPanel = memo(function WaveformPanel({ store }: { store: Pla
                   x={x}
                   y={12}
                   textAnchor="middle"
+                  tabIndex={0}
+                  role="slider"
+                  aria-label={actHandleLabel(a.marker + 2)}
+                  aria-valuenow={(board.actMarkers[a.marker] ?? 0) + 1}
+                  aria-valuemin={1}
+                  aria-valuemax={model.lastSlot + 1}
+                  onKeyDown={(e) => {
+                    const step = e.key === 'ArrowLeft' ? -1 : e.key === 'ArrowRight' ? 1 : 0;
+                    if (step === 0) return;
+                    e.preventDefault();
+                    e.stopPropagation();
+                    stepAct(a.marker, step);
+                  }}
                   onPointerDown={(e) => {
                     // Captured, the handle keeps the pointer while it is dragged past other parts of the wave.
                     try {

@@ -3,6 +3,8 @@
 // the latest analysis of the board. Never saved; pure updates, tested alone.
 import { SENSES, type Sense } from '../model/analysis/senses';
 import type { BoardAnalysis } from '../model/analysis/analyser';
+import type { Remap } from '../model/edits';
+import { remapRecord } from '../model/references';
 import type { PlannerState } from '../store/plannerStore';
 import { viewKey, viewOf, withView } from '../store/views';
 
@@ -40,7 +42,14 @@ export const initialAnalysisView: AnalysisView = {
 const afterProjectReplaced = (view: AnalysisView): AnalysisView =>
   view.ticked.length === 0 && view.analysis === null ? view : { ...view, ticked: [], tickedBoard: null, analysis: null };
 
-export const ANALYSIS_VIEW = viewKey<AnalysisView>('analysis', initialAnalysisView, afterProjectReplaced);
+/** The ticked scenes follow theirs through an insert, a move or a removal of slots of their board. */
+export function ticksAfterEdit(view: AnalysisView, boardId: string, remap: Remap): AnalysisView {
+  if (view.tickedBoard !== boardId || view.ticked.length === 0) return view;
+  const moved = remapRecord(view, { sceneLists: ['ticked'] }, remap);
+  return moved === view ? view : { ...moved, ticked: [...moved.ticked].sort((a, b) => a - b) };
+}
+
+export const ANALYSIS_VIEW = viewKey<AnalysisView>('analysis', initialAnalysisView, { projectReplaced: afterProjectReplaced, structuralEdit: ticksAfterEdit });
 
 export const analysisView = (state: PlannerState): AnalysisView => viewOf(state, ANALYSIS_VIEW);
 

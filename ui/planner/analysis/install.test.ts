@@ -3,8 +3,11 @@ import { normaliseBoard } from '../model/board';
 import { newProject } from '../model/project';
 import { editBoard } from '../store/edit';
 import { createPlannerStore, initialPlannerState, projectLoaded } from '../store/plannerStore';
-import { analysisView, setAllSenses, toggleHeatmap, toggleSense, toggleWave, initialAnalysisView, setTicked, tickedOf, toggleTicked } from './analysisState';
+import { analysisView, updateAnalysisView, setAllSenses, toggleHeatmap, toggleSense, toggleWave, initialAnalysisView, setTicked, tickedOf, toggleTicked } from './analysisState';
 import { setView } from '../board/viewState';
+import * as board from '../board/commands';
+import { editStructure } from '../store/edit';
+import type { PlannerState } from '../store/plannerStore';
 import { installAnalysis } from './install';
 
 function setUp() {
@@ -86,5 +89,55 @@ describe('the Word Count panel among the side panels', () => {
       services.stop();
       sidePanels.update(() => []);
     }
+  });
+});
+
+describe('the ticked scenes of the custom selection', () => {
+  // Five scenes, the second and fourth ticked; each edit is the writer's command (or the structural entry point).
+  const cases: [string, (s: PlannerState) => PlannerState, number[]][] = [
+    ['a beat inserted before a ticked scene', (s) => board.addBeat(board.setHovered(s, 1), 'before'), [2, 4]],
+    ['a scene duplicated before both', (s) => board.duplicate(s, 0), [2, 4]],
+    ['a ticked scene moved one place back', (s) => board.moveSlotBy(s, 3, -1), [1, 2]],
+    ['a scene moved from after to before them', (s) => editStructure(s, { kind: 'move', from: 4, to: 0 }), [2, 4]],
+    ['a ticked scene moved to the front', (s) => editStructure(s, { kind: 'move', from: 3, to: 0 }), [0, 2]],
+    ['a ticked slot removed', (s) => editStructure(s, { kind: 'remove', at: 1 }), [2]],
+  ];
+  it.each(cases)('follow their scenes through %s', (_name, change, expected) => {
+    const b = normaliseBoard({ id: 'b1', slotIds: [1, 2, 3, 4, 5], titles: ['A', 'B', 'C', 'D', 'E'] });
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(b)));
+    const services = installAnalysis(store);
+    store.update((s) => updateAnalysisView(s, (v) => setTicked(v, 'b1', [1, 3])));
+    const titlesBefore = [1, 3].map((i) => store.getState().project?.planners[0]?.titles?.[i]);
+    store.update(change);
+    const ticked = tickedOf(analysisView(store.getState()), 'b1');
+    expect(ticked).toEqual(expected);
+    // The ticks sit on the same scenes they sat on (a removed one is gone).
+    const titlesAfter = ticked.map((i) => store.getState().project?.planners[0]?.titles?.[i]);
+    expect([...titlesAfter].sort()).toEqual(titlesBefore.filter((t) => titlesAfter.includes(t)).sort());
+    services.stop();
+  });
+
+  it('follow their scenes when the empty-cell rule inserts a cell in a track before them', () => {
+    // The first track has no empty cell: settling the board gives it one, before the second track's scenes.
+    const b = normaliseBoard({ id: 'b1', slotIds: [1, 2, 3, 4, null], titles: ['A', 'B', 'C', 'D', null], chapterTitles: ['One', null, 'Two', null, null] });
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(b)));
+    const services = installAnalysis(store);
+    store.update((s) => updateAnalysisView(s, (v) => setTicked(v, 'b1', [1, 3])));
+    store.update(board.settleBoard);
+    const after = store.getState().project?.planners[0];
+    expect(after?.slotIds).toHaveLength(6);
+    const ticked = tickedOf(analysisView(store.getState()), 'b1');
+    expect(ticked.map((i) => after?.titles?.[i])).toEqual(['B', 'D']);
+    services.stop();
+  });
+
+  it('of another board stay where they are when this board changes', () => {
+    const b = normaliseBoard({ id: 'b1', slotIds: [1, 2, 3] });
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(b)));
+    const services = installAnalysis(store);
+    store.update((s) => updateAnalysisView(s, (v) => setTicked(v, 'other', [0, 1])));
+    store.update((s) => editStructure(s, { kind: 'insert', at: 0 }));
+    expect(tickedOf(analysisView(store.getState()), 'other')).toEqual([0, 1]);
+    services.stop();
   });
 });

@@ -5,7 +5,7 @@ import { normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { createPlannerStore, initialPlannerState, projectLoaded, type PlannerStore } from '../store/plannerStore';
-import { canUndo } from '../store/undo';
+import { canUndo, undo } from '../store/undo';
 import { setView } from '../board/viewState';
 import { updateAnalysisView } from './analysisState';
 import { installAnalysis, type AnalysisServices } from './install';
@@ -159,5 +159,36 @@ describe('act markers on the waveform', () => {
     pointer(again!, 'pointerdown', 400);
     pointer(again!, 'pointerup', 610);
     expect(board().actMarkers).toEqual([2, 3]);
+  });
+
+  it('move one slot per arrow key from a focused handle, each move one undo step; never onto another marker or to 0', () => {
+    show(normaliseBoard({ id: 'b1', slotIds: [-1, -1, -1, -1, -1], actMarkers: [1, 3] }));
+    act(() => store.update((s) => setView(s, { waveform: true })));
+    const handle = (k: number) => root.container.querySelectorAll<SVGElement>('.an-act-handle')[k]!;
+    const press = (k: number, key: string) => {
+      handle(k).focus();
+      act(() => void handle(k).dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true })));
+    };
+    expect(handle(0).getAttribute('tabindex')).toBe('0');
+    expect(handle(0).getAttribute('aria-label')).toContain('act 2');
+    const steps: [number, string, number[]][] = [
+      [0, 'ArrowRight', [2, 3]],
+      [0, 'ArrowRight', [2, 3]], // onto the next marker: stays
+      [0, 'ArrowLeft', [1, 3]],
+      [0, 'ArrowLeft', [1, 3]], // to 0: stays
+      [1, 'ArrowLeft', [1, 2]],
+      [1, 'ArrowLeft', [1, 2]], // onto the marker before it: stays
+      [1, 'Enter', [1, 2]],
+    ];
+    for (const [k, key, markers] of steps) {
+      press(k, key);
+      expect(board().actMarkers, `${key} on handle ${k}`).toEqual(markers);
+    }
+    expect(document.activeElement).toBe(handle(1));
+    // Three moves, three undo steps.
+    for (const markers of [[1, 3], [2, 3], [1, 3]]) {
+      act(() => store.update(undo));
+      expect(board().actMarkers).toEqual(markers);
+    }
   });
 });

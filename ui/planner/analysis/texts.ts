@@ -33,3 +33,6 @@ export const WAVE_TEXT = {
   high: 'HIGH',
   low: 'LOW',
 } as const;
+
+/** The act-marker handle's name: it moves where act `act` (counted from 1) begins. */
+export const actHandleLabel = (act: number): string => `Start of act ${act} (arrow keys move it)`;

@@ -4,7 +4,7 @@ import { normaliseBoard } from '../model/board';
 import { normaliseDensities } from '../model/analysis/analyser';
 import type { Board, CardDescriptor } from '../model/types';
 import { groupsOfLabels } from '../board/tracks';
-import { dropActMarker, heatOf, smoothPath, tensionY, waveModel } from './waveform';
+import { dropActMarker, heatOf, stepActMarker, smoothPath, tensionY, waveModel } from './waveform';
 
 const describeCard = (id: number): CardDescriptor | undefined => BUILT_IN_DESCRIPTORS.find((d) => d.id === id);
 
@@ -96,5 +96,17 @@ describe('curves and act markers', () => {
     expect(dropActMarker(m, [1, 3], 0, 640)).toBeNull();
     expect(dropActMarker(m, [1, 3], 0, 10)).toBeNull();
     expect(dropActMarker(m, [1, 3], 1, 5000)).toBeNull();
+  });
+
+  it('steps a marker one slot by key, within the same bounds', () => {
+    const m = model(smallBoard());
+    const cases: [number[], number, 1 | -1, number[] | null][] = [
+      [[1, 3], 0, 1, [2, 3]],
+      [[2, 3], 0, 1, null],
+      [[1, 3], 0, -1, null],
+      [[1, 3], 1, 1, null],
+      [[1, 3], 1, -1, [1, 2]],
+    ];
+    for (const [markers, index, step, expected] of cases) expect(stepActMarker(m, markers, index, step)).toEqual(expected);
   });
 });

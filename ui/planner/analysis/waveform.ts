@@ -217,8 +217,21 @@ export function dropActMarker(model: Pick<WaveModel, 'columns' | 'firstSlot' | '
   if (slotColumns.length === 0) return null;
   let best = slotColumns[0] as Column;
   for (const c of slotColumns) if (Math.abs(c.x - SLOT_WIDTH / 2 - x) < Math.abs(best.x - SLOT_WIDTH / 2 - x)) best = c;
-  const slot = best.slot;
+  return placeActMarker(model, markers, index, best.slot);
+}
+
+/** The markers with marker `index` at `slot`: never 0, never past the last slot, never onto another; null when it cannot go there. */
+function placeActMarker(model: Pick<WaveModel, 'lastSlot'>, markers: readonly number[], index: number, slot: number): number[] | null {
   if (slot <= 0 || slot > model.lastSlot || markers.some((m, k) => k !== index && m === slot)) return null;
   if (markers[index] === slot) return null;
   return markers.map((m, k) => (k === index ? slot : m)).sort((a, b) => a - b);
+}
+
+/** Marker `index` moved one slot back or on (the handle's arrow keys), only onto a slot the wave draws. */
+export function stepActMarker(model: Pick<WaveModel, 'columns' | 'lastSlot'>, markers: readonly number[], index: number, step: 1 | -1): number[] | null {
+  const from = markers[index];
+  if (from === undefined) return null;
+  const slot = from + step;
+  if (!model.columns.some((c) => c.stack === null && c.slot === slot)) return null;
+  return placeActMarker(model, markers, index, slot);
 }

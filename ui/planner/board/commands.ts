@@ -7,7 +7,7 @@ import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
-import { activateBoard, type PlannerState } from '../store/plannerStore';
+import { activateBoard, viewsFollowEdit, type PlannerState } from '../store/plannerStore';
 import {
   addOrphanSlot,
   addToStack,
@@ -18,7 +18,7 @@ import {
   duplicateScene,
   freshProject,
   insertScene,
-  keepEmptyCells,
+  keepEmptyCellsWithInserts,
   orphanLane,
   placeCard,
   removeCard,
@@ -42,18 +42,24 @@ export function settleBoard(state: PlannerState): PlannerState {
   const project = state.project;
   if (!project) return state;
   const id = activeBoard(project).id;
-  let next = keepEmptyCells(project, id);
+  const kept = keepEmptyCellsWithInserts(project, id);
+  let next = kept.project;
   const order = syncTrackOrder(next.records.trackOrder, trackGroups(activeBoard(next)));
   if (order !== next.records.trackOrder) next = { ...next, records: { ...next.records, trackOrder: [...order] } };
-  return next === project ? state : { ...state, project: next };
+  if (next === project) return state;
+  // The cells the rule inserted move the views' slot references like any other insert.
+  return kept.inserted.reduce<PlannerState>((s, at) => viewsFollowEdit(s, id, { kind: 'insert', at }), { ...state, project: next });
 }
 
 type Change = (project: Project, board: Board) => Project;
 
 /** One edit of the active board through the edit entry point; `undo` says what its step brings back. */
-function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board'): PlannerState {
+function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board', inserted?: StructuralEdit): PlannerState {
   if (!state.project) return state;
-  return settleBoard(editProject(state, (project) => change(project, activeBoard(project)), { undo }));
+  const id = activeBoard(state.project).id;
+  const next = editProject(state, (project) => change(project, activeBoard(project)), { undo });
+  // A slot the change inserted moves the views before the empty-cell rule's own inserts do.
+  return settleBoard(inserted && next !== state ? viewsFollowEdit(next, id, inserted) : next);
 }
 
 const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
@@ -141,7 +147,7 @@ export function addAtTrackEnd(state: PlannerState, labelSlot: number, card: Card
   const key = keyOfLabel(board, labelSlot);
   const group = trackGroups(board).find((g) => g.labelSlot === labelSlot);
   if (!group) return state;
-  const next = edit(state, (project) => insertScene(project, board.id, trackEnd(group), card));
+  const next = insertSceneCommand(state, board.id, trackEnd(group), card);
   return labelSlot >= 0 ? setView(next, { activeTrack: key }) : next;
 }
 
@@ -229,14 +235,16 @@ export function addBeat(state: PlannerState, where: 'before' | 'after'): Planner
   if (!state.project) return state;
   const board = activeBoard(state.project);
   const h = targetSlot(state);
-  if (h !== null && h < board.slotIds.length) {
-    return edit(state, (project) => insertScene(project, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before'));
-  }
+  if (h !== null && h < board.slotIds.length) return insertSceneCommand(state, board.id, where === 'before' ? h : h + 1, BLANK_CARD, where === 'before');
   const label = activeLabel(state, board);
   const group = label === null ? null : trackGroups(board).find((g) => g.labelSlot === label) ?? null;
-  if (where === 'before' && group) return edit(state, (project) => insertScene(project, board.id, group.labelSlot + 1, BLANK_CARD));
-  const at = group ? trackEnd(group) : board.slotIds.length;
-  return edit(state, (project) => insertScene(project, board.id, at, BLANK_CARD));
+  if (where === 'before' && group) return insertSceneCommand(state, board.id, group.labelSlot + 1, BLANK_CARD);
+  return insertSceneCommand(state, board.id, group ? trackEnd(group) : board.slotIds.length, BLANK_CARD);
+}
+
+/** A scene inserted at `at`, the views' slot references moving with the slots after it. */
+function insertSceneCommand(state: PlannerState, boardId: string, at: number, card: CardId | null, joinTrack = false): PlannerState {
+  return edit(state, (project) => insertScene(project, boardId, at, card, joinTrack), 'board', { kind: 'insert', at });
 }
 
 export function addBeatToStack(state: PlannerState): PlannerState {
@@ -247,7 +255,7 @@ export function addBeatToStack(state: PlannerState): PlannerState {
 }
 
 export function duplicate(state: PlannerState, i: number): PlannerState {
-  const next = edit(state, (project, board) => duplicateScene(project, board.id, i));
+  const next = edit(state, (project, board) => duplicateScene(project, board.id, i), 'board', { kind: 'insert', at: i + 1 });
   return next === state ? state : setView(next, { expanded: remapSlots(boardView(state).expanded, { kind: 'insert', at: i + 1 }) });
 }
 

@@ -341,25 +341,33 @@ export function addOrphanSlot(project: Project, boardId: string, card: CardId | 
  */
 export function emptyCellPass(project: Project, boardId: string): Project {
   const board = boardById(project, boardId);
-  if (!board) return project;
-  for (const g of trackGroups(board)) {
-    if (g.slots.some((s) => board.slotIds[s] == null)) continue;
-    if (g.title === null) return insertScene(project, boardId, trackEnd(g), null);
-    if (isOrphan(g)) return addOrphanSlot(project, boardId, null).project;
-    return insertScene(project, boardId, trackEnd(g), null);
-  }
-  return project;
+  const g = board ? groupWithoutEmptyCell(board) : null;
+  if (!g) return project;
+  // The orphan lane's own insert lands at its end too.
+  if (g.title !== null && isOrphan(g)) return addOrphanSlot(project, boardId, null).project;
+  return insertScene(project, boardId, trackEnd(g), null);
 }
+
+const groupWithoutEmptyCell = (board: Board): TrackGroup | null => trackGroups(board).find((g) => !g.slots.some((s) => board.slotIds[s] == null)) ?? null;
 
 /** Runs the empty-cell rule until every group keeps an empty slot. */
 export function keepEmptyCells(project: Project, boardId: string): Project {
+  return keepEmptyCellsWithInserts(project, boardId).project;
+}
+
+/** The empty-cell rule, with the slots it inserted in order, so views can follow them. */
+export function keepEmptyCellsWithInserts(project: Project, boardId: string): { project: Project; inserted: number[] } {
   let current = project;
+  const inserted: number[] = [];
   for (let pass = 0; pass < 1000; pass++) {
+    const board = boardById(current, boardId);
+    const g = board ? groupWithoutEmptyCell(board) : null;
     const next = emptyCellPass(current, boardId);
-    if (next === current) return current;
+    if (next === current || !g) break;
+    inserted.push(trackEnd(g));
     current = next;
   }
-  return current;
+  return { project: current, inserted };
 }
 
 /**

@@ -114,6 +114,48 @@ function removeTagAt(controller: EditorController, pos: number): void {
   view.dispatch(view.state.tr.removeMark(from, to, tag));
 }
 
+interface Existing {
+  id: string;
+  /** The record's own name, for the tag's label. */
+  name: string;
+  /** What the menu shows ("Untitled …" for a nameless one). */
+  shown: string;
+  color: string;
+}
+
+/** Tag with a record this scene already has, or make a new one of a chosen type and tag with it. */
+function PickOrCreate(props: {
+  existing: readonly Existing[];
+  placeholder: string;
+  typeLabel: string;
+  types: readonly { type: string; label: string }[];
+  text: string;
+  setText: (text: string) => void;
+  type: string;
+  setType: (type: string) => void;
+  pick: (item: Existing) => void;
+  create: (name: string) => void;
+}) {
+  return (
+    <div className="ed-menu-form">
+      {props.existing.map((item) => (
+        <button key={item.id} type="button" className="ed-menu-item ed-menu-item--sub" onClick={() => props.pick(item)}>
+          {item.shown}
+        </button>
+      ))}
+      <input className="ed-input" placeholder={props.placeholder} value={props.text} onChange={(e) => props.setText(e.target.value)} autoFocus />
+      <select className="ed-input" value={props.type} onChange={(e) => props.setType(e.target.value)} aria-label={props.typeLabel}>
+        {props.types.map((t) => (
+          <option key={t.type} value={t.type}>{t.label}</option>
+        ))}
+      </select>
+      <button type="button" className="ed-primary" disabled={props.text.trim() === ''} onClick={() => props.create(props.text.trim())}>
+        Create &amp; Tag
+      </button>
+    </div>
+  );
+}
+
 type Group = 'sq' | 'plant' | 'knowledge' | 'motivation' | 'fact' | 'backstory';
 
 function TagMenu({ controller, store, request, close }: Props & { request: Extract<MenuRequest, { kind: 'tag' }> }) {
@@ -159,69 +201,51 @@ function TagMenu({ controller, store, request, close }: Props & { request: Extra
         <span className="ed-dot" style={{ background: '#f59e0b' }} /> Story Question
       </button>
       {group === 'sq' && (
-        <div className="ed-menu-form">
-          {questions.map((q) => (
-            <button key={q.id} type="button" className="ed-menu-item ed-menu-item--sub" onClick={() => tag({ type: 'sq', id: q.id, label: tagLabel(String(q['text'] ?? '')), color: typeColor(QUESTION_TYPES, String(q['type']), '#f59e0b') })}>
-              {String(q['text'] || 'Untitled question')}
-            </button>
-          ))}
-          <input className="ed-input" placeholder="Story question text…" value={text} onChange={(e) => setText(e.target.value)} autoFocus />
-          <select className="ed-input" value={type} onChange={(e) => setType(e.target.value)} aria-label="Question type">
-            {QUESTION_TYPES.map((t) => (
-              <option key={t.type} value={t.type}>{t.label}</option>
-            ))}
-          </select>
-          <button
-            type="button"
-            className="ed-primary"
-            disabled={text.trim() === ''}
-            onClick={() => {
-              let id = '';
-              record((r) => {
-                const made = addStoryQuestion(r, text.trim(), type, at);
-                id = made.record.id;
-                return made.records;
-              });
-              tag({ type: 'sq', id, label: tagLabel(text.trim()), color: typeColor(QUESTION_TYPES, type, '#f59e0b') });
-            }}
-          >
-            Create &amp; Tag
-          </button>
-        </div>
+        <PickOrCreate
+          existing={questions.map((q) => ({ id: q.id, name: String(q['text'] ?? ''), shown: String(q['text'] || 'Untitled question'), color: typeColor(QUESTION_TYPES, String(q['type']), '#f59e0b') }))}
+          placeholder="Story question text…"
+          typeLabel="Question type"
+          types={QUESTION_TYPES}
+          text={text}
+          setText={setText}
+          type={type}
+          setType={setType}
+          pick={(item) => tag({ type: 'sq', id: item.id, label: tagLabel(item.name), color: item.color })}
+          create={(name) => {
+            let id = '';
+            record((r) => {
+              const made = addStoryQuestion(r, name, type, at);
+              id = made.record.id;
+              return made.records;
+            });
+            tag({ type: 'sq', id, label: tagLabel(name), color: typeColor(QUESTION_TYPES, type, '#f59e0b') });
+          }}
+        />
       )}
       <button type="button" className="ed-menu-item" onClick={() => choose('plant', 'object')}>
         <span className="ed-dot" style={{ background: '#0d9488' }} /> Plant
       </button>
       {group === 'plant' && (
-        <div className="ed-menu-form">
-          {plants.map((p) => (
-            <button key={p.id} type="button" className="ed-menu-item ed-menu-item--sub" onClick={() => tag({ type: 'plant', id: p.id, label: String(p['name'] ?? ''), color: '#0d9488' })}>
-              {String(p['name'] || 'Untitled plant')}
-            </button>
-          ))}
-          <input className="ed-input" placeholder="Plant name…" value={text} onChange={(e) => setText(e.target.value)} autoFocus />
-          <select className="ed-input" value={type} onChange={(e) => setType(e.target.value)} aria-label="Plant type">
-            {PLANT_TYPES.map((t) => (
-              <option key={t.type} value={t.type}>{t.label}</option>
-            ))}
-          </select>
-          <button
-            type="button"
-            className="ed-primary"
-            disabled={text.trim() === ''}
-            onClick={() => {
-              let id = '';
-              record((r) => {
-                const made = addPlant(r, text.trim(), type, at);
-                id = made.record.id;
-                return made.records;
-              });
-              tag({ type: 'plant', id, label: text.trim(), color: '#0d9488' });
-            }}
-          >
-            Create &amp; Tag
-          </button>
-        </div>
+        <PickOrCreate
+          existing={plants.map((p) => ({ id: p.id, name: String(p['name'] ?? ''), shown: String(p['name'] || 'Untitled plant'), color: '#0d9488' }))}
+          placeholder="Plant name…"
+          typeLabel="Plant type"
+          types={PLANT_TYPES}
+          text={text}
+          setText={setText}
+          type={type}
+          setType={setType}
+          pick={(item) => tag({ type: 'plant', id: item.id, label: item.name, color: item.color })}
+          create={(name) => {
+            let id = '';
+            record((r) => {
+              const made = addPlant(r, name, type, at);
+              id = made.record.id;
+              return made.records;
+            });
+            tag({ type: 'plant', id, label: name, color: '#0d9488' });
+          }}
+        />
       )}
       <button type="button" className="ed-menu-item" onClick={() => choose('knowledge', 'reveal')}>
         <span className="ed-dot" style={{ background: '#604195' }} /> Story Knowledge

@@ -5,7 +5,7 @@ import type { Board, Project } from '../model/types';
 import { padToShown } from '../model/board';
 import { completeChapterColours } from '../model/labels';
 import type { UndoStep } from './undo';
-import { installView, viewsAfterProjectReplaced, withoutView, type ViewKey, type Views } from './views';
+import { installView, viewsAfterProjectReplaced, viewsAfterStructuralEdit, withoutView, type ViewKey, type Views } from './views';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
@@ -192,9 +192,19 @@ export function editBoardRecord(state: PlannerState, boardId: string, change: (b
 /** A structural edit of the active board, with every slot reference and the selection moved. */
 export function structuralEdit(state: PlannerState, edit: StructuralEdit): PlannerState {
   if (!state.project) return state;
-  const result = applyEdit(state.project, activeBoard(state.project).id, edit, state.selected);
+  const boardId = activeBoard(state.project).id;
+  const result = applyEdit(state.project, boardId, edit, state.selected);
   if (result.project === state.project) return state;
-  return { ...state, project: result.project, selected: result.selected, unsaved: true };
+  return { ...state, project: result.project, selected: result.selected, unsaved: true, views: viewsAfterStructuralEdit(state.views, boardId, edit) };
+}
+
+/**
+ * The views moved with a structural edit that a change of the project made
+ * inside itself (an insert among other changes): the caller names the edit.
+ */
+export function viewsFollowEdit(state: PlannerState, boardId: string, edit: StructuralEdit): PlannerState {
+  const views = viewsAfterStructuralEdit(state.views, boardId, edit);
+  return views === state.views ? state : { ...state, views };
 }
 
 export function selectSlot(state: PlannerState, selected: number | null): PlannerState {

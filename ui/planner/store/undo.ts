@@ -8,7 +8,7 @@
  *   recordUndoStep(state: PlannerState): PlannerState
  *
  * Captures the active board's per-slot and per-stack lists, sticky notes,
- * story markers and chapter orders, the project's story questions, plants and
+ * story markers, act markers and chapter orders, the project's story questions, plants and
  * knowledge items, and the saved track order (the order is keyed by the track
  * names the lists hold, so the two come back together); the eleventh step
  * pushes out the oldest. Records are immutable, so a step keeps references,
@@ -36,6 +36,9 @@ export const UNDO_BOARD_FIELDS = [
   'chapterOrder',
   'chapterColorMap',
   'storyMarkers',
+  // Acts: a dragged marker is an undo step, and an insert or a removal moves the markers with the slots.
+  'actMarkers',
+  'actLabels',
 ] as const satisfies readonly (keyof Board)[];
 
 export type UndoBoardField = (typeof UNDO_BOARD_FIELDS)[number];

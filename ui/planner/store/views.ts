@@ -4,6 +4,7 @@
 // keeps every view opaque, so it names no feature, and one change can still move
 // the project and a view together (a structural edit moves the board's expanded
 // stacks with their slots) without a listener seeing one without the other.
+import { remapFor, type Remap, type StructuralEdit } from '../model/edits';
 
 export interface ViewKey<T> {
   /** The feature's id; two views may not share one. */
@@ -11,6 +12,14 @@ export interface ViewKey<T> {
   readonly initial: T;
   /** What is left of the view when another project takes the open one's place (unchanged when absent). */
   projectReplaced?(view: T): T;
+  /** The view with its slot references moved by a structural edit of board `boardId` (unchanged when absent). */
+  structuralEdit?(view: T, boardId: string, remap: Remap): T;
+}
+
+/** How a view follows the project: another project in place, a structural edit of a board. */
+export interface ViewFollows<T> {
+  projectReplaced?(view: T): T;
+  structuralEdit?(view: T, boardId: string, remap: Remap): T;
 }
 
 interface ViewEntry {
@@ -21,8 +30,8 @@ interface ViewEntry {
 /** The installed features' views, by feature id. */
 export type Views = Readonly<Record<string, ViewEntry>>;
 
-export function viewKey<T>(id: string, initial: T, projectReplaced?: (view: T) => T): ViewKey<T> {
-  return projectReplaced ? { id, initial, projectReplaced } : { id, initial };
+export function viewKey<T>(id: string, initial: T, follows: ViewFollows<T> | ((view: T) => T) = {}): ViewKey<T> {
+  return typeof follows === 'function' ? { id, initial, projectReplaced: follows } : { id, initial, ...follows };
 }
 
 interface WithViews {
@@ -62,6 +71,21 @@ export function viewsAfterProjectReplaced(views: Views): Views {
   let next: Record<string, ViewEntry> | null = null;
   for (const [id, entry] of Object.entries(views)) {
     const value = entry.key.projectReplaced ? entry.key.projectReplaced(entry.value) : entry.value;
+    if (value === entry.value) continue;
+    next ??= { ...views };
+    next[id] = { key: entry.key, value };
+  }
+  return next ?? views;
+}
+
+/** Every view with its slot references moved by one structural edit of board `boardId`. */
+export function viewsAfterStructuralEdit(views: Views, boardId: string, edit: StructuralEdit): Views {
+  let next: Record<string, ViewEntry> | null = null;
+  let remap: Remap | null = null;
+  for (const [id, entry] of Object.entries(views)) {
+    if (!entry.key.structuralEdit) continue;
+    remap ??= remapFor(edit);
+    const value = entry.key.structuralEdit(entry.value, boardId, remap);
     if (value === entry.value) continue;
     next ??= { ...views };
     next[id] = { key: entry.key, value };
