@@ -50,6 +50,10 @@ const WATCHER = `
     audit.seen.add(key);
     audit.running += 1;
     try {
+      // A screen is judged as it settles, not halfway through its fade-in: on a
+      // busy machine a 160 ms opening can outlast the quiet period above.
+      const finite = document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity);
+      await Promise.race([Promise.allSettled(finite.map((a) => a.finished)), new Promise((r) => setTimeout(r, 3000))]);
       const result = await window.axe.run(document, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
         resultTypes: ['violations'],

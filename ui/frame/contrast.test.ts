@@ -1,6 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, test } from 'vitest';
+import { contrastRatio, readableTextOn } from './contrast';
 
 // The end-to-end accessibility check sees only the theme its screens are drawn
 // in; this reads both themes' colours from the stylesheet and holds every text
@@ -14,18 +15,7 @@ function themeColours(selector: string): Map<string, string> {
   return new Map([...block.matchAll(/--(vl-[\w-]+):\s*(#[0-9a-f]{6});/gi)].map((m): [string, string] => [m[1] ?? '', m[2] ?? '']));
 }
 
-function luminance(hex: string): number {
-  const channel = (i: number) => {
-    const c = parseInt(hex.slice(1 + 2 * i, 3 + 2 * i), 16) / 255;
-    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  };
-  return 0.2126 * channel(0) + 0.7152 * channel(1) + 0.0722 * channel(2);
-}
-
-const contrast = (a: string, b: string) => {
-  const [la, lb] = [luminance(a), luminance(b)];
-  return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-};
+const contrast = contrastRatio;
 
 const TEXTS = ['vl-text', 'vl-text-muted', 'vl-text-faint', 'vl-accent'];
 const SURFACES = ['vl-bg', 'vl-bg-glow', 'vl-surface', 'vl-surface-sunk', 'vl-accent-soft'];
@@ -42,4 +32,8 @@ describe.each([
   test('text on the accent colour reads', () => {
     expect(contrast(theme.get('vl-on-accent')!, theme.get('vl-accent')!)).toBeGreaterThanOrEqual(4.5);
   });
+});
+
+test.each(['#3b82f6', '#f59e0b', '#0d9488', '#8b5cf6', '#ef4444', '#777777', '#ffffff', '#000000'])('text chosen for a %s fill reads at 4.5:1', (fill) => {
+  expect(contrastRatio(fill, readableTextOn(fill))).toBeGreaterThanOrEqual(4.5);
 });

@@ -2,6 +2,7 @@
 // and the rest, by card kind and density (cardFaces.ts decides which parts).
 // Title and text go through the delayed writes bound to the card's scene.
 import { memo, useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { readableTextOn } from '../../frame/contrast';
 import { descriptorCache, withSlotOverrides } from '../model/cards';
 import { changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, parseNoteList, parseTimeCraft, TIME_CRAFT_SUBTYPES, NOTE_LIST_TYPES, type NoteList } from '../model/encodings';
 import { parseColourLabel, textOnFillIsDark } from '../model/labels';
@@ -266,7 +267,7 @@ function Characters({ v, max }: { v: FaceValues; max?: number }) {
     const colour = colourOf(name);
     const isPov = name === v.pov;
     const grey = v.pov !== null && !isPov;
-    const style = fade || grey ? undefined : { background: colour, color: textOnFillIsDark(colour) ? '#1c1917' : '#fff' };
+    const style = fade || grey ? undefined : { background: colour, color: readableTextOn(colour) };
     return (
       <span
         key={`${fade ? 'f' : 'c'}${name}`}
