@@ -161,7 +161,7 @@ export const WaveformPanel = memo(function WaveformPanel({ store }: { store: Pla
       </div>
       {/* Focusable, so the keys scroll a wave wider than the window. */}
       <div className="an-wave-scroll" tabIndex={0} role="region" aria-label="Waves by scene">
-        <svg className="an-wave-svg" width={Math.max(model.width, SLOT_WIDTH)} height={WAVE_HEIGHT} role="img" aria-label="Pacing waveform" data-points={model.speed.length}>
+        <svg className="an-wave-svg" width={Math.max(model.width, SLOT_WIDTH)} height={WAVE_HEIGHT} role="group" aria-label="Pacing waveform" data-points={model.speed.length}>
           {model.columns.map((c) =>
             c.lens ? <rect key={`lens${c.x}`} x={c.x - SLOT_WIDTH / 2} y={0} width={SLOT_WIDTH} height={4} fill={c.lens} opacity={0.5} /> : null,
           )}

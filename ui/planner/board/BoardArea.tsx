@@ -25,7 +25,7 @@ export const BoardArea = memo(function BoardArea({ store, services }: { store: P
         <main className="bd-main" data-testid="project" data-board-id={activeId}>
           <div className="bd-board-head">
             <h1 className="bd-board-name">{name}</h1>
-            <button type="button" className="bd-small" title="Go to slot (Ctrl+Shift+G)" onClick={() => store.update(openGoTo)}>
+            <button type="button" className="vl-tool vl-tool--small bd-small" title="Go to slot (Ctrl+Shift+G)" onClick={() => store.update(openGoTo)}>
               Go to slot
             </button>
           </div>
