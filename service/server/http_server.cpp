@@ -17,6 +17,7 @@ constexpr std::size_t kRequestsPerConnection = 10000;
 void answer(const Response& reply, httplib::Response& out) {
   out.status = reply.status;
   if (!reply.allow.empty()) out.set_header("Allow", reply.allow);
+  if (reply.retry_after > 0) out.set_header("Retry-After", std::to_string(reply.retry_after));
   out.set_header("Cache-Control", "no-store");
   out.set_header("X-Content-Type-Options", "nosniff");
   if (reply.status != 204) out.set_content(reply.body_text(), "application/json; charset=utf-8");
@@ -45,6 +46,8 @@ HttpServer::HttpServer(const Service& service, Log& log)
 
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     auto request = Request::from_target(in.method, in.target, in.get_header_value("Authorization"), in.body);
+    // The peer's address, never a forwarding header a client could write itself.
+    request.client_address = in.remote_addr;
     answer(service_.handle(request), out);
   };
   server_->Get(".*", handle);

@@ -108,6 +108,7 @@ export const NAV_TEXT = {
   account: 'ACCOUNT',
   signOut: 'SIGN OUT',
   signIn: 'SIGN IN',
+  checkingAccount: 'Checking account…',
 } as const;
 
 export const WAVEFORM_TOGGLE = { expand: 'Expand waveform', collapse: 'Collapse waveform' } as const;
