@@ -68,8 +68,8 @@ std::string lowercase(std::string text) {
 
 // A guesser gets a few tries per account; a network address, which many people
 // may share, gets more across every account it tries.
-constexpr SignInLimits kPerAccount{.free_failures = 5};
-constexpr SignInLimits kPerAddress{.free_failures = 20};
+constexpr SignInLimits kPerAccount{.failures_before_wait = 5};
+constexpr SignInLimits kPerAddress{.failures_before_wait = 20};
 
 Json user_json(const User& user) {
   return {{"id", user.id},

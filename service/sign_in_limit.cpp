@@ -13,7 +13,7 @@ constexpr std::size_t kPruneAbove = 10000;
 constexpr Seconds kStaleAfter = 24 * 3600;
 
 Seconds wait_after(int failures, const SignInLimits& limits) {
-  const int over = failures - limits.free_failures;
+  const int over = failures - limits.failures_before_wait + 1;
   if (over <= 0) return 0;
   Seconds wait = limits.first_wait;
   for (int i = 1; i < over && wait < limits.longest_wait; ++i) wait *= 2;

@@ -10,10 +10,11 @@
 
 namespace vorlith::service {
 
-// How many wrong passwords a key may send before it waits, and how the wait grows.
+// How many wrong passwords in a row a key may send before it waits, and how the
+// wait grows.
 struct SignInLimits {
-  int free_failures = 5;
-  Seconds first_wait = 30;        // after the first failure past the free ones
+  int failures_before_wait = 5;
+  Seconds first_wait = 30;         // after the last failure allowed
   Seconds longest_wait = 15 * 60;  // each further failure doubles the wait up to this
   Seconds forget_after = 3600;    // a key that has not failed for this long starts again
 };

@@ -7,11 +7,11 @@
 namespace vorlith::service {
 namespace {
 
-const SignInLimits kLimits{.free_failures = 3, .first_wait = 30, .longest_wait = 120, .forget_after = 3600};
+const SignInLimits kLimits{.failures_before_wait = 3, .first_wait = 30, .longest_wait = 120, .forget_after = 3600};
 
-TEST(SignInLimiter, WaitGrowsWithEachFailurePastTheFreeOnes) {
+TEST(SignInLimiter, WaitGrowsWithEachFailureFromTheLastOneAllowed) {
   // failures so far → the wait the next attempt meets, right after the last failure
-  const std::vector<std::pair<int, Seconds>> table = {{1, 0}, {3, 0}, {4, 30}, {5, 60}, {6, 120}, {7, 120}, {12, 120}};
+  const std::vector<std::pair<int, Seconds>> table = {{1, 0}, {2, 0}, {3, 30}, {4, 60}, {5, 120}, {6, 120}, {12, 120}};
   for (const auto& [failures, expected] : table) {
     SignInLimiter limiter;
     const std::vector<SignInLimiter::Key> keys{{"account:ann@example.com", kLimits}};
@@ -28,25 +28,25 @@ TEST(SignInLimiter, KeysAreCountedApartAndTheSlowestHoldsBack) {
   SignInLimiter limiter;
   const SignInLimiter::Key ann{"account:ann@example.com", kLimits};
   const SignInLimiter::Key bo{"account:bo@example.com", kLimits};
-  const SignInLimiter::Key address{"address:10.0.0.7", {.free_failures = 5, .first_wait = 30}};
+  const SignInLimiter::Key address{"address:10.0.0.7", {.failures_before_wait = 5, .first_wait = 30}};
   for (int i = 0; i < 4; ++i) limiter.failed({ann, address}, 1000);
-  EXPECT_EQ(limiter.wait({ann}, 1000), 30);
+  EXPECT_EQ(limiter.wait({ann}, 1000), 60);
   EXPECT_EQ(limiter.wait({bo}, 1000), 0) << "another account is not held back";
   EXPECT_EQ(limiter.wait({bo, address}, 1000), 0) << "the address still has free failures";
-  for (int i = 0; i < 2; ++i) limiter.failed({bo, address}, 1001);
+  limiter.failed({bo, address}, 1001);
   EXPECT_EQ(limiter.wait({bo}, 1001), 0);
-  EXPECT_EQ(limiter.wait({bo, address}, 1001), 30) << "the address has used its six";
+  EXPECT_EQ(limiter.wait({bo, address}, 1001), 30) << "the address has used its five";
 }
 
 TEST(SignInLimiter, ASuccessClearsTheAccountAndOldFailuresAreForgotten) {
   SignInLimiter limiter;
   const SignInLimiter::Key ann{"account:ann@example.com", kLimits};
-  for (int i = 0; i < 4; ++i) limiter.failed({ann}, 1000);
+  for (int i = 0; i < 2; ++i) limiter.failed({ann}, 1000);
   limiter.succeeded(ann.name);
   limiter.failed({ann}, 1100);
   EXPECT_EQ(limiter.wait({ann}, 1100), 0) << "counting starts again after a right password";
 
-  for (int i = 0; i < 3; ++i) limiter.failed({ann}, 2000);
+  for (int i = 0; i < 2; ++i) limiter.failed({ann}, 2000);
   limiter.failed({ann}, 2000 + 3600);
   EXPECT_EQ(limiter.wait({ann}, 2000 + 3600), 0) << "an hour without failing starts again";
 }
@@ -88,7 +88,7 @@ TEST(SignInLimits, SignInIsHeldBackPerAccountAndPerAddress) {
 
   // One address guessing across many accounts: 20 free failures, then it waits
   // for every account, while other addresses go on.
-  for (int i = 0; i < 21; ++i) login("user" + std::to_string(i) + "@example.com", "guess", "10.0.0.9");
+  for (int i = 0; i < 20; ++i) login("user" + std::to_string(i) + "@example.com", "guess", "10.0.0.9");
   EXPECT_EQ(login("ann@example.com", kPassword, "10.0.0.9").status, 429);
   EXPECT_EQ(login("ann@example.com", kPassword, "10.0.0.10").status, 200);
 

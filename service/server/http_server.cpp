@@ -43,6 +43,9 @@ HttpServer::HttpServer(const Service& service, Log& log)
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->set_payload_max_length(kMaxBody);
   server_->set_keep_alive_max_count(kRequestsPerConnection);
+  // A reply leaves as headers and body in separate writes; with Nagle's
+  // algorithm the body waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
 
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     auto request = Request::from_target(in.method, in.target, in.get_header_value("Authorization"), in.body);
