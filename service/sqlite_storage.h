@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <memory>
 #include <mutex>
 
 #include "service/storage.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vorlith::service {
 
@@ -52,10 +55,13 @@ class SqliteStorage final : public Storage {
  private:
   class Statement;
   void exec(const char* sql);
+  void close();
   void migrate(int target);
   std::vector<OutgoingMail> read_mail(Statement& statement);
 
   sqlite3* db_ = nullptr;
+  // Prepared statements by their text, ready to run again.
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   std::recursive_mutex mutex_;
   int transaction_depth_ = 0;
 };

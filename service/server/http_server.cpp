@@ -1,6 +1,7 @@
 #include "service/server/http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace vorlith::service {
 
@@ -46,6 +47,10 @@ HttpServer::HttpServer(const Service& service, Log& log)
   // A reply leaves as headers and body in separate writes; with Nagle's
   // algorithm the body waits for the client's delayed acknowledgement.
   server_->set_tcp_nodelay(true);
+  server_->set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening_socket_ = socket;
+  });
 
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     auto request = Request::from_target(in.method, in.target, in.get_header_value("Authorization"), in.body);
@@ -76,8 +81,12 @@ HttpServer::HttpServer(const Service& service, Log& log)
 HttpServer::~HttpServer() { stop(); }
 
 int HttpServer::bind(const std::string& host, int port) {
-  if (port == 0) return server_->bind_to_any_port(host);
-  return server_->bind_to_port(host, port) ? port : -1;
+  const int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+  // The library listens with a queue of 5 connections: when many clients
+  // connect at once the rest are dropped and retried a second or more later.
+  // Listening again only lengthens the queue (to the system's limit).
+  if (bound > 0 && listening_socket_ >= 0) ::listen(listening_socket_, SOMAXCONN);
+  return bound;
 }
 
 bool HttpServer::serve() { return server_->listen_after_bind(); }
