@@ -90,9 +90,7 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
       return std::nullopt;
     }
     const std::string digest = token_digest(std::string_view(request.authorization).substr(kBearer.size()));
-    const auto session = storage_.token(TokenKind::Session, digest);
-    if (!session || session->expires_at <= context_.now()) return std::nullopt;
-    auto user = storage_.user_by_id(session->user_id);
+    auto user = storage_.session_user(digest, context_.now());
     if (!user) return std::nullopt;
     return std::make_pair(std::move(*user), digest);
   }

@@ -283,6 +283,19 @@ std::optional<User> SqliteStorage::user_by_id(std::int64_t id) {
               statement.integer(5)};
 }
 
+// One statement, so one read transaction: on this storage each costs two file
+// locks, more than the lookup itself.
+std::optional<User> SqliteStorage::session_user(const std::string& digest, Seconds now) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(*this,
+                      "SELECT users.id, email, name, password_hash, verified, created_at FROM tokens JOIN users ON "
+                      "users.id = tokens.user_id WHERE digest = ? AND kind = ? AND expires_at > ?");
+  statement.bind({digest, std::string(kind_name(TokenKind::Session)), now});
+  if (!statement.step()) return std::nullopt;
+  return User{statement.integer(0), statement.text(1), statement.text(2), statement.text(3), statement.integer(4) != 0,
+              statement.integer(5)};
+}
+
 void SqliteStorage::set_verified(std::int64_t user_id) {
   in_transaction([&] { Statement(*this, "UPDATE users SET verified = 1 WHERE id = ?").bind({user_id}).run(); });
 }

@@ -37,6 +37,7 @@ class SqliteStorage final : public Storage {
                         Seconds created_at) override;
   std::optional<User> user_by_email(const std::string& email) override;
   std::optional<User> user_by_id(std::int64_t id) override;
+  std::optional<User> session_user(const std::string& digest, Seconds now) override;
   void set_verified(std::int64_t user_id) override;
   void set_name(std::int64_t user_id, const std::string& name) override;
   void set_password_hash(std::int64_t user_id, const std::string& password_hash) override;
