@@ -113,7 +113,6 @@ try {
   if (!token) throw new Error(`sign-in failed: ${login.text}`);
   if (!JSON.parse((await call('GET', '/api/auth/me', null, token)).text).user) throw new Error('the token finds no user');
 
-  console.error('setup done');
   const before = rss();
   const floor = await load('/api/version', null, Math.max(5, Math.round(SECONDS / 3)));
   const me = await load('/api/auth/me', token, SECONDS);

@@ -133,6 +133,6 @@ describe('the pages against a standalone vorlith-service', () => {
     }
     const held = await failureOf(auth.login({ email: 'dee@vorlith.test', password: PASSWORD, rememberMe: false }));
     expect(held.status).toBe(429);
-    expect(held.serviceMessage).toBe('Too many attempts. Please wait 30 seconds and try again.');
+    expect(held.serviceMessage).toMatch(/^Too many attempts. Please wait [23]\d seconds and try again.$/); // the real clock ticks
   });
 });
