@@ -16,6 +16,7 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./collab/feature'),
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
+  () => import('./probe/feature'),
   () => import('./questions/feature'),
   () => import('./plants/feature'),
   () => import('./knowledge/feature'),
