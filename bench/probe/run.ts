@@ -37,13 +37,20 @@ const typed = measure(`one keystroke of "${phrase}", board searched before`, 50,
 });
 
 // Each run searches a board value it has never seen, as after an edit of the board.
-const changed = measure('first keystroke after the board changed', 50, 12, (i) => {
+const changed = measure('first keystroke after the board changed', 50, 40, (i) => {
   const fresh = { ...board, titles: board.titles.map((t, s) => (s === i ? `${t ?? ''} ${i}` : t)) };
   sink += probe(replaceBoard(project, fresh), phrase.slice(0, 1)).scenes.length;
 });
 
+// Texts never seen before, as for the first search after the project opened.
+const coldBoards = Array.from({ length: 6 }, (_, k) => ({ ...board, notes: board.notes.map((t) => (t ? `${t} cold${k}` : t)) }));
+const cold = measure('first keystroke after the project opened (no text prepared)', Infinity, 6, (i) => {
+  const next = coldBoards.pop() ?? { ...board, notes: board.notes.map((t) => (t ? `${t} again${i}` : t)) };
+  sink += probe(replaceBoard(project, next), phrase.slice(0, 1)).scenes.length;
+});
+
 console.log(`board: ${board.slotIds.length} slots, ${words.toLocaleString('en')} words; query "${phrase}"`);
-report([typed, changed]);
+report([typed, changed, cold]);
 console.log(
-  `floor ${floor.medianMs.toFixed(2)} ms; keystroke = ${(typed.medianMs / floor.medianMs).toFixed(2)} × floor; first keystroke after a change = ${(changed.medianMs / floor.medianMs).toFixed(2)} × floor${sink > 0 ? '' : ' '}`,
+  `floor ${floor.medianMs.toFixed(2)} ms; keystroke = ${(typed.medianMs / floor.medianMs).toFixed(2)} × floor; first keystroke after a change = ${(changed.medianMs / floor.medianMs).toFixed(2)} × floor; first keystroke after opening = ${(cold.medianMs / floor.medianMs).toFixed(2)} × floor${sink > 0 ? '' : ' '}`,
 );

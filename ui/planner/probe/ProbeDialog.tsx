@@ -1,13 +1,13 @@
 // The Probe search box: the query, the matching scenes (arrow keys choose one,
 // Enter or a click shows it) and the character entries that hold the query.
 // Every text of a result is written as text: nothing of the project is read as markup.
-import { useId, useMemo, useState } from 'react';
+import { useEffect, useId, useMemo, useState } from 'react';
 import { ModalDialog } from '../../frame/ModalDialog';
 import { useStoreSelector } from '../../frame/store';
 import type { Project } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { jumpToScene, probeOpen, setProbeOpen } from './install';
-import { MAX_CHIPS, probe, probeQuery, type SceneResult } from './search';
+import { MAX_CHIPS, prepareProbe, probe, probeQuery, type SceneResult } from './search';
 import { PROBE_TEXT } from './texts';
 
 const selectProject = (s: PlannerState): Project | null => s.project;
@@ -55,6 +55,11 @@ function ProbeBox({ store, project }: { store: PlannerStore; project: Project })
   const [selected, setSelected] = useState(0);
   const listId = useId();
   const query = probeQuery(typed);
+  // The text is prepared while the writer starts to type, not inside the first keystroke.
+  useEffect(() => {
+    const timer = setTimeout(() => prepareProbe(project), 0);
+    return () => clearTimeout(timer);
+  }, [project]);
   const results = useMemo(() => probe(project, typed), [project, typed]);
   const scenes = results.scenes;
   const at = Math.min(selected, Math.max(0, scenes.length - 1));

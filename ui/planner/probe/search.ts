@@ -2,7 +2,7 @@
 // character entries hold the query, what each result shows, and in what order.
 // The searchable text of a board is prepared once per board value (its markup
 // stripped, lower-cased), so a keystroke only scans the prepared strings.
-import { namesSlot, STORY_QUESTION } from '../arcs/kinds';
+import { stepsOf, STORY_QUESTION } from '../arcs/kinds';
 import { belongsToBoard } from '../model/references';
 import type { ArcRecord, Board, Project, ProjectRecords } from '../model/types';
 import { plainText } from '../model/words';
@@ -59,11 +59,32 @@ export interface ProbeResults {
   characters: CharacterResult[];
 }
 
-const searchable = (field: ProbeField, text: string | null | undefined): Searchable[] => {
-  const plain = text ? plainText(text).trim() : '';
-  return plain ? [{ field, text: plain, lower: plain.toLowerCase() }] : [];
+/**
+ * Each field's text without markup and lower-cased, by the stored text: an edit
+ * makes a new board value, but its other texts are the same strings, so the
+ * board is prepared again from this memo instead of from the texts.
+ */
+const cleanedMemo = new Map<string, { text: string; lower: string }>();
+export const CLEANED_MEMO_LIMIT = 40_000;
+
+function cleaned(raw: string): { text: string; lower: string } {
+  let found = cleanedMemo.get(raw);
+  if (!found) {
+    const text = plainText(raw).trim();
+    found = { text, lower: text.toLowerCase() };
+    if (cleanedMemo.size >= CLEANED_MEMO_LIMIT) cleanedMemo.clear();
+    cleanedMemo.set(raw, found);
+  }
+  return found;
+}
+
+const searchable = (field: ProbeField, raw: string | null | undefined): Searchable[] => {
+  if (!raw) return [];
+  const { text, lower } = cleaned(raw);
+  return text ? [{ field, text, lower }] : [];
 };
 
+const NO_TEXTS: readonly string[] = [];
 const joined = (names: readonly string[] | null | undefined): string => (names ?? []).filter((n) => typeof n === 'string').join(' ');
 
 /** A motivation is stored as its text, or as a record carrying it. */
@@ -76,18 +97,24 @@ function motivationText(value: unknown): string {
   return '';
 }
 
-/** The story-question texts tied to slot `s` of this board. */
-function questionTexts(questions: readonly ArcRecord[], s: number): string[] {
-  const out: string[] = [];
-  for (const q of questions) if (namesSlot(STORY_QUESTION, q, s) && typeof q['text'] === 'string') out.push(q['text'] as string);
+/** The story-question texts of this board by the slots that raise, stage or answer them. */
+function questionTextsBySlot(questions: readonly ArcRecord[], slots: number): Map<number, string[]> {
+  const out = new Map<number, string[]>();
+  for (const q of questions) {
+    if (typeof q['text'] !== 'string' || q['text'] === '') continue;
+    const at = new Set<number>();
+    for (const key of [STORY_QUESTION.startField, STORY_QUESTION.closeField]) if (typeof q[key] === 'number') at.add(q[key] as number);
+    for (const step of stepsOf(STORY_QUESTION, q)) at.add(step);
+    for (const s of at) if (s >= 0 && s < slots) out.set(s, [...(out.get(s) ?? []), q['text'] as string]);
+  }
   return out;
 }
 
-function prepareSlot(board: Board, s: number, questions: readonly ArcRecord[]): Searchable[] {
+function prepareSlot(board: Board, s: number, questions: readonly string[]): Searchable[] {
   const stackWords: string[] = [];
   const stack = board.slotStacks[s]?.length ?? 0;
   for (let j = 0; j < stack; j++) {
-    stackWords.push(board.stackTitles?.[s]?.[j] ?? '', plainText(board.stackNotes?.[s]?.[j] ?? ''), joined(board.stackChars?.[s]?.[j]));
+    stackWords.push(board.stackTitles?.[s]?.[j] ?? '', board.stackNotes?.[s]?.[j] ?? '', joined(board.stackChars?.[s]?.[j]));
   }
   const purpose = board.scenePurposes?.[s];
   const motivations = board.slotCharMotivations?.[s];
@@ -103,7 +130,7 @@ function prepareSlot(board: Board, s: number, questions: readonly ArcRecord[]): 
     ...searchable('Beat', stackWords.filter(Boolean).join(' ')),
     ...searchable('Stack Goal', purpose ? [purpose.goal, purpose.conflict, purpose.outcome].filter(Boolean).join(' ') : ''),
     ...searchable('Motivation', motivationWords.join(' ')),
-    ...searchable('Story Question', questionTexts(questions, s).join(' ')),
+    ...searchable('Story Question', questions.join(' ')),
   ];
 }
 
@@ -113,17 +140,22 @@ const prepared = new WeakMap<Board, { questions: readonly ArcRecord[]; trackOrde
 function prepareBoard(board: Board, records: ProjectRecords): PreparedSlot[] {
   const known = prepared.get(board);
   if (known && known.questions === records.storyQuestions && known.trackOrder === records.trackOrder) return known.slots;
-  const questions = records.storyQuestions.filter((q) => belongsToBoard(q, board.id));
+  const questions = questionTextsBySlot(records.storyQuestions.filter((q) => belongsToBoard(q, board.id)), board.slotIds.length);
   const groups = trackGroups(board);
   const labels = slotNumbers(board.slotIds.length, groups, layoutTracks(groups, records.trackOrder));
   const slots: PreparedSlot[] = [];
   for (let s = 0; s < board.slotIds.length; s++) {
-    const fields = prepareSlot(board, s, questions);
+    const fields = prepareSlot(board, s, questions.get(s) ?? NO_TEXTS);
     if (fields.length === 0) continue;
     slots.push({ slot: s, label: labels[s] ?? '', track: groupOf(groups, s)?.title ?? null, title: board.titles[s]?.trim() || UNTITLED, fields });
   }
   prepared.set(board, { questions: records.storyQuestions, trackOrder: records.trackOrder, slots });
   return slots;
+}
+
+/** Prepares every board's text ahead of the first keystroke (the search box does this as it opens). */
+export function prepareProbe(project: Project): void {
+  for (const board of project.planners) prepareBoard(board, project.records);
 }
 
 /** Up to 20 characters before the match and 40 after it, with "…" where cut. */
