@@ -4,14 +4,15 @@
 import { memo, useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { readableTextOn } from '../../frame/contrast';
 import { descriptorCache, withSlotOverrides } from '../model/cards';
-import { changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, parseNoteList, parseTimeCraft, TIME_CRAFT_SUBTYPES, NOTE_LIST_TYPES, type NoteList } from '../model/encodings';
+import { changeListType, changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, parseNoteList, parseTimeCraft, TIME_CRAFT_SUBTYPES, type NoteList, type NoteListType } from '../model/encodings';
+import { confirmAsync } from '../../frame/dialogs';
 import { parseColourLabel, textOnFillIsDark } from '../model/labels';
 import type { CardId, Photo, SlotMode, SlotSwt, Status } from '../model/types';
 import {
   BAR_COLOURS,
   barsOf,
   faceOf,
-  LIST_TYPE_LABELS,
+  LIST_TYPE_CHOICES,
   matchingNames,
   noteListSummary,
   noteText,
@@ -32,7 +33,7 @@ import {
 import { useCardServices, type CardServices } from './cardServices';
 import type { ArcCounts } from './rowData';
 import type { EntryField } from './stackEntries';
-import { KIND_BADGES } from './texts';
+import { KIND_BADGES, MODE_TOGGLE, NOTE_RESET_QUESTION } from './texts';
 import type { Density } from './viewState';
 
 /** The values of one card: a slot's card (position 0) or one of its stack entries. */
@@ -559,7 +560,7 @@ function Footer({ v }: { v: FaceValues }) {
       <button type="button" className="sc-foot" title="Add a sticky note pinned to this card" onClick={() => services.addNote(v.slot, v.position)}>
         {noteText(v.arcs.notes)}
       </button>
-      <button type="button" className={`sc-foot sc-mode${research ? ' is-research' : ''}`} aria-pressed={research} title={research ? 'Research — not in the manuscript; click for writing' : 'Writing — click to mark as research'} onClick={toggleMode}>
+      <button type="button" className={`sc-foot sc-mode${research ? ' is-research' : ''}`} aria-pressed={research} title={research ? MODE_TOGGLE.research : MODE_TOGGLE.writing} onClick={toggleMode}>
         {research ? 'Research' : 'Writing'}
       </button>
       <WordTarget v={v} />
@@ -606,31 +607,52 @@ function NoteListEditor({ v }: { v: FaceValues }) {
   const list = parseNoteList(v.text);
   const write = (next: NoteList): void => services.setField(v.slot, v.position, 'text', encodeNoteList(next));
   const ticked = list.t !== 'note' && list.t !== 'bullet' && list.t !== 'num';
+  const chooseType = async (type: NoteListType): Promise<void> => {
+    const change = changeListType(list, type);
+    if (change.list === list) return;
+    // Turning a list into a note clears what was written in its items: asked first.
+    if (change.asks && !(await confirmAsync(NOTE_RESET_QUESTION.message, { title: NOTE_RESET_QUESTION.title, okLabel: NOTE_RESET_QUESTION.ok }))) return;
+    write(change.list);
+  };
+  const setItem = (k: number, x: string): void => write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, x } : it)) });
   return (
     <div className="sc-notelist">
-      <select aria-label="List type" value={list.t} onChange={(e) => write({ ...list, t: e.target.value })}>
-        {NOTE_LIST_TYPES.map((t) => (
-          <option key={t} value={t}>
-            {LIST_TYPE_LABELS[t]}
+      <select aria-label="Select list type" value={list.t} onChange={(e) => void chooseType(e.target.value as NoteListType)}>
+        {LIST_TYPE_CHOICES.map(({ type, label, description }) => (
+          <option key={type} value={type} title={description}>
+            {label}
           </option>
         ))}
       </select>
       <TitleField v={v} placeholder="list title…" />
-      <ul>
-        {list.i.map((item, k) => (
-          <li key={k}>
-            {ticked ? (
-              <input type="checkbox" checked={item.c} aria-label={`Done: ${item.x}`} onChange={() => write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, c: !it.c } : it)) })} />
-            ) : (
-              <span className="sc-bullet">{list.t === 'num' ? `${k + 1}.` : '•'}</span>
-            )}
-            <input defaultValue={item.x} aria-label="Item" onBlur={(e) => e.target.value !== item.x && write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, x: e.target.value } : it)) })} />
-          </li>
-        ))}
-      </ul>
-      <button type="button" className="sc-link" onClick={() => write({ ...list, i: [...list.i, { x: '', c: false }] })}>
-        + item
-      </button>
+      {list.t === 'note' ? (
+        <textarea
+          key={list.i[0]?.x ?? ''}
+          rows={3}
+          aria-label="Note"
+          placeholder="Write your note here…"
+          defaultValue={list.i[0]?.x ?? ''}
+          onBlur={(e) => e.target.value !== (list.i[0]?.x ?? '') && write({ t: 'note', i: [{ x: e.target.value, c: false }, ...list.i.slice(1)] })}
+        />
+      ) : (
+        <>
+          <ul>
+            {list.i.map((item, k) => (
+              <li key={k}>
+                {ticked ? (
+                  <input type="checkbox" checked={item.c} aria-label={`Done: ${item.x}`} onChange={() => write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, c: !it.c } : it)) })} />
+                ) : (
+                  <span className="sc-bullet">{list.t === 'num' ? `${k + 1}.` : '•'}</span>
+                )}
+                <input key={item.x} defaultValue={item.x} aria-label="Item" onBlur={(e) => e.target.value !== item.x && setItem(k, e.target.value)} />
+              </li>
+            ))}
+          </ul>
+          <button type="button" className="sc-link" onClick={() => write({ ...list, i: [...list.i, { x: '', c: false }] })}>
+            + item
+          </button>
+        </>
+      )}
     </div>
   );
 }
