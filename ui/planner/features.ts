@@ -17,6 +17,7 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./shortcuts/feature'),
   () => import('./analysis/feature'),
   () => import('./probe/feature'),
+  () => import('./pacing/feature'),
   () => import('./questions/feature'),
   () => import('./plants/feature'),
   () => import('./knowledge/feature'),
