@@ -45,7 +45,7 @@ describe('the Probe search in the real window', () => {
     // The toolbar button opens it; an empty query shows the hint.
     await (await app.find('button[aria-label^="Probe: Probe your tracks"]')).click();
     await app.waitForText(DIALOG, 'Type to search across all your scenes');
-    (await app.find(`${DIALOG} input[type="search"]`)).sendKeys('nothing like this');
+    await (await app.find(`${DIALOG} input[type="search"]`)).sendKeys('qqxyzzy');
     await app.waitForText(DIALOG, 'No results for');
     await (await app.find(`${DIALOG} input[type="search"]`)).sendKeys(Key.ESCAPE);
     expect(await untilGone(app, DIALOG)).toBe(0);
