@@ -6,6 +6,8 @@ import { readableTextOn } from '../../frame/contrast';
 import { descriptorCache, withSlotOverrides } from '../model/cards';
 import { changeListType, changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, parseNoteList, parseTimeCraft, TIME_CRAFT_SUBTYPES, type NoteList, type NoteListType } from '../model/encodings';
 import { confirmAsync } from '../../frame/dialogs';
+import { ModalDialog } from '../../frame/ModalDialog';
+import { framingTransform, movedFraming, zoomedFraming, type Framing } from './photoFile';
 import { parseColourLabel, textOnFillIsDark } from '../model/labels';
 import type { CardId, Photo, SlotMode, SlotSwt, Status } from '../model/types';
 import {
@@ -657,14 +659,102 @@ function NoteListEditor({ v }: { v: FaceValues }) {
   );
 }
 
-function PhotoArea({ photo }: { photo: Photo | null }) {
-  const url = safePhotoUrl(photo?.dataUrl);
-  if (!url) return <div className="sc-photo sc-photo--empty">No photo</div>;
+/** "Frame photo": the photo in a 3:4 frame with guide lines; drag to move it, the wheel to zoom. */
+function FramePhotoDialog({ dataUrl, initial, onSet, onCancel }: { dataUrl: string; initial: Framing; onSet(f: Framing): void; onCancel(): void }) {
+  const [framing, setFraming] = useState(initial);
+  const drag = useRef<{ x: number; y: number } | null>(null);
+  const frame = useRef<HTMLDivElement>(null);
+  const url = safePhotoUrl(dataUrl);
   return (
-    <div className="sc-photo">
-      <img src={url} alt={photo?.subtitle ?? 'Photo'} style={{ transform: `scale(${photo?.scale || 1})`, objectPosition: `${photo?.cropX ?? 50}% ${photo?.cropY ?? 50}%` }} />
-      {photo?.subtitle && <span className="sc-photo-sub">{photo.subtitle}</span>}
-    </div>
+    <ModalDialog
+      title="Frame photo"
+      subtitle="Drag to reposition, scroll to zoom"
+      size="narrow"
+      onClose={onCancel}
+      footer={
+        <>
+          <span className="sc-frame-zoom">{Math.round(framing.scale * 100)}% zoom</span>
+          <button type="button" className="vl-button" onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="button" className="vl-button vl-button--primary" onClick={() => onSet(framing)}>
+            Set
+          </button>
+        </>
+      }
+    >
+      <div
+        ref={frame}
+        className="sc-frame"
+        onPointerDown={(e) => {
+          drag.current = { x: e.clientX, y: e.clientY };
+          e.currentTarget.setPointerCapture(e.pointerId);
+        }}
+        onPointerMove={(e) => {
+          const from = drag.current;
+          const box = frame.current?.getBoundingClientRect();
+          if (!from || !box) return;
+          drag.current = { x: e.clientX, y: e.clientY };
+          setFraming((f) => movedFraming(f, e.clientX - from.x, e.clientY - from.y, box.width, box.height));
+        }}
+        onPointerUp={() => (drag.current = null)}
+        onWheel={(e) => setFraming((f) => zoomedFraming(f, e.deltaY))}
+      >
+        {url && <img src={url} alt="" draggable={false} style={{ transform: framingTransform(framing) }} />}
+        <i className="sc-frame-guide sc-frame-guide--v" />
+        <i className="sc-frame-guide sc-frame-guide--h1" />
+        <i className="sc-frame-guide sc-frame-guide--h2" />
+      </div>
+    </ModalDialog>
+  );
+}
+
+const DEFAULT_FRAMING: Framing = { cropX: 0, cropY: 0, scale: 1 };
+
+function PhotoArea({ v }: { v: FaceValues }) {
+  const services = useCardServices();
+  const photo = v.photo;
+  const url = safePhotoUrl(photo?.dataUrl);
+  const [framing, setFraming] = useState<{ dataUrl: string; initial: Framing } | null>(null);
+  const [refused, setRefused] = useState<string | null>(null);
+  const choose = async (): Promise<void> => {
+    const outcome = await services.choosePhoto();
+    if (!outcome) return;
+    if (!outcome.ok) {
+      setRefused(outcome.message);
+      return;
+    }
+    setRefused(null);
+    setFraming({ dataUrl: outcome.dataUrl, initial: DEFAULT_FRAMING });
+  };
+  // "Set" keeps the subtitle the photo had.
+  const set = (f: Framing): void => {
+    if (framing) services.setField(v.slot, v.position, 'photo', { dataUrl: framing.dataUrl, ...f, subtitle: photo?.subtitle ?? null });
+    setFraming(null);
+  };
+  const shown: Framing = photo ? { cropX: photo.cropX || 0, cropY: photo.cropY || 0, scale: photo.scale || 1 } : DEFAULT_FRAMING;
+  return (
+    <>
+      {url ? (
+        <button type="button" className="sc-photo" title="Click to view · drop to replace" aria-label="Photo: click to view" onClick={() => setFraming({ dataUrl: url, initial: shown })}>
+          <img src={url} alt={photo?.subtitle ?? 'Photo'} style={{ transform: framingTransform(shown) }} />
+          {photo?.subtitle && <span className="sc-photo-sub">{photo.subtitle}</span>}
+        </button>
+      ) : (
+        <button type="button" className="sc-photo sc-photo--empty" aria-label="Choose photo" onClick={() => void choose()}>
+          <span className="sc-photo-plus" aria-hidden="true">
+            ⊕
+          </span>
+          <span>Drop or click</span>
+        </button>
+      )}
+      {refused && (
+        <p className="sc-photo-refused" role="alert">
+          {refused}
+        </p>
+      )}
+      {framing && <FramePhotoDialog dataUrl={framing.dataUrl} initial={framing.initial} onSet={set} onCancel={() => setFraming(null)} />}
+    </>
   );
 }
 
@@ -730,7 +820,7 @@ export const CardFace = memo(function CardFace({ v, density, orphan, header, sta
       {parts.has('chapterLabel') && <span className="sc-chapter-label">Chapter</span>}
       {parts.has('noteListEditor') && <NoteListEditor v={v} />}
       {parts.has('timeCraftFields') && <TimeCraftFields v={v} />}
-      {parts.has('photo') && <PhotoArea photo={v.photo} />}
+      {parts.has('photo') && <PhotoArea v={v} />}
       {parts.has('text') && <TextField v={v} photo={face === 'photo'} />}
       {parts.has('wordTargetShort') && <WordTarget v={v} short />}
       <CompactExtras v={v} parts={parts} />

@@ -1,7 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it, vi } from 'vitest';
-import { checkPhotoBytes, fittedSize, MAX_PHOTO_BYTES, PHOTO_MESSAGES, photoFromBytes, type PhotoCodec } from './photoFile';
+import { checkPhotoBytes, fittedSize, movedFraming, zoomedFraming, MAX_PHOTO_BYTES, PHOTO_MESSAGES, photoFromBytes, type PhotoCodec } from './photoFile';
 
 const fixture = (name: string): Uint8Array => new Uint8Array(readFileSync(resolve(import.meta.dirname, 'fixtures', name)));
 
@@ -62,5 +62,16 @@ describe('storing a photo', () => {
     [700, 2100, { width: 233, height: 700 }],
   ])('fits %i × %i', (w, h, expected) => {
     expect(fittedSize(w, h)).toEqual(expected);
+  });
+});
+
+describe('framing a photo', () => {
+  it('moves the crop by the pointer as a share of the frame, within −50..50, and zooms within 0.2..3', () => {
+    const start = { cropX: 0, cropY: 0, scale: 1 };
+    expect(movedFraming(start, 30, -40, 300, 400)).toEqual({ cropX: 10, cropY: -10, scale: 1 });
+    expect(movedFraming(start, 900, -900, 300, 400)).toEqual({ cropX: 50, cropY: -50, scale: 1 });
+    expect(zoomedFraming(start, -100).scale).toBeCloseTo(1.3);
+    expect(zoomedFraming(start, 10_000).scale).toBe(0.2);
+    expect(zoomedFraming(start, -10_000).scale).toBe(3);
   });
 });

@@ -102,3 +102,33 @@ export async function photoFromBytes(bytes: Uint8Array, codec: PhotoCodec = brow
   const dataUrl = canvas.toDataURL('image/jpeg', PHOTO_JPEG_QUALITY);
   return dataUrl.startsWith('data:image/') ? { ok: true, dataUrl } : { ok: true, dataUrl: asRead };
 }
+
+// ---- framing ----
+
+export const CROP_LIMIT = 50;
+export const MIN_ZOOM = 0.2;
+export const MAX_ZOOM = 3;
+const WHEEL_ZOOM = -0.003;
+
+export interface Framing {
+  cropX: number;
+  cropY: number;
+  scale: number;
+}
+
+const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
+
+/** The crop after the pointer moved by (dx, dy) px over a frame of this size: offsets in percent of the frame, each −50..50. */
+export function movedFraming(f: Framing, dx: number, dy: number, frameWidth: number, frameHeight: number): Framing {
+  return {
+    ...f,
+    cropX: clamp(f.cropX + (dx / Math.max(1, frameWidth)) * 100, -CROP_LIMIT, CROP_LIMIT),
+    cropY: clamp(f.cropY + (dy / Math.max(1, frameHeight)) * 100, -CROP_LIMIT, CROP_LIMIT),
+  };
+}
+
+/** The zoom after one turn of the wheel, 0.2..3. */
+export const zoomedFraming = (f: Framing, wheelDelta: number): Framing => ({ ...f, scale: clamp(f.scale + WHEEL_ZOOM * wheelDelta, MIN_ZOOM, MAX_ZOOM) });
+
+/** How a framed photo is drawn inside its frame. */
+export const framingTransform = (f: Framing): string => `translate(${f.cropX}%, ${f.cropY}%) scale(${f.scale})`;
