@@ -5,7 +5,7 @@ import { Key } from 'selenium-webdriver';
 import { describe, expect, it } from 'vitest';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
 import { appForSuite } from '../support/suite';
-import { eventually, pageTitle, TempHome, untilGone, type RunningApp } from '../support/vorlith';
+import { clickButton, eventually, pageTitle, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const DIALOG = '[role="dialog"]:not([hidden])[data-testid="probe-search"]';
 const activeBoardId = (app: RunningApp): Promise<string | null> =>
@@ -71,5 +71,57 @@ describe('the Probe search in the real window', () => {
     expect(await untilGone(app, DIALOG)).toBe(0);
     expect(await eventually(() => activeBoardId(app), (id) => id === second.id)).toBe(second.id);
     expect(await eventually(() => cardInView(app, 33), (shownNow) => shownNow)).toBe(true);
+  });
+});
+
+describe('the Photo Card and the Note/List card in the real window', () => {
+  const home = new TempHome();
+  const app = appForSuite(home);
+  const fixtures = resolve(import.meta.dirname, '../../ui/planner/board/fixtures');
+  const file = join(home.path, 'Cards.vlpf');
+
+  it('takes a real PNG through the file dialog (a GIF is refused), keeps a checklist, and both come back after saving and reopening', async () => {
+    await app.find('#planner-root[data-features="ready"]');
+    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
+    await app.find('[data-testid="board"]');
+    await (await app.find('.bd-starter-card[data-card="-10"]')).click();
+    await (await app.find('#scene-card-0 button.sc-photo--empty')).click();
+    chooseInFileDialog('Choose Photo', join(fixtures, 'photo.gif'), true);
+    await app.waitForText('#scene-card-0 [role="alert"]', 'Only JPEG or PNG photos can be used.');
+
+    await (await app.find('#scene-card-0 button.sc-photo--empty')).click();
+    chooseInFileDialog('Choose Photo', join(fixtures, 'photo-alpha.png'), true);
+    await app.waitForText('[role="dialog"]:not([hidden])', 'Frame photo');
+    await clickButton(app, 'Set');
+    const photoSrc = (): Promise<string> => app.driver.executeScript<string>('return document.querySelector("#scene-card-0 .sc-photo img")?.getAttribute("src") ?? ""');
+    expect((await eventually(photoSrc, (src) => src !== '', 15_000)).startsWith('data:image/jpeg;base64,')).toBe(true);
+    expect(await untilGone(app, '#scene-card-0 [role="alert"]')).toBe(0);
+
+    // A Note/List card made a checklist with one ticked item.
+    await (await app.find('.bd-starter-card[data-card="-9"]')).click();
+    await (await app.find('#scene-card-1 select[aria-label="Select list type"] option[value="check"]')).click();
+    const item = await app.find('#scene-card-1 input[aria-label="Item"]');
+    await item.sendKeys('Buy rope');
+    await app.driver.executeScript('arguments[0].blur()', item);
+    await (await app.find('#scene-card-1 input[type="checkbox"]')).click();
+    expect(await eventually(() => app.driver.executeScript<boolean>('return document.querySelector("#scene-card-1 input[type=checkbox]")?.checked === true'), (on) => on)).toBe(true);
+
+    pressInMain('ctrl+s');
+    chooseInFileDialog('Save Project', file, false);
+    expect(await eventually(() => pageTitle(app), (t) => t === 'Cards.vlpf — Vorlith', 15_000)).toBe('Cards.vlpf — Vorlith');
+    const saved = JSON.parse(readFileSync(file, 'utf8'));
+    expect(saved.planners[0].slotPhotos[0]).toMatchObject({ cropX: 0, cropY: 0, scale: 1, subtitle: null });
+    expect(saved.planners[0].slotPhotos[0].dataUrl).toBe(await photoSrc());
+    expect(JSON.parse(saved.planners[0].notes[1])).toEqual({ t: 'check', i: [{ x: 'Buy rope', c: true }] });
+
+    await clickButton(app, 'File');
+    await clickButton(app, 'Close Project');
+    await app.find('[data-testid="no-project"]');
+    pressInMain('ctrl+o');
+    chooseInFileDialog('Open Project', file, true);
+    expect(await eventually(() => pageTitle(app), (t) => t === 'Cards.vlpf — Vorlith', 15_000)).toBe('Cards.vlpf — Vorlith');
+    await app.find('#scene-card-0 .sc-photo img');
+    expect(await app.driver.executeScript<boolean>('return document.querySelector("#scene-card-1 input[type=checkbox]").checked')).toBe(true);
+    expect(await app.driver.executeScript<string>('return document.querySelector("#scene-card-1 input[aria-label=Item]").value')).toBe('Buy rope');
   });
 });

@@ -741,7 +741,7 @@ function PhotoArea({ v }: { v: FaceValues }) {
           {photo?.subtitle && <span className="sc-photo-sub">{photo.subtitle}</span>}
         </button>
       ) : (
-        <button type="button" className="sc-photo sc-photo--empty" aria-label="Choose photo" onClick={() => void choose()}>
+        <button type="button" className="sc-photo sc-photo--empty" aria-label="Drop or click: choose a photo" onClick={() => void choose()}>
           <span className="sc-photo-plus" aria-hidden="true">
             ⊕
           </span>
