@@ -13,6 +13,7 @@ import type { CardId, Photo, SlotMode, SlotSwt, Status } from '../model/types';
 import {
   BAR_COLOURS,
   barsOf,
+  chevronsOf,
   faceOf,
   LIST_TYPE_CHOICES,
   matchingNames,
@@ -596,8 +597,15 @@ function TimeCraftFields({ v }: { v: FaceValues }) {
         ) : (
           <input aria-label="Date / Time" placeholder="Date / Time" defaultValue={tc.from} onBlur={(e) => e.target.value !== tc.from && write({ ...tc, from: e.target.value })} />
         ))}
+      <span className="sc-chevrons" aria-hidden="true">
+        {chevronsOf(tc.subtype).map((d, k) => (
+          <svg key={k} viewBox="0 0 8 10" width={8} height={10}>
+            <path d={d === 'back' ? 'M6 1 2 5l4 4' : 'M2 1l4 4-4 4'} fill="none" stroke="currentColor" strokeWidth={1.6} strokeLinecap="round" strokeLinejoin="round" />
+          </svg>
+        ))}
+      </span>
       <div className="sc-text">
-        <textarea rows={2} value={notes} placeholder="notes…" aria-label="Time Craft notes" onChange={(e) => setNotes(e.target.value)} onBlur={() => notes !== tc.notes && write({ ...tc, notes })} />
+        <textarea rows={2} value={notes} placeholder="Time Craft Notes" aria-label="Time Craft Notes" onChange={(e) => setNotes(e.target.value)} onBlur={() => notes !== tc.notes && write({ ...tc, notes })} />
         <ExpandButton v={v} />
       </div>
     </div>

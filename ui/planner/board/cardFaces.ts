@@ -280,3 +280,10 @@ export const LIST_TYPE_CHOICES: readonly { type: NoteListType; label: string; de
 /** The strong colours, then the pastel ones, of the colour label picker. */
 export const STRONG_COLOURS = ['#dc2626', '#f97316', '#eab308', '#22c55e', '#06b6d4', '#3b82f6', '#6366f1', '#a855f7', '#ec4899', '#64748b', '#0f172a', '#f1f5f9'] as const;
 export const PASTEL_COLOURS = ['#fce7f3', '#ffedd5', '#fef9c3', '#d1fae5', '#cffafe', '#dbeafe'] as const;
+
+/** The Time Craft card's strip of five arrows: back for looking back, outwards for jumps and frames, else forward. */
+export function chevronsOf(subtype: string): readonly ('back' | 'forward')[] {
+  if (subtype === 'Flashback' || subtype === 'Retrospective Framing') return ['back', 'back', 'back', 'back', 'back'];
+  if (subtype === 'Time Jump' || subtype === 'Timeframe') return ['back', 'forward', 'back', 'forward', 'back'];
+  return ['forward', 'forward', 'forward', 'forward', 'forward'];
+}
