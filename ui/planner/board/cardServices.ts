@@ -108,18 +108,7 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
         characters: [...chars].sort((a, b) => a.localeCompare(b)),
         locations: [...locations].sort((a, b) => a.localeCompare(b)),
         acts: b && b.actZones.length > 0 ? [...b.actZones] : ['Act 1', 'Act 2', 'Act 3'],
-        async choosePhoto() {
-      const path = await dialog.open({ title: 'Choose Photo', filters: [PHOTO_FILTER] });
-      if (!path) return null;
-      let bytes: Uint8Array;
-      try {
-        bytes = base64ToBytes(await fs.readBinary(path));
-      } catch {
-        return { ok: false, message: PHOTO_MESSAGES.unreadable };
-      }
-      return photoFromBytes(bytes);
-    },
-    colourOf: (name) => characterColour(name, colours),
+        colourOf: (name) => characterColour(name, colours),
       };
     },
   };

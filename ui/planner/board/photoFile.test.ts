@@ -1,24 +1,25 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it, vi } from 'vitest';
-import { checkPhotoBytes, fittedSize, movedFraming, zoomedFraming, MAX_PHOTO_BYTES, PHOTO_MESSAGES, photoFromBytes, type PhotoCodec } from './photoFile';
+import type { ImageCodec } from '../export/cover';
+import { checkPhotoBytes, fittedSize, movedFraming, zoomedFraming, MAX_PHOTO_BYTES, PHOTO_MESSAGES, photoFromBytes } from './photoFile';
 
 const fixture = (name: string): Uint8Array => new Uint8Array(readFileSync(resolve(import.meta.dirname, 'fixtures', name)));
 
-/** A canvas that records what was drawn on it, in order. */
-function recordingCodec(decodes: boolean): { codec: PhotoCodec; drawn: string[] } {
-  const drawn: string[] = [];
-  const ctx = {
-    set fillStyle(v: string) {
-      drawn.push(`fill ${v}`);
+/** A codec that records what it was asked to encode. */
+function recordingCodec(decodes: boolean, encodes = true): { codec: ImageCodec; calls: string[] } {
+  const calls: string[] = [];
+  const codec: ImageCodec = {
+    decode: (file) => {
+      calls.push(`decode ${file.type}`);
+      return decodes ? Promise.resolve({ width: 1400, height: 700, source: {} as CanvasImageSource, close: () => calls.push('close') }) : Promise.reject(new Error('bad'));
     },
-    fillRect: (_x: number, _y: number, w: number, h: number) => drawn.push(`rect ${w}x${h}`),
-  } as unknown as CanvasRenderingContext2D;
-  const codec: PhotoCodec = {
-    decode: (url) => (decodes ? Promise.resolve({ width: 1400, height: 700, draw: (_c, w, h) => drawn.push(`image ${w}x${h} from ${url.slice(0, 14)}`) }) : Promise.reject(new Error('bad'))),
-    canvas: () => ({ getContext: () => ctx, toDataURL: (type: string, q: number) => `data:${type};base64,Q${q}` }) as unknown as HTMLCanvasElement,
+    encodeJpeg: (_source, w, h, q) => {
+      calls.push(`encode ${w}x${h} at ${q}`);
+      return encodes ? Promise.resolve('data:image/jpeg;base64,Q') : Promise.reject(new Error('no canvas'));
+    },
   };
-  return { codec, drawn };
+  return { codec, calls };
 }
 
 describe('the photo checks, on real files', () => {
@@ -41,11 +42,12 @@ describe('the photo checks, on real files', () => {
 });
 
 describe('storing a photo', () => {
-  it('fills white under the image, fits it in 700 px and stores a JPEG', async () => {
-    const { codec, drawn } = recordingCodec(true);
-    const out = await photoFromBytes(fixture('photo-alpha.png'), codec);
-    expect(out).toEqual({ ok: true, dataUrl: 'data:image/jpeg;base64,Q0.52' });
-    expect(drawn).toEqual(['fill #ffffff', 'rect 700x350', 'image 700x350 from data:image/png']);
+  it('fits it in 700 px and stores a JPEG at quality 0.52; without a canvas the checked file stays as read', async () => {
+    const { codec, calls } = recordingCodec(true);
+    expect(await photoFromBytes(fixture('photo-alpha.png'), codec)).toEqual({ ok: true, dataUrl: 'data:image/jpeg;base64,Q' });
+    expect(calls).toEqual(['decode image/png', 'encode 700x350 at 0.52', 'close']);
+    const noCanvas = await photoFromBytes(fixture('photo-alpha.png'), recordingCodec(true, false).codec);
+    expect(noCanvas.ok && noCanvas.dataUrl.startsWith('data:image/png;base64,iVBORw0KGgo')).toBe(true);
   });
 
   it('refuses an image that cannot be decoded, and never decodes a GIF', async () => {

@@ -2,6 +2,8 @@
 // (never by the file's name), up to 6 MB; decoded, scaled to fit 700 × 700 px
 // (never enlarged), its transparent areas filled white and stored as a JPEG
 // data URL. An image that cannot be decoded is refused with a message.
+import { canvasCodec, sniffImageType, type ImageCodec } from '../export/cover';
+
 export const MAX_PHOTO_BYTES = 6 * 1024 * 1024;
 export const PHOTO_FIT_PX = 700;
 export const PHOTO_JPEG_QUALITY = 0.52;
@@ -16,13 +18,10 @@ export const PHOTO_MESSAGES = {
 export type PhotoType = 'image/jpeg' | 'image/png';
 export type PhotoOutcome = { ok: true; dataUrl: string } | { ok: false; message: string };
 
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-
 /** The image type the bytes themselves declare, when it is one a photo may be. */
 export function photoTypeOf(bytes: Uint8Array): PhotoType | null {
-  if (bytes.length >= 8 && PNG_SIGNATURE.every((b, i) => bytes[i] === b)) return 'image/png';
-  if (bytes.length >= 3 && bytes[0] === 0xff && bytes[1] === 0xd8 && bytes[2] === 0xff) return 'image/jpeg';
-  return null;
+  const sniffed = sniffImageType(bytes);
+  return sniffed === null ? null : `image/${sniffed}`;
 }
 
 /** The checks made before any decoding: size first, so a huge file is never read further. */
@@ -52,55 +51,28 @@ export function bytesToBase64(bytes: Uint8Array): string {
   return btoa(raw);
 }
 
-/** What the page does with a checked photo: decode it, or report that it cannot. */
-export interface PhotoCodec {
-  /** Resolves with the decoded image's size and a way to draw it; rejects when it cannot be decoded. */
-  decode(dataUrl: string): Promise<{ width: number; height: number; draw(ctx: CanvasRenderingContext2D, width: number, height: number): void }>;
-  /** A canvas of this size, or null when none can be made. */
-  canvas(width: number, height: number): HTMLCanvasElement | null;
-}
-
-export const browserCodec: PhotoCodec = {
-  decode: (dataUrl) =>
-    new Promise((resolve, reject) => {
-      const img = new Image();
-      img.onload = () =>
-        img.naturalWidth > 0 && img.naturalHeight > 0
-          ? resolve({ width: img.naturalWidth, height: img.naturalHeight, draw: (ctx, w, h) => ctx.drawImage(img, 0, 0, w, h) })
-          : reject(new Error('empty image'));
-      img.onerror = () => reject(new Error('undecodable image'));
-      img.src = dataUrl;
-    }),
-  canvas(width, height) {
-    const c = document.createElement('canvas');
-    c.width = width;
-    c.height = height;
-    return c;
-  },
-};
-
 /** The stored form of a photo file's bytes, or the message that refuses it. */
-export async function photoFromBytes(bytes: Uint8Array, codec: PhotoCodec = browserCodec): Promise<PhotoOutcome> {
+export async function photoFromBytes(bytes: Uint8Array, codec: ImageCodec = canvasCodec): Promise<PhotoOutcome> {
   const checked = checkPhotoBytes(bytes);
   if (!checked.ok) return checked;
   const asRead = `data:${checked.type};base64,${bytesToBase64(bytes)}`;
-  let image: Awaited<ReturnType<PhotoCodec['decode']>>;
+  let image: Awaited<ReturnType<ImageCodec['decode']>>;
   try {
-    image = await codec.decode(asRead);
+    image = await codec.decode(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: checked.type }));
   } catch {
     return { ok: false, message: PHOTO_MESSAGES.undecodable };
   }
-  const size = fittedSize(image.width, image.height);
-  const canvas = codec.canvas(size.width, size.height);
-  const ctx = canvas?.getContext('2d') ?? null;
-  // Without a canvas the decoded file stays as it was read: it is a checked JPEG or PNG.
-  if (!canvas || !ctx) return { ok: true, dataUrl: asRead };
-  // JPEG has no transparency: what was transparent becomes white, not black.
-  ctx.fillStyle = '#ffffff';
-  ctx.fillRect(0, 0, size.width, size.height);
-  image.draw(ctx, size.width, size.height);
-  const dataUrl = canvas.toDataURL('image/jpeg', PHOTO_JPEG_QUALITY);
-  return dataUrl.startsWith('data:image/') ? { ok: true, dataUrl } : { ok: true, dataUrl: asRead };
+  try {
+    if (!(image.width > 0 && image.height > 0)) return { ok: false, message: PHOTO_MESSAGES.undecodable };
+    const size = fittedSize(image.width, image.height);
+    // The encoder fills white under the image: JPEG has no transparency.
+    return { ok: true, dataUrl: await codec.encodeJpeg(image.source, size.width, size.height, PHOTO_JPEG_QUALITY) };
+  } catch {
+    // Without a canvas the decoded file stays as it was read: it is a checked JPEG or PNG.
+    return { ok: true, dataUrl: asRead };
+  } finally {
+    image.close();
+  }
 }
 
 // ---- framing ----
