@@ -5,18 +5,12 @@ import { createContext, useContext } from 'react';
 import { characterColour } from '../model/labels';
 import { newId } from '../model/ids';
 import { activeBoard } from '../model/project';
+import { pickerLists, type PickerLists } from '../model/pickerLists';
 import type { SlotListKey } from '../model/types';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
 import type { DelayedWrites, SceneBinding } from './delayedWrites';
 import type { EntryField } from './stackEntries';
-
-export interface PickerLists {
-  characters: string[];
-  locations: string[];
-  acts: string[];
-  colourOf(name: string): string;
-}
 
 export interface CardServices {
   writes: DelayedWrites;
@@ -74,25 +68,7 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
     openCardDetail: (card) => run('card-detail-open', String(card)),
     canOpenCardDetail: () => has('card-detail-open'),
     colourOf: (name) => characterColour(name, store.getState().project?.records.charColors ?? {}),
-    lists() {
-      const state = store.getState();
-      const b = board();
-      const records = state.project?.records;
-      const chars = new Set<string>(records?.extraChars ?? []);
-      const locations = new Set<string>(records?.extraLocations ?? []);
-      for (const p of state.project?.planners ?? []) {
-        for (const list of p.sceneChars ?? []) for (const c of list ?? []) chars.add(c);
-        for (const outer of p.stackChars ?? []) for (const list of outer ?? []) for (const c of list ?? []) chars.add(c);
-        for (const l of p.slotLocations ?? []) if (l) locations.add(l);
-      }
-      const colours = records?.charColors ?? {};
-      return {
-        characters: [...chars].sort((a, b) => a.localeCompare(b)),
-        locations: [...locations].sort((a, b) => a.localeCompare(b)),
-        acts: b && b.actZones.length > 0 ? [...b.actZones] : ['Act 1', 'Act 2', 'Act 3'],
-        colourOf: (name) => characterColour(name, colours),
-      };
-    },
+    lists: () => pickerLists(store.getState().project, board()),
   };
 }
 

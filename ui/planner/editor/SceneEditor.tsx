@@ -12,6 +12,7 @@ import type { EditorController } from './controller';
 import { ContextMenus, type MenuRequest } from './EditorMenus';
 import { ContextPanel, DiffView, MicroRevision, NotesPanel, SettingsPanel, TagsPanel, VersionsPanel } from './EditorPanels';
 import { SpellDialog } from './SpellDialog';
+import { MetaStrip } from './MetaStrip';
 import { SCRIPT_CLASSES } from './schema';
 import type { Command } from 'prosemirror-state';
 import type { Node as PmNode } from 'prosemirror-model';
@@ -193,6 +194,7 @@ export function SceneEditor({ controller, split, store }: { controller: EditorCo
                 )}
                 <WordTarget value={scene.wordTarget} onCommit={(n) => controller.setField('wordTarget', n, true)} />
               </div>
+              <MetaStrip controller={controller} store={store} />
             </div>
             <div className="ed-head-actions">
               {/* A narrow window has no room for the arrows beside the modal: the same moves sit in the header. */}

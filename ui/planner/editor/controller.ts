@@ -11,13 +11,14 @@ import { newBeatId, newId } from '../model/ids';
 import { activeBoard } from '../model/project';
 import type { Board, SlotMode } from '../model/types';
 import { beatMarker, SceneVersions, type SceneVersion } from '../history/sceneVersions';
-import { editBoard } from '../store/edit';
+import { edit, editBoard } from '../store/edit';
 import type { AppDataFiles } from '../store/appData';
 import type { KeyValueStore } from '../store/kv';
 import type { PlannerStore } from '../store/plannerStore';
 import { FLUSH_PENDING_EVENT } from '../files/commands';
 import { SceneBinding } from './binding';
 import { FieldWriter, type FieldValue, type SceneField } from './fields';
+import { withSceneMeta, type MetaField, type SceneMeta } from './meta';
 import { editorPlugins } from './commands';
 import { docText, parsePastedSlice, parseSceneHtml, plainTextToHtml, sceneSchema, serializeScene } from './schema';
 import { beatIdOf, cardAt, fieldOf, navigationSequence, neighbour, sceneTextAt, sceneTitle, stripBeatMarker, type ScenePlace, type SceneRef } from './scenes';
@@ -41,7 +42,7 @@ export interface OpenScene {
   /** The synopsis field's placeholder: the first 100 characters of the text. */
   synopsisHint: string;
   purpose: { goal: string; conflict: string; outcome: string };
-  characters: string[];
+  characters: readonly string[];
   /** The text at opening, marker removed (Track Changes compares with it). */
   opening: string;
 }
@@ -377,6 +378,23 @@ export class EditorController {
       : field === 'wordTarget' ? { wordTarget: value as number | null }
       : { purpose: { ...scene.purpose, [field]: value as string } };
     this.patch({ scene: { ...scene, ...change } });
+  }
+
+  /**
+   * A value of the metadata strip (date, act, chapter, location, characters):
+   * written at once, as one undo step, to where the scene is now. A chapter
+   * reaches the project's act map, so its undo step holds the project.
+   */
+  setMeta<F extends MetaField>(field: F, value: SceneMeta[F]): void {
+    const scene = this.ui.getState().scene;
+    const place = this.currentPlace();
+    if (!scene || !place) return;
+    this.ports.store.update((s) => edit(s, (p) => withSceneMeta(p, scene.ref.boardId, place, field, value), field === 'chapter' ? { undo: 'project' } : {}));
+    // The character highlight reads the scene's names.
+    if (field === 'characters') {
+      this.patch({ scene: { ...scene, characters: value as readonly string[] } });
+      this.refreshDecorations();
+    }
   }
 
   flushFields(): void {
