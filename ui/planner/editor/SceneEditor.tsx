@@ -408,6 +408,13 @@ function SensesBar({ controller }: { controller: EditorController }) {
           </button>
         );
       })}
+      {ui.senseHighlight !== null && ui.senseMatches.length > 0 && (
+        <span className="ed-sense-steps" role="group" aria-label="Highlighted words">
+          <ToolButton label="‹" title="Previous highlighted word" onClick={() => controller.stepSense(-1)} />
+          <span className="ed-sense-at" aria-live="polite">{`${ui.senseCurrent + 1}/${ui.senseMatches.length}`}</span>
+          <ToolButton label="›" title="Next highlighted word" onClick={() => controller.stepSense(1)} />
+        </span>
+      )}
       {none && ui.words > ui.settings.sensoryThreshold && <span className="ed-senses-warn">· No sensory detail detected</span>}
     </span>
   );

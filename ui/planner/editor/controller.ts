@@ -78,6 +78,9 @@ export interface EditorUi {
   senses: readonly number[] | null;
   /** The sense whose words are highlighted, by index. */
   senseHighlight: number | null;
+  /** The highlighted sense's words and the one stepped to (drawn stronger). */
+  senseMatches: readonly { from: number; to: number }[];
+  senseCurrent: number;
 }
 
 export interface EditorPorts {
@@ -122,6 +125,8 @@ export class EditorController {
       spellCount: 0,
       senses: null,
       senseHighlight: null,
+      senseMatches: [],
+      senseCurrent: 0,
     });
     this.spellMarks = new SpellMarks(() => this.view, ports.spell, (spellCount) => this.patch({ spellCount }), spellHighlight);
     const flush = (): void => this.binding?.flush();
@@ -226,7 +231,7 @@ export class EditorController {
       const find = this.ui.getState().find;
       // Sense highlights are taken off when the text changes: they would point at old words.
       const hadSenses = this.ui.getState().senseHighlight !== null;
-      this.patch({ words, reading: readingTime(words), senses: senseRules ? senseRules.count(text) : null, senseHighlight: null, ...(find ? { find: this.search(find.term, find.replacement, find.current) } : {}) });
+      this.patch({ words, reading: readingTime(words), senses: senseRules ? senseRules.count(text) : null, senseHighlight: null, senseMatches: [], ...(find ? { find: this.search(find.term, find.replacement, find.current) } : {}) });
       if (hadSenses) this.refreshDecorations();
     };
     if (now) count();
@@ -531,23 +536,50 @@ export class EditorController {
         });
       }
     }
-    const sense = ui.senseHighlight;
     const rules: SenseRules | null = senseRules;
-    if (sense !== null && rules) {
-      const [r, g, b] = rules.styles[sense]?.rgb ?? [0, 0, 0];
-      state.doc.descendants((node, pos) => {
-        if (!node.isTextblock) return true;
-        const text = node.textBetween(0, node.content.size, undefined, '\ufffc');
-        for (const [from, to] of senseWords(rules, text, sense)) decos.push(Decoration.inline(pos + 1 + from, pos + 1 + to, { class: 'ed-sense', style: `background: rgba(${r}, ${g}, ${b}, 0.35)` }));
-        return false;
+    if (ui.senseHighlight !== null && rules) {
+      const [r, g, b] = rules.styles[ui.senseHighlight]?.rgb ?? [0, 0, 0];
+      ui.senseMatches.forEach((m, i) => {
+        if (m.to > state.doc.content.size) return;
+        const current = i === ui.senseCurrent;
+        decos.push(Decoration.inline(m.from, m.to, { class: current ? 'ed-sense ed-sense--current' : 'ed-sense', style: `background: rgba(${r}, ${g}, ${b}, ${current ? 0.7 : 0.35})` }));
       });
     }
     return decos.length ? DecorationSet.create(state.doc, decos) : DecorationSet.empty;
   }
 
+  /** Highlights every word of a sense (a second click on the same sense takes them off). */
   toggleSense(index: number): void {
-    this.patch({ senseHighlight: this.ui.getState().senseHighlight === index ? null : index });
+    const on = this.ui.getState().senseHighlight === index ? null : index;
+    this.patch({ senseHighlight: on, senseMatches: on === null ? [] : this.senseRanges(on), senseCurrent: 0 });
     this.refreshDecorations();
+  }
+
+  /** Steps through the highlighted sense's words, wrapping round, and brings the current one into view. */
+  stepSense(delta: 1 | -1): void {
+    const { senseMatches, senseCurrent } = this.ui.getState();
+    if (senseMatches.length === 0) return;
+    const current = (senseCurrent + delta + senseMatches.length) % senseMatches.length;
+    this.patch({ senseCurrent: current });
+    this.refreshDecorations();
+    const m = senseMatches[current];
+    if (m && this.view) {
+      const dom = this.view.domAtPos(m.from).node;
+      (dom instanceof Element ? dom : dom.parentElement)?.scrollIntoView?.({ block: 'center' });
+    }
+  }
+
+  private senseRanges(sense: number): { from: number; to: number }[] {
+    const rules = senseRules;
+    const ranges: { from: number; to: number }[] = [];
+    if (!rules || !this.view) return ranges;
+    this.view.state.doc.descendants((node, pos) => {
+      if (!node.isTextblock) return true;
+      const text = node.textBetween(0, node.content.size, undefined, '\ufffc');
+      for (const [from, to] of senseWords(rules, text, sense)) ranges.push({ from: pos + 1 + from, to: pos + 1 + to });
+      return false;
+    });
+    return ranges;
   }
 
   toggleCharacterHighlight(): void {
