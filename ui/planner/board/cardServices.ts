@@ -6,7 +6,7 @@ import { characterColour } from '../model/labels';
 import { newId } from '../model/ids';
 import { activeBoard } from '../model/project';
 import { pickerLists, type PickerLists } from '../model/pickerLists';
-import type { SlotListKey } from '../model/types';
+import type { Board, SlotListKey } from '../model/types';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
 import type { DelayedWrites, SceneBinding } from './delayedWrites';
@@ -28,6 +28,10 @@ export interface CardServices {
   /** Card detail belongs to another feature: without it the card's name is plain text. */
   canOpenCardDetail(): boolean;
   lists(): PickerLists;
+  /** The board on screen as it is now (the chapter picker reads its chapters when it opens). */
+  board(): Board | null;
+  /** Sets or clears a card's chapter (registered, or untagged), one undo step. */
+  setChapter(slot: number, position: number, name: string | null): void;
   /** A character's colour (cheap: read on every chip). */
   colourOf(name: string): string;
 }
@@ -69,6 +73,11 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
     canOpenCardDetail: () => has('card-detail-open'),
     colourOf: (name) => characterColour(name, store.getState().project?.records.charColors ?? {}),
     lists: () => pickerLists(store.getState().project, board()),
+    board,
+    setChapter: (slot, position, name) => {
+      writes.flush();
+      store.update((s) => cmd.setChapter(s, slot, position, name));
+    },
   };
 }
 

@@ -3,6 +3,7 @@
 // the empty-cell rule and the saved track order brought up to date.
 import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boards';
 import { remapFor, type StructuralEdit } from '../model/edits';
+import { setChapterTag } from '../model/chapters';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
@@ -338,6 +339,14 @@ export function setEntryField(state: PlannerState, i: number, p: number, field: 
   const board = activeBoard(state.project);
   if (i < 0 || i >= board.slotIds.length || p < 0 || p >= cardsInSlot(board, i)) return state;
   return editProject(state, (project) => replaceBoard(project, withEntryValue(activeBoard(project), i, p, field, value)));
+}
+
+/** The chapter of position `p` of slot `i`: registered when new, the slot untagged when cleared. The act map is project-wide, so the step holds the project. */
+export function setChapter(state: PlannerState, i: number, p: number, name: string | null): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  if (i < 0 || i >= board.slotIds.length || p < 0 || p >= cardsInSlot(board, i)) return state;
+  return editProject(state, (project) => setChapterTag(project, board.id, { slot: i, stack: p - 1 }, name), { undo: 'project' });
 }
 
 /** A per-slot value of slot `i` (synopsis, purpose, colour, speed/weight/tension): one undo step. */
