@@ -92,6 +92,24 @@ export interface EditorPorts {
 
 const COUNT_DELAY_MS = 300;
 
+/** Runs a task once the frame after this one has been drawn. */
+function afterPaint(task: () => void): void {
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(task, 0));
+  else setTimeout(task, 0);
+}
+
+/** The first `limit` characters of a document's text, white space collapsed, reading only the blocks it needs. */
+export function leadingText(doc: PmNode, limit: number): string {
+  let text = '';
+  doc.descendants((node) => {
+    if (text.length > limit) return false;
+    if (!node.isTextblock) return true;
+    text += `${node.textContent} `;
+    return false;
+  });
+  return text.replace(/\s+/g, ' ').trim().slice(0, limit);
+}
+
 export class EditorController {
   readonly ui: Store<EditorUi>;
   private view: EditorView | null = null;
@@ -205,8 +223,14 @@ export class EditorController {
   private loadText(text: string): void {
     if (!this.view) return;
     this.view.updateState(EditorState.create({ doc: this.docOf(text), plugins: this.plugins() }));
-    this.afterChange(true);
-    this.spellMarks.schedule(0);
+    // The word count is shown with the text; the sense counts and the spell pass
+    // walk the whole scene, so they wait until the text has been drawn.
+    const words = wordCount(docText(this.view.state.doc));
+    this.patch({ words, reading: readingTime(words), senses: null });
+    afterPaint(() => {
+      if (this.countTimer === null) this.afterChange(true);
+      this.spellMarks.schedule(0);
+    });
   }
 
   private dispatch(tr: Transaction): void {
@@ -280,7 +304,7 @@ export class EditorController {
     const card = cardAt(fresh, place);
     const mode = (place.stack < 0 ? fresh.slotModes[place.slot] : (fresh.stackModes?.[place.slot]?.[place.stack] ?? 'writing')) ?? 'writing';
     const characters = (place.stack < 0 ? fresh.sceneChars?.[place.slot] : fresh.stackChars?.[place.slot]?.[place.stack]) ?? [];
-    const plain = docText(this.docOf(opening)).replace(/\s+/g, ' ').trim();
+
     this.patch({
       scene: {
         ref,
@@ -289,7 +313,7 @@ export class EditorController {
         mode,
         synopsis: (place.stack < 0 ? fresh.slotSynopses?.[place.slot] : null) ?? '',
         wordTarget: (place.stack < 0 ? fresh.slotWordCounts?.[place.slot] : fresh.stackWordCounts?.[place.slot]?.[place.stack]) ?? null,
-        synopsisHint: plain ? plain.slice(0, 100) : 'Brief synopsis of this beat…',
+        synopsisHint: 'Brief synopsis of this beat…',
         purpose: {
           goal: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.goal : null) ?? '',
           conflict: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.conflict : null) ?? '',
@@ -318,6 +342,9 @@ export class EditorController {
     const motivations = place.stack < 0 ? fresh.slotCharMotivations?.[place.slot] : null;
     if ((purpose && (purpose.goal || purpose.conflict || purpose.outcome)) || (motivations && Object.keys(motivations).length > 0)) this.patch({ panel: 'context' });
     this.loadText(opening);
+    // The placeholder from the text as loaded: the scene is parsed once.
+    const lead = this.view ? leadingText(this.view.state.doc, 100) : docText(this.docOf(opening)).replace(/\s+/g, ' ').trim().slice(0, 100);
+    if (lead) this.patch({ scene: { ...(this.ui.getState().scene as OpenScene), synopsisHint: lead } });
     void SceneVersions.open({ store: this.ports.kv, files: this.ports.appData }, beatMarker(beatId) + opening, place.slot, place.stack < 0 ? null : place.stack).then((versions) => {
       if (this.binding?.ref.beatId !== beatId) return;
       this.versions = versions;
