@@ -2,9 +2,9 @@
 // that filters the chapter list or creates a chapter. A name another card
 // already carries goes through the conflict dialog first, so two scenes never
 // share a chapter by accident.
-import { useState, type KeyboardEvent } from 'react';
+import { useState } from 'react';
 import { ModalDialog } from '../../frame/ModalDialog';
-import { usePopover } from '../../frame/popover';
+import { escapeClosesOnly, usePopover } from '../../frame/popover';
 import { chapterColour, chapterMatches, chapterUsedElsewhere, cleanChapterName } from '../model/chapters';
 import { useCardServices } from './cardServices';
 
@@ -17,13 +17,6 @@ export interface ChapterPickerProps {
   /** A stack entry without its own tag follows its slot's chapter. */
   inherited: string | null;
 }
-
-const stopEscape = (close: () => void) => (e: KeyboardEvent): void => {
-  if (e.key !== 'Escape') return;
-  e.preventDefault();
-  e.stopPropagation();
-  close();
-};
 
 export function ChapterPicker({ slot, position, chapter, inherited }: ChapterPickerProps) {
   const services = useCardServices();
@@ -61,7 +54,7 @@ export function ChapterPicker({ slot, position, chapter, inherited }: ChapterPic
         </button>
       )}
       {matches && (
-        <div className="sc-popup sc-menu sc-chapter-menu" role="menu" aria-label="Chapters" onKeyDown={stopEscape(close)}>
+        <div className="sc-popup sc-menu sc-chapter-menu" role="menu" aria-label="Chapters" onKeyDown={escapeClosesOnly(close)}>
           <input
             autoFocus
             value={typed}

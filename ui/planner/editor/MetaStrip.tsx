@@ -1,8 +1,8 @@
 // The header's metadata strip: story date, act, chapter and location chips and
 // the scene's characters. Each change is written at once through the editor,
 // which sends it through the edit entry point to wherever the scene is now.
-import { useState, type KeyboardEvent, type ReactNode } from 'react';
-import { usePopover } from '../../frame/popover';
+import { useState, type ReactNode } from 'react';
+import { escapeClosesOnly, usePopover } from '../../frame/popover';
 import { useStoreSelector } from '../../frame/store';
 import { readableTextOn } from '../../frame/contrast';
 import { matchingNames, withCharacter } from '../board/cardFaces';
@@ -14,16 +14,6 @@ import type { EditorController } from './controller';
 import { sameMeta, sceneMeta, type SceneMeta } from './meta';
 
 type Props = { controller: EditorController; store: PlannerStore };
-
-/** Escape closes the innermost thing: the popover, not the writer behind it. */
-function escapeCloses(close: () => void) {
-  return (e: KeyboardEvent): void => {
-    if (e.key !== 'Escape') return;
-    e.preventDefault();
-    e.stopPropagation();
-    close();
-  };
-}
 
 export function MetaStrip({ controller, store }: Props) {
   const meta = useStoreSelector(
@@ -75,7 +65,7 @@ function DatePicker({ value, set }: { value: string | null; set(v: string | null
         {formatStoryDate(value) ?? 'Add date…'}
       </button>
       {open && (
-        <div className="ed-meta-pop" role="menu" aria-label="Story date" onKeyDown={escapeCloses(() => setOpen(false))}>
+        <div className="ed-meta-pop" role="menu" aria-label="Story date" onKeyDown={escapeClosesOnly(() => setOpen(false))}>
           <label className="ed-meta-field">
             <span>Choose a date…</span>
             <input className="ed-input" type="date" autoFocus aria-label="Choose a date…" value={parseStoryDate(value) ? (value as string) : ''} onChange={(e) => e.target.value && choose(e.target.value)} />
@@ -106,7 +96,7 @@ function ActChip({ meta, acts, set }: { meta: SceneMeta; acts(): string[]; set(v
         </button>
       </Chip>
       {open && (
-        <div className="ed-meta-pop" role="menu" aria-label="Acts" onKeyDown={escapeCloses(() => setOpen(false))}>
+        <div className="ed-meta-pop" role="menu" aria-label="Acts" onKeyDown={escapeClosesOnly(() => setOpen(false))}>
           {acts().map((a, i) => (
             <button key={a} type="button" role="menuitemradio" aria-checked={a === meta.act} autoFocus={i === 0} className="ed-menu-item" onClick={() => (set(a === meta.act ? null : a), setOpen(false))}>
               {a}
@@ -141,7 +131,7 @@ function ChapterChip({ meta, controller, set }: { meta: SceneMeta; controller: E
         </button>
       </Chip>
       {matches && (
-        <div className="ed-meta-pop" role="menu" aria-label="Chapters" onKeyDown={escapeCloses(close)}>
+        <div className="ed-meta-pop" role="menu" aria-label="Chapters" onKeyDown={escapeClosesOnly(close)}>
           <input
             className="ed-input"
             autoFocus
@@ -205,7 +195,7 @@ function LocationChip({ meta, locations, set }: { meta: SceneMeta; locations(): 
           onBlur={() => store(typed)}
           onKeyDown={(e) => {
             if (e.key === 'Enter') (e.preventDefault(), store(typed));
-            else escapeCloses(() => setTyped(null))(e);
+            else escapeClosesOnly(() => setTyped(null))(e);
           }}
         />
       </span>
@@ -253,7 +243,7 @@ function CharacterChips({ meta, lists, set }: { meta: SceneMeta; lists(): { char
           onChange={(e) => (e.target.value.endsWith(',') ? add(e.target.value) : setTyped(e.target.value))}
           onKeyDown={(e) => {
             if (e.key === 'Enter') (e.preventDefault(), add(typed));
-            else if (typed) escapeCloses(() => setTyped(''))(e);
+            else if (typed) escapeClosesOnly(() => setTyped(''))(e);
           }}
         />
         {offers.length > 0 && (
