@@ -150,20 +150,21 @@ describe('the manuscript editor in the real window', () => {
     const strip = '.ed-meta';
     await (await app.find(`${strip} button[aria-label="Choose act"]`)).click();
     await (await app.driver.findElement(By.xpath('//*[contains(@class,"ed-meta-pop")]//button[normalize-space()="Act 2"]'))).click();
+    // Lower-case names: under a loaded X server a typed capital sometimes loses its Shift, and the test is not about that.
     await (await app.find(`${strip} button[aria-label="Choose chapter"]`)).click();
-    await (await app.find(`${strip} input[aria-label="Chapter name…"]`)).sendKeys('Landfall', Key.ENTER);
+    await (await app.find(`${strip} input[aria-label="Chapter name…"]`)).sendKeys('landfall', Key.ENTER);
     await (await app.find(`${strip} button[aria-label="Edit location"]`)).click();
-    await (await app.find(`${strip} input[aria-label="Location…"]`)).sendKeys('Quay', Key.ENTER);
-    await (await app.find(`${strip} input[aria-label="Add character"]`)).sendKeys('Mara', Key.ENTER);
+    await (await app.find(`${strip} input[aria-label="Location…"]`)).sendKeys('quay', Key.ENTER);
+    await (await app.find(`${strip} input[aria-label="Add character"]`)).sendKeys('mara', Key.ENTER);
     type Meta = Stored & { slotActTags: (string | null)[]; slotChapterTags: (string | null)[]; slotLocations: (string | null)[]; sceneChars: (string[] | null)[] };
-    const meta = (await eventually(() => stored(app), (b) => JSON.stringify((b as Meta | null)?.sceneChars?.[4]) === '["Mara"]', 15_000)) as Meta;
-    expect([meta.slotActTags[4], meta.slotChapterTags[4], meta.slotLocations[4]]).toEqual(['Act 2', 'Landfall', 'Quay']);
-    expect(await app.driver.executeScript<string>('return document.querySelector(".ed-meta").innerText')).toContain('Landfall');
+    const meta = (await eventually(() => stored(app), (b) => JSON.stringify((b as Meta | null)?.sceneChars?.[4]) === '["mara"]', 15_000)) as Meta;
+    expect([meta.slotActTags[4], meta.slotChapterTags[4], meta.slotLocations[4]]).toEqual(['Act 2', 'landfall', 'quay']);
+    expect(await app.driver.executeScript<string>('return document.querySelector(".ed-meta").innerText')).toContain('landfall');
 
     // Sight: every seeing word lit, the buttons step through them.
     await app.driver.executeScript('document.querySelector(".ed-text").focus()');
     await caretToEnd(app);
-    await type(app, ' She saw the sails and watched them go.');
+    await type(app, ' she saw the sails and watched them go.');
     const sight = await eventually(() => app.driver.findElements(By.css('.ed-sense-chip[title^="Sight —"]')), (els) => els.length === 1);
     await sight[0]!.click();
     const at = () => app.driver.executeScript<string>('return document.querySelector(".ed-sense-at")?.textContent ?? ""');
