@@ -79,6 +79,7 @@ describe('the manuscript editor in the real window', () => {
     expect(await eventually(() => unsavedFlag(app), (v) => v === '1')).toBe('1');
     await type(app, ' rocked.');
     // "Beat Card Before" from the menu, on the card the writer last pointed at: the scene moves to slot 1.
+    await app.driver.actions().move({ x: 1, y: 1 }).perform();
     await app.driver.executeScript('document.getElementById("scene-card-0").dispatchEvent(new MouseEvent("mouseover", { bubbles: true }))');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-add-beat-before"))');
     await eventually(() => stored(app), (b) => b?.titles[1] === 'Harbour', 15_000);

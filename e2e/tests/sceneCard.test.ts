@@ -57,6 +57,8 @@ describe('the scene card and the stack panel in the real window', () => {
     const first = await app.find('#scene-card-0');
     // The focused card is where the menu's Add to Stack goes when the pointer is elsewhere.
     await app.driver.executeScript('arguments[0].focus(); arguments[0].click()', first);
+    // The real pointer leaves the cards too (it rested where Starter Beats was clicked, and a card may now sit under it).
+    await app.driver.actions().move({ x: 1, y: 1 }).perform();
     await app.driver.executeScript('document.querySelector("[data-testid=board]").dispatchEvent(new MouseEvent("mouseleave"))');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-add-beat-to-stack"))');
     await savedWhen(app, (b) => (b.slotStacks[0]?.length ?? 0) === 1);
