@@ -1,7 +1,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { Key } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { pressInMain } from '../support/fileDialogs';
 import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
@@ -79,6 +79,7 @@ describe('the manuscript editor in the real window', () => {
     expect(await eventually(() => unsavedFlag(app), (v) => v === '1')).toBe('1');
     await type(app, ' rocked.');
     // "Beat Card Before" from the menu, on the card the writer last pointed at: the scene moves to slot 1.
+    await app.driver.actions().move({ x: 1, y: 1 }).perform();
     await app.driver.executeScript('document.getElementById("scene-card-0").dispatchEvent(new MouseEvent("mouseover", { bubbles: true }))');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-add-beat-before"))');
     await eventually(() => stored(app), (b) => b?.titles[1] === 'Harbour', 15_000);
@@ -144,6 +145,58 @@ describe('the manuscript editor in the real window', () => {
     expect(await app.driver.executeScript('return window.__pwned')).toBe(0);
     expect(await app.driver.executeScript('return document.querySelectorAll(".ed-modal img, .ed-modal script").length')).toBe(0);
     expect(await editorText(app)).toContain('Pasted words');
+  });
+
+  it('the header strip sets act, chapter, location and characters; a sense steps word by word; Escape closes the innermost thing first', async () => {
+    const strip = '.ed-meta';
+    await (await app.find(`${strip} button[aria-label="Choose act"]`)).click();
+    await (await app.driver.findElement(By.xpath('//*[contains(@class,"ed-meta-pop")]//button[normalize-space()="Act 2"]'))).click();
+    // Lower-case names: under a loaded X server a typed capital sometimes loses its Shift, and the test is not about that.
+    await (await app.find(`${strip} button[aria-label="Choose chapter"]`)).click();
+    await (await app.find(`${strip} input[aria-label="Chapter name…"]`)).sendKeys('landfall', Key.ENTER);
+    await (await app.find(`${strip} button[aria-label="Edit location"]`)).click();
+    await (await app.find(`${strip} input[aria-label="Location…"]`)).sendKeys('quay', Key.ENTER);
+    await (await app.find(`${strip} input[aria-label="Add character"]`)).sendKeys('mara', Key.ENTER);
+    type Meta = Stored & { slotActTags: (string | null)[]; slotChapterTags: (string | null)[]; slotLocations: (string | null)[]; sceneChars: (string[] | null)[] };
+    const meta = (await eventually(() => stored(app), (b) => JSON.stringify((b as Meta | null)?.sceneChars?.[4]) === '["mara"]', 15_000)) as Meta;
+    expect([meta.slotActTags[4], meta.slotChapterTags[4], meta.slotLocations[4]]).toEqual(['Act 2', 'landfall', 'quay']);
+    expect(await app.driver.executeScript<string>('return document.querySelector(".ed-meta").innerText')).toContain('landfall');
+
+    // Sight: every seeing word lit, the buttons step through them.
+    await app.driver.executeScript('document.querySelector(".ed-text").focus()');
+    await caretToEnd(app);
+    await type(app, ' she saw the sails and watched them go.');
+    const sight = await eventually(() => app.driver.findElements(By.css('.ed-sense-chip[title^="Sight —"]')), (els) => els.length === 1);
+    await sight[0]!.click();
+    const at = () => app.driver.executeScript<string>('return document.querySelector(".ed-sense-at")?.textContent ?? ""');
+    const total = (await eventually(at, (t) => /^1\/\d+$/.test(t))).split('/')[1];
+    await (await app.find('button[aria-label="Next highlighted word"]')).click();
+    expect(await eventually(at, (t) => t.startsWith('2/'))).toBe(`2/${total}`);
+    await (await app.find('button[aria-label="Previous highlighted word"]')).click();
+    await (await app.find('button[aria-label="Previous highlighted word"]')).click();
+    expect(await eventually(at, (t) => t === `${total}/${total}`)).toBe(`${total}/${total}`);
+    expect(await app.driver.executeScript<number>('return document.querySelectorAll(".ed-sense--current").length')).toBe(1);
+
+    // Find, Versions, Track Changes and Spell Check open together; each Escape closes one, the writer last.
+    const escape = () => app.driver.actions().sendKeys(Key.ESCAPE).perform();
+    const shown = () =>
+      app.driver.executeScript<string[]>(`return [
+        document.querySelector('.ed-spell-dialog') && 'spell',
+        document.querySelector('.ed-diff') && 'diff',
+        document.querySelector('.ed-find-bar') && 'find',
+        document.querySelector('.ed-panel[aria-label="Versions"], .ed-versions') && 'versions',
+        document.querySelector('.ed-layer.is-open') && 'editor',
+      ].filter(Boolean)`);
+    await (await app.find('button[title^="Find & Replace"]')).click();
+    await (await app.find('button[title="Scene versions"]')).click();
+    await (await app.find('button[title^="Track Changes"]')).click();
+    await (await app.find('button[title="Spell check"]')).click();
+    expect(await eventually(shown, (s) => s.length === 5)).toEqual(['spell', 'diff', 'find', 'versions', 'editor']);
+    for (const left of [['diff', 'find', 'versions', 'editor'], ['find', 'versions', 'editor'], ['versions', 'editor'], ['editor'], []]) {
+      await escape();
+      expect(await eventually(shown, (s) => s.length === left.length)).toEqual(left);
+    }
+    await openCard(app, 4);
   });
 
   it('closing the window while typing asks about the unsaved project; Save & Close writes the prose, and reopening shows it', async () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { eventually, TempHome, type RunningApp } from '../support/vorlith';
 import { appForSuite } from '../support/suite';
 
@@ -57,6 +57,8 @@ describe('the scene card and the stack panel in the real window', () => {
     const first = await app.find('#scene-card-0');
     // The focused card is where the menu's Add to Stack goes when the pointer is elsewhere.
     await app.driver.executeScript('arguments[0].focus(); arguments[0].click()', first);
+    // The real pointer leaves the cards too (it rested where Starter Beats was clicked, and a card may now sit under it).
+    await app.driver.actions().move({ x: 1, y: 1 }).perform();
     await app.driver.executeScript('document.querySelector("[data-testid=board]").dispatchEvent(new MouseEvent("mouseleave"))');
     await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-add-beat-to-stack"))');
     await savedWhen(app, (b) => (b.slotStacks[0]?.length ?? 0) === 1);
@@ -92,6 +94,38 @@ describe('the scene card and the stack panel in the real window', () => {
     await app.waitForText('#scene-card-0 .sc-stack-count', '×2 cards');
     await app.driver.executeScript('document.querySelector("[data-testid=stack-panel]").dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true}))');
     await eventually(() => app.driver.findElements(By.css('[data-testid="stack-panel"]')), (els) => els.length === 0);
+  });
+
+  it('the chapter picker tags a card; a name another card carries goes through the conflict dialog', async () => {
+    // A second card, from Starter Beats into the next empty slot.
+    await (await app.find('.bd-starter-card[data-card="-1"]')).click();
+    await savedWhen(app, (b) => b.slotIds[1] === -1);
+    const chapters = (b: StoredBoard) => (b['slotChapterTags'] as (string | null)[] | null) ?? [];
+
+    await (await app.find('#scene-card-0 .sc-chapter')).click();
+    const field = await app.find('#scene-card-0 input[aria-label="Chapter name"]');
+    // Lower-case names: under a loaded X server a typed capital sometimes loses its Shift.
+    await field.sendKeys('arrival', Key.ENTER);
+    let board = await savedWhen(app, (b) => chapters(b)[0] === 'arrival');
+    expect(board['chapterOrder']).toEqual(['arrival']);
+    await app.waitForText('#scene-card-0 .sc-chapter', 'arrival');
+
+    // The second card picks the same name: the dialog asks first.
+    await (await app.find('#scene-card-1 .sc-chapter')).click();
+    await (await app.driver.findElement(By.xpath('//*[@id="scene-card-1"]//div[@role="menu"]//button[normalize-space()="arrival"]'))).click();
+    const dialog = await app.find('[role="dialog"]:not([hidden])');
+    expect(await dialog.getText()).toContain('“arrival” is already assigned to another card. Choose how to handle this.');
+    await (await dialog.findElement(By.css('.sc-conflict-choice'))).click();
+    const rename = await app.find('[role="dialog"]:not([hidden]) input');
+    await rename.sendKeys("arrival' again", Key.ENTER);
+    board = await savedWhen(app, (b) => chapters(b)[1] === 'arrival again');
+    expect(chapters(board).slice(0, 2)).toEqual(['arrival', 'arrival again']);
+    expect(await app.driver.findElements(By.css('[role="dialog"]:not([hidden])'))).toHaveLength(0);
+
+    // "✕" takes the first card out of its chapter, and the chapter leaves the order.
+    await (await app.find('#scene-card-0 button[aria-label="Remove chapter arrival"]')).click();
+    board = await savedWhen(app, (b) => chapters(b)[0] === null);
+    expect(board['chapterOrder']).toEqual(['arrival again']);
   });
 
   it('changing the density changes what a card shows', async () => {

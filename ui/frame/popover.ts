@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type RefObject } from 'react';
 
 export interface PopoverOptions {
   /** Where the keyboard goes when Escape closes the popover (usually the button that opened it). */
@@ -32,4 +32,17 @@ export function usePopover<T extends HTMLElement = HTMLDivElement>(options: Popo
     };
   }, [open, returnFocus]);
   return [open, setOpen, ref];
+}
+
+/**
+ * A key handler for the fields and items inside a popover: Escape closes the
+ * popover and goes no further, so the editor or dialog behind it stays open.
+ */
+export function escapeClosesOnly(close: () => void): (e: ReactKeyboardEvent) => void {
+  return (e) => {
+    if (e.key !== 'Escape') return;
+    e.preventDefault();
+    e.stopPropagation();
+    close();
+  };
 }

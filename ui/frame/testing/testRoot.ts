@@ -40,3 +40,16 @@ export function buttonByText(scope: ParentNode, label: string): HTMLButtonElemen
   if (!found) throw new Error(`No button "${label}" in: ${(scope as Element).textContent ?? ''}`);
   return found;
 }
+
+/** Types into a text field as the page sees it: the value set the native way, then React's input event. */
+export function typeInto(input: HTMLInputElement, value: string): void {
+  act(() => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, value);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+/** A key press on an element, cancelable like the real one. */
+export function pressKey(target: Element, key: string): void {
+  act(() => void target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true })));
+}

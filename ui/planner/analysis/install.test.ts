@@ -9,6 +9,8 @@ import * as board from '../board/commands';
 import { editStructure } from '../store/edit';
 import type { PlannerState } from '../store/plannerStore';
 import { installAnalysis } from './install';
+import { buildQuestionStep } from '../questions/commands';
+import { emptyRecords } from '../model/project';
 
 function setUp() {
   const board = normaliseBoard({ id: 'b1', slotIds: [-1, -1], notes: ['one two', null] });
@@ -114,6 +116,28 @@ describe('the ticked scenes of the custom selection', () => {
     // The ticks sit on the same scenes they sat on (a removed one is gone).
     const titlesAfter = ticked.map((i) => store.getState().project?.planners[0]?.titles?.[i]);
     expect([...titlesAfter].sort()).toEqual(titlesBefore.filter((t) => titlesAfter.includes(t)).sort());
+    services.stop();
+  });
+
+  // Commands that decide where they insert report it, so ticks follow them too.
+  const placing: [string, (number | null)[], (string | null)[], (s: PlannerState) => PlannerState, string[]][] = [
+    ['the orphan lane made at slot 0 of a board with tracks', [1, 2, 3, 4, 5], ['One', null, null, null, null], board.toggleOrphanLane, ['B', 'D']],
+    ['a question\'s placeholder scene in a new lane at slot 0', [1, 2, 3, 4, 5], ['One', null, null, null, null], (s) => buildQuestionStep(s, 'sq-1', 'step'), ['B', 'D']],
+    ['a placeholder scene reusing a free lane slot before them', [1, 2, 3, 4, null, 6], ['Orphan Scenes', null, null, null, 'Two', null], (s) => buildQuestionStep(s, 'sq-1', 'step'), ['B', 'D']],
+    ['a card placed from the palette on a full board', [1, 2, 3, 4, 5], [null, null, null, null, null], (s) => board.placeCardCommand(s, 7), ['B', 'D']],
+  ];
+  it.each(placing)('follow their scenes through %s', (_name, slotIds, chapterTitles, change, expected) => {
+    const titles = slotIds.map((c, i) => (c === null ? null : 'ABCDEF'[i] ?? null));
+    const b = normaliseBoard({ id: 'b1', slotIds, titles, chapterTitles });
+    const question = { id: 'sq-1', text: 'Will she?', type: 'central', status: 'open', raisedAt: 0, answeredAt: null, stages: [], notes: '' };
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(b, { ...emptyRecords(), storyQuestions: [question] })));
+    const services = installAnalysis(store);
+    store.update((s) => updateAnalysisView(s, (v) => setTicked(v, 'b1', [1, 3])));
+    const before = store.getState().project;
+    store.update(change);
+    expect(store.getState().project).not.toBe(before);
+    const after = store.getState().project?.planners[0];
+    expect(tickedOf(analysisView(store.getState()), 'b1').map((i) => after?.titles?.[i])).toEqual(expected);
     services.stop();
   });
 

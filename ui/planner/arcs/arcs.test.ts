@@ -47,7 +47,7 @@ describe('the placeholder step', () => {
     { name: 'the lane is full: a slot is inserted after it', labels: ['Orphan Scenes', 'Track 1'], cards: [-1, -1], expected: { slot: 1, labels: ['Orphan Scenes', null, 'Track 1'], raised: 0 } },
   ])('$name', ({ labels, cards, expected }) => {
     const p = projectOf(board({ slotIds: cards, titles: cards.map((_, i) => `s${i}`), chapterTitles: labels }), { storyQuestions: [q({ raisedAt: 0, notes: 'Line one\n\nline two' })] });
-    const next = buildStep(p, 'b1', STORY_QUESTION, 'sq-1', 'step') as Project;
+    const next = buildStep(p, 'b1', STORY_QUESTION, 'sq-1', 'step')!.project;
     const b = activeBoard(next);
     expect(lanes(next)).toEqual(expected.labels);
     const made = next.records.storyQuestions[0] as ArcRecord;
@@ -70,7 +70,7 @@ describe('the placeholder step', () => {
       slotLocations: [null, null, 'Old place'],
     });
     const p = projectOf(b, { storyQuestions: [q({ answeredAt: 1 })] });
-    const next = buildStep(p, 'b1', STORY_QUESTION, 'sq-1', 'start') as Project;
+    const next = buildStep(p, 'b1', STORY_QUESTION, 'sq-1', 'start')!.project;
     const nb = activeBoard(next);
     expect(next.records.storyQuestions[0]?.['raisedAt']).toBe(2);
     expect(next.records.storyQuestions[0]?.['answeredAt']).toBe(1);
@@ -93,7 +93,7 @@ describe('the placeholder step', () => {
 
   it('uses the kind of the list it is given, whatever the id says', () => {
     const p = projectOf(board({ slotIds: [-1], titles: ['s0'] }), { plantPayoffs: [{ id: 'sq-looks-like-a-question', name: 'Gun', type: 'object', appearances: [] }] });
-    const next = buildStep(p, 'b1', PLANT, 'sq-looks-like-a-question', 'close') as Project;
+    const next = buildStep(p, 'b1', PLANT, 'sq-looks-like-a-question', 'close')!.project;
     expect(activeBoard(next).titles).toContain('PAYOFF: Gun');
     expect(next.records.plantPayoffs[0]?.['payoffAt']).toBe(1);
   });

@@ -1,5 +1,6 @@
 // Edits of one arc element, the same for the three kinds. Each is a pure
 // function of the project; the features run them through the edit entry point.
+import type { StructuralEdit } from '../model/edits';
 import type { ArcRecord, Project } from '../model/types';
 import { namesOf, shownTitle, slotOf, stepsOf, typeOf, type ArcKind, type ArcRole } from './kinds';
 import { createPlaceholderScene } from './placeholder';
@@ -74,7 +75,7 @@ export const canBuildStep = (element: ArcRecord, boardId: string): boolean => pl
  * linked to the element in `role`. Refused (null) for an element whose slot
  * indices belong to other boards.
  */
-export function buildStep(project: Project, boardId: string, kind: ArcKind, id: string, role: ArcRole): Project | null {
+export function buildStep(project: Project, boardId: string, kind: ArcKind, id: string, role: ArcRole): { project: Project; edits: readonly StructuralEdit[] } | null {
   const element = project.records[kind.list].find((e) => e.id === id);
   if (!element || !canBuildStep(element, boardId)) return null;
   const title = shownTitle(kind, element);
@@ -89,10 +90,12 @@ export function buildStep(project: Project, boardId: string, kind: ArcKind, id: 
   if (!made) return null;
   const { slot } = made;
   // The insertion may have moved the element's own references: link the moved record.
-  return updateElement(made.project, kind, id, (e) => {
+  const linked = updateElement(made.project, kind, id, (e) => {
     if (role === 'step') return { ...e, [kind.stepsField]: withStep(kind, stepsOf(kind, e), slot) };
     return mergeChanges(kind, e, { [role === 'start' ? kind.startField : kind.closeField]: slot });
   });
+  // The room made for the scene, so views keyed by slot can follow it.
+  return { project: linked, edits: made.edits };
 }
 
 /** The element's boards after the chip for `boardId` is flipped; never empty (no boards left means every board). */

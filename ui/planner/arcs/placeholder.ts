@@ -3,7 +3,7 @@
 // Every insertion goes through applyEdit, so every slot reference of the
 // project follows it.
 import { BUILT_IN } from '../model/cards';
-import { remapFor } from '../model/edits';
+import { remapFor, type StructuralEdit } from '../model/edits';
 import { applyEdit, replaceBoard } from '../model/project';
 import { PROJECT_REFERENCES, belongsToBoard, remapRecords } from '../model/references';
 import type { Board, Project } from '../model/types';
@@ -58,12 +58,14 @@ export function slotReferenced(project: Project, board: Board, s: number): boole
 interface Place {
   project: Project;
   slot: number;
+  /** The structural edit that made room: the slot inserted, or the free slot cleared. */
+  edits: StructuralEdit[];
 }
 
 function insertAt(project: Project, boardId: string, at: number, label: string | null): Place {
   let next = applyEdit(project, boardId, { kind: 'insert', at }).project;
   if (label !== null) next = replaceBoard(next, withSlotValues(boardById(next, boardId) as Board, at, { chapterTitles: label }));
-  return { project: next, slot: at };
+  return { project: next, slot: at, edits: [{ kind: 'insert', at }] };
 }
 
 /** Where the new scene goes, the board already grown by the slot when one was inserted. */
@@ -81,13 +83,13 @@ function placeFor(project: Project, board: Board): Place {
     // A reused slot starts from nothing: whatever an earlier scene left in it goes.
     const cleared = applyEdit(project, board.id, { kind: 'clear', at: free }).project;
     const b = boardById(cleared, board.id) as Board;
-    return { project: replaceBoard(cleared, withSlotValues(b, free, { slotCharMotivations: null, slotSwt: null })), slot: free };
+    return { project: replaceBoard(cleared, withSlotValues(b, free, { slotCharMotivations: null, slotSwt: null })), slot: free, edits: [{ kind: 'clear', at: free }] };
   }
   return insertAt(project, board.id, (lane.slots[lane.slots.length - 1] as number) + 1, null);
 }
 
 /** Adds the placeholder scene to board `boardId`; the caller links the returned slot. */
-export function createPlaceholderScene(project: Project, boardId: string, input: PlaceholderInput): { project: Project; slot: number } | null {
+export function createPlaceholderScene(project: Project, boardId: string, input: PlaceholderInput): Place | null {
   const board = boardById(project, boardId);
   if (!board) return null;
   const placed = placeFor(project, board);
@@ -104,5 +106,5 @@ export function createPlaceholderScene(project: Project, boardId: string, input:
     sceneColors: color,
     ...(input.date ? { slotDateValues: input.date } : {}),
   });
-  return { project: replaceBoard(placed.project, filled), slot: placed.slot };
+  return { project: replaceBoard(placed.project, filled), slot: placed.slot, edits: placed.edits };
 }

@@ -4,7 +4,7 @@ import { createStore, type Store } from '../../frame/store';
 import type { PlannerAction } from '../actions';
 import { activeBoard } from '../model/project';
 import type { ArcRecord } from '../model/types';
-import { edit } from '../store/edit';
+import { edit, editMovingViews } from '../store/edit';
 import type { PlannerStore } from '../store/plannerStore';
 import { buildStep } from '../arcs/elements';
 import type { ArcKind, ArcListKey, ArcRole } from '../arcs/kinds';
@@ -67,7 +67,7 @@ export function installArcViews(store: PlannerStore, run: (id: string, detail?: 
       store.update((s) => {
         if (!s.project) return s;
         const boardId = activeBoard(s.project).id;
-        return edit(s, (p) => buildStep(p, boardId, kind, id, role) ?? p);
+        return editMovingViews(s, boardId, (p) => buildStep(p, boardId, kind, id, role));
       }),
     editArc: (kind, id) => {
       overlay.update(() => false);

@@ -34,6 +34,7 @@ import {
   type CardPart,
 } from './cardFaces';
 import { useCardServices, type CardServices } from './cardServices';
+import { ChapterPicker } from './ChapterPicker';
 import type { ArcCounts } from './rowData';
 import type { EntryField } from './stackEntries';
 import { KIND_BADGES, MODE_TOGGLE, NOTE_RESET_QUESTION } from './texts';
@@ -57,6 +58,9 @@ export interface FaceValues {
   act: string | null;
   /** The act inherited from the slot's card, for a stack entry without its own. */
   inheritedAct: string | null;
+  chapter: string | null;
+  /** The slot's chapter a stack entry follows while it has none of its own (null when excluded). */
+  inheritedChapter: string | null;
   wordTarget: number | null;
   mode: SlotMode;
   swt: SlotSwt | null;
@@ -834,7 +838,7 @@ export const CardFace = memo(function CardFace({ v, density, orphan, header, sta
       <CompactExtras v={v} parts={parts} />
       {parts.has('chapterActRow') && (
         <div className="sc-row">
-          {v.position === 0 && <span className="sc-pill sc-pill--static" title="Chapter">{'Chapter'}</span>}
+          <ChapterPicker slot={v.slot} position={v.position} chapter={v.chapter} inherited={v.inheritedChapter} />
           <ActPicker v={v} />
         </div>
       )}

@@ -13,6 +13,7 @@ import type { Board, ScenePurpose, SlotSwt, Status } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { barsOf, cycledSwt, oneLine, plainPreview, withCharacter } from './cardFaces';
 import * as cmd from './commands';
+import { ChapterPicker } from './ChapterPicker';
 import type { BoardServices } from './install';
 import { BarsView } from './SceneCard';
 import { cardsInSlot, entryValue } from './stackEntries';
@@ -232,6 +233,7 @@ function Panel({ store, services, slot, board }: { store: PlannerStore; services
                   <div className={`sp-chapter${chapter ? '' : ' is-empty'}`}>
                     {chapter ?? (p > 0 && !c.excluded && slotChapter ? `Follows primary chapter: ${slotChapter} — click to assign independently` : p > 0 && c.excluded ? '' : 'No chapter')}
                   </div>
+                  {!c.excluded && <ChapterPicker slot={slot} position={p} chapter={p === 0 ? slotChapter : c.chapter} inherited={p > 0 ? slotChapter : null} />}
                   {inChapter && (
                     <button type="button" className="sc-link" onClick={() => services.change((s) => cmd.setEntryExcluded(s, slot, p - 1, true, false))}>
                       − Exclude from chapter

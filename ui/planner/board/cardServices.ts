@@ -5,7 +5,8 @@ import { createContext, useContext } from 'react';
 import { characterColour } from '../model/labels';
 import { newId } from '../model/ids';
 import { activeBoard } from '../model/project';
-import type { SlotListKey } from '../model/types';
+import { pickerLists, type PickerLists } from '../model/pickerLists';
+import type { Board, SlotListKey } from '../model/types';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
 import { dialog, fs } from '../../frame/platform';
@@ -15,13 +16,6 @@ import { base64ToBytes, PHOTO_MESSAGES, photoFromBytes, type PhotoOutcome } from
 const PHOTO_FILTER = { name: 'Photos (JPEG, PNG)', extensions: ['jpg', 'jpeg', 'png'] };
 import type { DelayedWrites, SceneBinding } from './delayedWrites';
 import type { EntryField } from './stackEntries';
-
-export interface PickerLists {
-  characters: string[];
-  locations: string[];
-  acts: string[];
-  colourOf(name: string): string;
-}
 
 export interface CardServices {
   writes: DelayedWrites;
@@ -39,6 +33,10 @@ export interface CardServices {
   /** Card detail belongs to another feature: without it the card's name is plain text. */
   canOpenCardDetail(): boolean;
   lists(): PickerLists;
+  /** The board on screen as it is now (the chapter picker reads its chapters when it opens). */
+  board(): Board | null;
+  /** Sets or clears a card's chapter (registered, or untagged), one undo step. */
+  setChapter(slot: number, position: number, name: string | null): void;
   /** A character's colour (cheap: read on every chip). */
   colourOf(name: string): string;
   /** Asks for a photo file through the system's dialog: its stored form, the refusal's message, or null when none was chosen. */
@@ -92,24 +90,11 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
       return photoFromBytes(bytes);
     },
     colourOf: (name) => characterColour(name, store.getState().project?.records.charColors ?? {}),
-    lists() {
-      const state = store.getState();
-      const b = board();
-      const records = state.project?.records;
-      const chars = new Set<string>(records?.extraChars ?? []);
-      const locations = new Set<string>(records?.extraLocations ?? []);
-      for (const p of state.project?.planners ?? []) {
-        for (const list of p.sceneChars ?? []) for (const c of list ?? []) chars.add(c);
-        for (const outer of p.stackChars ?? []) for (const list of outer ?? []) for (const c of list ?? []) chars.add(c);
-        for (const l of p.slotLocations ?? []) if (l) locations.add(l);
-      }
-      const colours = records?.charColors ?? {};
-      return {
-        characters: [...chars].sort((a, b) => a.localeCompare(b)),
-        locations: [...locations].sort((a, b) => a.localeCompare(b)),
-        acts: b && b.actZones.length > 0 ? [...b.actZones] : ['Act 1', 'Act 2', 'Act 3'],
-        colourOf: (name) => characterColour(name, colours),
-      };
+    lists: () => pickerLists(store.getState().project, board()),
+    board,
+    setChapter: (slot, position, name) => {
+      writes.flush();
+      store.update((s) => cmd.setChapter(s, slot, position, name));
     },
   };
 }

@@ -3,6 +3,7 @@
 // the empty-cell rule and the saved track order brought up to date.
 import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boards';
 import { remapFor, type StructuralEdit } from '../model/edits';
+import { setChapterTag } from '../model/chapters';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
@@ -53,13 +54,19 @@ export function settleBoard(state: PlannerState): PlannerState {
 
 type Change = (project: Project, board: Board) => Project;
 
-/** One edit of the active board through the edit entry point; `undo` says what its step brings back. */
-function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board', inserted?: StructuralEdit): PlannerState {
+/**
+ * One edit of the active board through the edit entry point; `undo` says what
+ * its step brings back. `inserted` names the slots the change inserted (read
+ * after it ran, for changes that decide where they insert).
+ */
+function edit(state: PlannerState, change: Change, undo: EditOptions['undo'] = 'board', inserted?: StructuralEdit | (() => readonly StructuralEdit[])): PlannerState {
   if (!state.project) return state;
   const id = activeBoard(state.project).id;
   const next = editProject(state, (project) => change(project, activeBoard(project)), { undo });
+  if (next === state) return settleBoard(next);
+  const moves = typeof inserted === 'function' ? inserted() : inserted ? [inserted] : [];
   // A slot the change inserted moves the views before the empty-cell rule's own inserts do.
-  return settleBoard(inserted && next !== state ? viewsFollowEdit(next, id, inserted) : next);
+  return settleBoard(moves.reduce((s, e) => viewsFollowEdit(s, id, e), next));
 }
 
 const remapSlots = (slots: readonly number[], e: StructuralEdit): number[] => {
@@ -212,7 +219,17 @@ export function toggleOrphanLane(state: PlannerState): PlannerState {
   if (!state.project) return state;
   const lane = orphanLane(activeBoard(state.project));
   if (lane) return toggleCollapsed(state, keyOfLabel(activeBoard(state.project), lane.labelSlot) ?? '');
-  return edit(state, (project, board) => addOrphanSlot(project, board.id, null).project, 'none');
+  let inserted: readonly StructuralEdit[] = [];
+  return edit(
+    state,
+    (project, board) => {
+      const added = addOrphanSlot(project, board.id, null);
+      inserted = added.edits;
+      return added.project;
+    },
+    'none',
+    () => inserted,
+  );
 }
 
 // ---- slots ----
@@ -340,6 +357,14 @@ export function setEntryField(state: PlannerState, i: number, p: number, field: 
   return editProject(state, (project) => replaceBoard(project, withEntryValue(activeBoard(project), i, p, field, value)));
 }
 
+/** The chapter of position `p` of slot `i`: registered when new, the slot untagged when cleared. The act map is project-wide, so the step holds the project. */
+export function setChapter(state: PlannerState, i: number, p: number, name: string | null): PlannerState {
+  if (!state.project) return state;
+  const board = activeBoard(state.project);
+  if (i < 0 || i >= board.slotIds.length || p < 0 || p >= cardsInSlot(board, i)) return state;
+  return editProject(state, (project) => setChapterTag(project, board.id, { slot: i, stack: p - 1 }, name), { undo: 'project' });
+}
+
 /** A per-slot value of slot `i` (synopsis, purpose, colour, speed/weight/tension): one undo step. */
 export function setSlotField(state: PlannerState, i: number, key: SlotListKey, value: unknown): PlannerState {
   if (!state.project) return state;
@@ -403,7 +428,17 @@ export function cycleStatus(state: PlannerState, i: number): PlannerState {
 export function placeCardCommand(state: PlannerState, card: CardId): PlannerState {
   if (!state.project) return state;
   const label = activeLabel(state, activeBoard(state.project));
-  return edit(state, (project, board) => placeCard(project, board.id, card, label).project);
+  let inserted: readonly StructuralEdit[] = [];
+  return edit(
+    state,
+    (project, board) => {
+      const placed = placeCard(project, board.id, card, label);
+      inserted = placed.edits;
+      return placed.project;
+    },
+    'board',
+    () => inserted,
+  );
 }
 
 /** The group of slot `i` becomes the active track (the orphan lane and the unlabelled group do not). */

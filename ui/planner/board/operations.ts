@@ -320,19 +320,19 @@ export function clearTrack(project: Project, boardId: string, labelSlot: number 
  * Adds one slot to the orphan lane: at its end, or as a new labelled lane (at
  * slot 0 when the board has other labels, else at the end).
  */
-export function addOrphanSlot(project: Project, boardId: string, card: CardId | null): { project: Project; slot: number } {
+export function addOrphanSlot(project: Project, boardId: string, card: CardId | null): { project: Project; slot: number; edits: StructuralEdit[] } {
   const board = boardById(project, boardId);
-  if (!board) return { project, slot: -1 };
+  if (!board) return { project, slot: -1, edits: [] };
   const lane = orphanLane(board);
   if (lane) {
     const at = trackEnd(lane);
-    return { project: insertScene(project, boardId, at, card), slot: at };
+    return { project: insertScene(project, boardId, at, card), slot: at, edits: [{ kind: 'insert', at }] };
   }
   const hasLabels = (board.chapterTitles ?? []).some((l) => l !== null);
   const at = hasLabels ? 0 : board.slotIds.length;
   let next = applyEdit(project, boardId, { kind: 'insert', at }).project;
   next = updateBoard(next, boardId, (b) => withSlotValues(b, at, card === null ? { chapterTitles: ORPHAN_TRACK } : { chapterTitles: ORPHAN_TRACK, slotIds: card }));
-  return { project: next, slot: at };
+  return { project: next, slot: at, edits: [{ kind: 'insert', at }] };
 }
 
 /**
@@ -374,17 +374,17 @@ export function keepEmptyCellsWithInserts(project: Project, boardId: string): { 
  * A palette click: the card goes into the first empty slot of the active track
  * (not its label slot), else the first empty slot of the board, else a new slot.
  */
-export function placeCard(project: Project, boardId: string, card: CardId, activeLabel: number | null): { project: Project; slot: number } {
+export function placeCard(project: Project, boardId: string, card: CardId, activeLabel: number | null): { project: Project; slot: number; edits: StructuralEdit[] } {
   const board = boardById(project, boardId);
-  if (!board) return { project, slot: -1 };
+  if (!board) return { project, slot: -1, edits: [] };
   const group = activeLabel === null ? null : trackGroups(board).find((g) => g.labelSlot === activeLabel) ?? null;
   let slot = group ? group.slots.find((s) => s !== group.labelSlot && board.slotIds[s] == null) : undefined;
   if (slot === undefined) slot = board.slotIds.findIndex((c) => c == null);
   if (slot < 0) {
     const at = board.slotIds.length;
-    return { project: insertScene(project, boardId, at, card), slot: at };
+    return { project: insertScene(project, boardId, at, card), slot: at, edits: [{ kind: 'insert', at }] };
   }
-  return { project: replaceBoard(project, withSlotValues(board, slot, { slotIds: card })), slot };
+  return { project: replaceBoard(project, withSlotValues(board, slot, { slotIds: card })), slot, edits: [] };
 }
 
 /**

@@ -12,6 +12,7 @@ import type { EditorController } from './controller';
 import { ContextMenus, type MenuRequest } from './EditorMenus';
 import { ContextPanel, DiffView, MicroRevision, NotesPanel, SettingsPanel, TagsPanel, VersionsPanel } from './EditorPanels';
 import { SpellDialog } from './SpellDialog';
+import { MetaStrip } from './MetaStrip';
 import { SCRIPT_CLASSES } from './schema';
 import type { Command } from 'prosemirror-state';
 import type { Node as PmNode } from 'prosemirror-model';
@@ -193,6 +194,7 @@ export function SceneEditor({ controller, split, store }: { controller: EditorCo
                 )}
                 <WordTarget value={scene.wordTarget} onCommit={(n) => controller.setField('wordTarget', n, true)} />
               </div>
+              <MetaStrip controller={controller} store={store} />
             </div>
             <div className="ed-head-actions">
               {/* A narrow window has no room for the arrows beside the modal: the same moves sit in the header. */}
@@ -406,6 +408,13 @@ function SensesBar({ controller }: { controller: EditorController }) {
           </button>
         );
       })}
+      {ui.senseHighlight !== null && ui.senseMatches.length > 0 && (
+        <span className="ed-sense-steps" role="group" aria-label="Highlighted words">
+          <ToolButton label="‹" title="Previous highlighted word" onClick={() => controller.stepSense(-1)} />
+          <span className="ed-sense-at" aria-live="polite">{`${ui.senseCurrent + 1}/${ui.senseMatches.length}`}</span>
+          <ToolButton label="›" title="Next highlighted word" onClick={() => controller.stepSense(1)} />
+        </span>
+      )}
       {none && ui.words > ui.settings.sensoryThreshold && <span className="ed-senses-warn">· No sensory detail detected</span>}
     </span>
   );

@@ -29,7 +29,13 @@ export function SpellDialog({ controller }: { controller: EditorController }) {
       if (!view) return;
       const tokens = documentTokens(view.state.doc);
       const words = [...new Set(tokens.map((t) => t.word))];
-      const rejected = new Set(await controller.spell.rejected(words));
+      const found = await controller.spell.rejected(words);
+      // No checker (its dictionary did not load): the dialog stays loading rather than saying all is well.
+      if (found === null) {
+        setPhase({ kind: 'loading' });
+        return;
+      }
+      const rejected = new Set(found);
       const list = remaining(tokens, rejected, ignored.current);
       const index = list.findIndex((t) => t.from >= from && !skippedOnce.current.has(t.from));
       if (index < 0) {

@@ -74,4 +74,25 @@ describe('the editor over a real ProseMirror view', () => {
     expect(t.controller.currentText()).toBe('No. Yes. Never.');
     expect(t.controller.replaceSentence('Absent.', 0, 'x')).toBe(false);
   });
+
+  it('steps through the highlighted sense words, wrapping round, and draws only the current one stronger', () => {
+    const t = setup(['<p>She looked out. Nothing. Then she saw it and looked again.</p>']);
+    stop = () => t.controller.stop();
+    t.controller.open({ slot: 0, stack: -1 });
+    t.controller.toggleSense(0);
+    const shown = () => [...t.host.querySelectorAll('.ed-sense')].map((e) => `${e.textContent}${e.classList.contains('ed-sense--current') ? '*' : ''}`);
+    expect(shown()).toEqual(['looked*', 'saw', 'looked']);
+    t.controller.stepSense(1);
+    t.controller.stepSense(1);
+    expect(shown()).toEqual(['looked', 'saw', 'looked*']);
+    t.controller.stepSense(1);
+    expect(t.controller.ui.getState().senseCurrent).toBe(0);
+    t.controller.stepSense(-1);
+    expect(t.controller.ui.getState().senseCurrent).toBe(2);
+    t.controller.toggleSense(0);
+    expect(shown()).toEqual([]);
+    // The highlights never reach the saved text.
+    t.controller.closeScene();
+    expect(t.notesNow()[0]).not.toContain('ed-sense');
+  });
 });

@@ -11,13 +11,14 @@ import { newBeatId, newId } from '../model/ids';
 import { activeBoard } from '../model/project';
 import type { Board, SlotMode } from '../model/types';
 import { beatMarker, SceneVersions, type SceneVersion } from '../history/sceneVersions';
-import { editBoard } from '../store/edit';
+import { edit, editBoard } from '../store/edit';
 import type { AppDataFiles } from '../store/appData';
 import type { KeyValueStore } from '../store/kv';
 import type { PlannerStore } from '../store/plannerStore';
 import { FLUSH_PENDING_EVENT } from '../files/commands';
 import { SceneBinding } from './binding';
 import { FieldWriter, type FieldValue, type SceneField } from './fields';
+import { withSceneMeta, type MetaField, type SceneMeta } from './meta';
 import { editorPlugins } from './commands';
 import { docText, parsePastedSlice, parseSceneHtml, plainTextToHtml, sceneSchema, serializeScene } from './schema';
 import { beatIdOf, cardAt, fieldOf, navigationSequence, neighbour, sceneTextAt, sceneTitle, stripBeatMarker, type ScenePlace, type SceneRef } from './scenes';
@@ -41,7 +42,7 @@ export interface OpenScene {
   /** The synopsis field's placeholder: the first 100 characters of the text. */
   synopsisHint: string;
   purpose: { goal: string; conflict: string; outcome: string };
-  characters: string[];
+  characters: readonly string[];
   /** The text at opening, marker removed (Track Changes compares with it). */
   opening: string;
 }
@@ -77,6 +78,9 @@ export interface EditorUi {
   senses: readonly number[] | null;
   /** The sense whose words are highlighted, by index. */
   senseHighlight: number | null;
+  /** The highlighted sense's words and the one stepped to (drawn stronger). */
+  senseMatches: readonly { from: number; to: number }[];
+  senseCurrent: number;
 }
 
 export interface EditorPorts {
@@ -87,6 +91,24 @@ export interface EditorPorts {
 }
 
 const COUNT_DELAY_MS = 300;
+
+/** Runs a task once the frame after this one has been drawn. */
+function afterPaint(task: () => void): void {
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(task, 0));
+  else setTimeout(task, 0);
+}
+
+/** The first `limit` characters of a document's text, white space collapsed, reading only the blocks it needs. */
+export function leadingText(doc: PmNode, limit: number): string {
+  let text = '';
+  doc.descendants((node) => {
+    if (text.length > limit) return false;
+    if (!node.isTextblock) return true;
+    text += `${node.textContent} `;
+    return false;
+  });
+  return text.replace(/\s+/g, ' ').trim().slice(0, limit);
+}
 
 export class EditorController {
   readonly ui: Store<EditorUi>;
@@ -121,6 +143,8 @@ export class EditorController {
       spellCount: 0,
       senses: null,
       senseHighlight: null,
+      senseMatches: [],
+      senseCurrent: 0,
     });
     this.spellMarks = new SpellMarks(() => this.view, ports.spell, (spellCount) => this.patch({ spellCount }), spellHighlight);
     const flush = (): void => this.binding?.flush();
@@ -199,8 +223,14 @@ export class EditorController {
   private loadText(text: string): void {
     if (!this.view) return;
     this.view.updateState(EditorState.create({ doc: this.docOf(text), plugins: this.plugins() }));
-    this.afterChange(true);
-    this.spellMarks.schedule(0);
+    // The word count is shown with the text; the sense counts and the spell pass
+    // walk the whole scene, so they wait until the text has been drawn.
+    const words = wordCount(docText(this.view.state.doc));
+    this.patch({ words, reading: readingTime(words), senses: null });
+    afterPaint(() => {
+      if (this.countTimer === null) this.afterChange(true);
+      this.spellMarks.schedule(0);
+    });
   }
 
   private dispatch(tr: Transaction): void {
@@ -225,7 +255,7 @@ export class EditorController {
       const find = this.ui.getState().find;
       // Sense highlights are taken off when the text changes: they would point at old words.
       const hadSenses = this.ui.getState().senseHighlight !== null;
-      this.patch({ words, reading: readingTime(words), senses: senseRules ? senseRules.count(text) : null, senseHighlight: null, ...(find ? { find: this.search(find.term, find.replacement, find.current) } : {}) });
+      this.patch({ words, reading: readingTime(words), senses: senseRules ? senseRules.count(text) : null, senseHighlight: null, senseMatches: [], ...(find ? { find: this.search(find.term, find.replacement, find.current) } : {}) });
       if (hadSenses) this.refreshDecorations();
     };
     if (now) count();
@@ -274,7 +304,7 @@ export class EditorController {
     const card = cardAt(fresh, place);
     const mode = (place.stack < 0 ? fresh.slotModes[place.slot] : (fresh.stackModes?.[place.slot]?.[place.stack] ?? 'writing')) ?? 'writing';
     const characters = (place.stack < 0 ? fresh.sceneChars?.[place.slot] : fresh.stackChars?.[place.slot]?.[place.stack]) ?? [];
-    const plain = docText(this.docOf(opening)).replace(/\s+/g, ' ').trim();
+
     this.patch({
       scene: {
         ref,
@@ -283,7 +313,7 @@ export class EditorController {
         mode,
         synopsis: (place.stack < 0 ? fresh.slotSynopses?.[place.slot] : null) ?? '',
         wordTarget: (place.stack < 0 ? fresh.slotWordCounts?.[place.slot] : fresh.stackWordCounts?.[place.slot]?.[place.stack]) ?? null,
-        synopsisHint: plain ? plain.slice(0, 100) : 'Brief synopsis of this beat…',
+        synopsisHint: 'Brief synopsis of this beat…',
         purpose: {
           goal: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.goal : null) ?? '',
           conflict: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.conflict : null) ?? '',
@@ -312,6 +342,9 @@ export class EditorController {
     const motivations = place.stack < 0 ? fresh.slotCharMotivations?.[place.slot] : null;
     if ((purpose && (purpose.goal || purpose.conflict || purpose.outcome)) || (motivations && Object.keys(motivations).length > 0)) this.patch({ panel: 'context' });
     this.loadText(opening);
+    // The placeholder from the text as loaded: the scene is parsed once.
+    const lead = this.view ? leadingText(this.view.state.doc, 100) : docText(this.docOf(opening)).replace(/\s+/g, ' ').trim().slice(0, 100);
+    if (lead) this.patch({ scene: { ...(this.ui.getState().scene as OpenScene), synopsisHint: lead } });
     void SceneVersions.open({ store: this.ports.kv, files: this.ports.appData }, beatMarker(beatId) + opening, place.slot, place.stack < 0 ? null : place.stack).then((versions) => {
       if (this.binding?.ref.beatId !== beatId) return;
       this.versions = versions;
@@ -377,6 +410,23 @@ export class EditorController {
       : field === 'wordTarget' ? { wordTarget: value as number | null }
       : { purpose: { ...scene.purpose, [field]: value as string } };
     this.patch({ scene: { ...scene, ...change } });
+  }
+
+  /**
+   * A value of the metadata strip (date, act, chapter, location, characters):
+   * written at once, as one undo step, to where the scene is now. A chapter
+   * reaches the project's act map, so its undo step holds the project.
+   */
+  setMeta<F extends MetaField>(field: F, value: SceneMeta[F]): void {
+    const scene = this.ui.getState().scene;
+    const place = this.currentPlace();
+    if (!scene || !place) return;
+    this.ports.store.update((s) => edit(s, (p) => withSceneMeta(p, scene.ref.boardId, place, field, value), field === 'chapter' ? { undo: 'project' } : {}));
+    // The character highlight reads the scene's names.
+    if (field === 'characters') {
+      this.patch({ scene: { ...scene, characters: value as readonly string[] } });
+      this.refreshDecorations();
+    }
   }
 
   flushFields(): void {
@@ -513,23 +563,50 @@ export class EditorController {
         });
       }
     }
-    const sense = ui.senseHighlight;
     const rules: SenseRules | null = senseRules;
-    if (sense !== null && rules) {
-      const [r, g, b] = rules.styles[sense]?.rgb ?? [0, 0, 0];
-      state.doc.descendants((node, pos) => {
-        if (!node.isTextblock) return true;
-        const text = node.textBetween(0, node.content.size, undefined, '\ufffc');
-        for (const [from, to] of senseWords(rules, text, sense)) decos.push(Decoration.inline(pos + 1 + from, pos + 1 + to, { class: 'ed-sense', style: `background: rgba(${r}, ${g}, ${b}, 0.35)` }));
-        return false;
+    if (ui.senseHighlight !== null && rules) {
+      const [r, g, b] = rules.styles[ui.senseHighlight]?.rgb ?? [0, 0, 0];
+      ui.senseMatches.forEach((m, i) => {
+        if (m.to > state.doc.content.size) return;
+        const current = i === ui.senseCurrent;
+        decos.push(Decoration.inline(m.from, m.to, { class: current ? 'ed-sense ed-sense--current' : 'ed-sense', style: `background: rgba(${r}, ${g}, ${b}, ${current ? 0.7 : 0.35})` }));
       });
     }
     return decos.length ? DecorationSet.create(state.doc, decos) : DecorationSet.empty;
   }
 
+  /** Highlights every word of a sense (a second click on the same sense takes them off). */
   toggleSense(index: number): void {
-    this.patch({ senseHighlight: this.ui.getState().senseHighlight === index ? null : index });
+    const on = this.ui.getState().senseHighlight === index ? null : index;
+    this.patch({ senseHighlight: on, senseMatches: on === null ? [] : this.senseRanges(on), senseCurrent: 0 });
     this.refreshDecorations();
+  }
+
+  /** Steps through the highlighted sense's words, wrapping round, and brings the current one into view. */
+  stepSense(delta: 1 | -1): void {
+    const { senseMatches, senseCurrent } = this.ui.getState();
+    if (senseMatches.length === 0) return;
+    const current = (senseCurrent + delta + senseMatches.length) % senseMatches.length;
+    this.patch({ senseCurrent: current });
+    this.refreshDecorations();
+    const m = senseMatches[current];
+    if (m && this.view) {
+      const dom = this.view.domAtPos(m.from).node;
+      (dom instanceof Element ? dom : dom.parentElement)?.scrollIntoView?.({ block: 'center' });
+    }
+  }
+
+  private senseRanges(sense: number): { from: number; to: number }[] {
+    const rules = senseRules;
+    const ranges: { from: number; to: number }[] = [];
+    if (!rules || !this.view) return ranges;
+    this.view.state.doc.descendants((node, pos) => {
+      if (!node.isTextblock) return true;
+      const text = node.textBetween(0, node.content.size, undefined, '\ufffc');
+      for (const [from, to] of senseWords(rules, text, sense)) ranges.push({ from: pos + 1 + from, to: pos + 1 + to });
+      return false;
+    });
+    return ranges;
   }
 
   toggleCharacterHighlight(): void {

@@ -2,7 +2,7 @@
 // goes through the edit entry point: an undo step and the unsaved flag.
 import { activeBoard } from '../model/project';
 import type { ArcRecord } from '../model/types';
-import { edit } from '../store/edit';
+import { edit, editMovingViews } from '../store/edit';
 import type { PlannerState } from '../store/plannerStore';
 import { appendElement, buildStep, mergeChanges, removeElement, toggleStep, updateElement } from '../arcs/elements';
 import type { ArcRole } from '../arcs/kinds';
@@ -26,5 +26,5 @@ export const toggleKnowledgeStep = (state: PlannerState, id: string, s: number):
 export function buildKnowledgeStep(state: PlannerState, id: string, role: ArcRole): PlannerState {
   if (!state.project) return state;
   const boardId = activeBoard(state.project).id;
-  return edit(state, (p) => buildStep(p, boardId, KIND, id, role) ?? p);
+  return editMovingViews(state, boardId, (p) => buildStep(p, boardId, KIND, id, role));
 }

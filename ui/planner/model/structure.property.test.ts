@@ -186,7 +186,7 @@ describe('structural edits keep the board aligned and every reference on its sce
         // "+ scene" on a question: a new scene in the orphan lane (maybe inserted), linked as a step.
         const id = (questions[Math.floor(random() * questions.length)] as ArcRecord).id;
         edit = { kind: 'placeholder step', id };
-        const built = buildStep(before.project, 'b1', STORY_QUESTION, id, 'step') as Project;
+        const built = buildStep(before.project, 'b1', STORY_QUESTION, id, 'step')!.project;
         const steps = built.records.storyQuestions.find((r) => r.id === id)?.['stages'] as number[];
         const made = steps[steps.length - 1] as number;
         const b = built.planners[0] as Board;

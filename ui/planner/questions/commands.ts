@@ -2,7 +2,7 @@
 // goes through the edit entry point: an undo step and the unsaved flag.
 import { activeBoard } from '../model/project';
 import type { ArcRecord } from '../model/types';
-import { edit } from '../store/edit';
+import { edit, editMovingViews } from '../store/edit';
 import type { PlannerState } from '../store/plannerStore';
 import { appendElement, buildStep, cycleStatus, mergeChanges, removeElement, toggleEnd, toggleStackStart, toggleStep, updateElement } from '../arcs/elements';
 import type { ArcRole } from '../arcs/kinds';
@@ -28,7 +28,7 @@ export const cycleQuestionStatus = (state: PlannerState, id: string): PlannerSta
 export function buildQuestionStep(state: PlannerState, id: string, role: ArcRole): PlannerState {
   if (!state.project) return state;
   const boardId = activeBoard(state.project).id;
-  return edit(state, (p) => buildStep(p, boardId, KIND, id, role) ?? p);
+  return editMovingViews(state, boardId, (p) => buildStep(p, boardId, KIND, id, role));
 }
 
 /** The dashboard's whole list replaces the planner's. */

@@ -7,7 +7,7 @@
 import type { StructuralEdit } from '../model/edits';
 import type { Board, Project } from '../model/types';
 import { recordProjectUndoStep, recordUndoStep } from './undo';
-import { editBoardRecord, editProject, structuralEdit, type PlannerState } from './plannerStore';
+import { editBoardRecord, editProject, structuralEdit, viewsFollowEdit, type PlannerState } from './plannerStore';
 
 export interface EditOptions {
   /**
@@ -51,4 +51,30 @@ export function editBoard(state: PlannerState, boardId: string, change: (board: 
 export function editStructure(state: PlannerState, e: StructuralEdit, options: EditOptions = {}): PlannerState {
   const next = structuralEdit(recorded(state, options), e);
   return finish(state, next.project === state.project ? state : next, options);
+}
+
+/** What a change made, with the structural edits (inserts, clears) it made on the way, in order. */
+export interface WithStructuralEdits {
+  project: Project;
+  edits: readonly StructuralEdit[];
+}
+
+/**
+ * A change of the project that made structural edits of board `boardId` among
+ * its other changes (a placeholder scene in a new or reused slot): recorded
+ * like any edit, and every view's slot references follow each structural edit,
+ * as they do for `editStructure`. Null from the change means nothing changed.
+ */
+export function editMovingViews(state: PlannerState, boardId: string, change: (project: Project) => WithStructuralEdits | null, options: EditOptions = {}): PlannerState {
+  let edits: readonly StructuralEdit[] = [];
+  const next = edit(
+    state,
+    (project) => {
+      const made = change(project);
+      edits = made?.edits ?? [];
+      return made?.project ?? project;
+    },
+    options,
+  );
+  return next === state ? state : edits.reduce((s, e) => viewsFollowEdit(s, boardId, e), next);
 }

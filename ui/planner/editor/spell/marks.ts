@@ -65,7 +65,7 @@ export class SpellMarks {
     const words = [...new Set(tokens.map((t) => t.word))];
     let rejected: string[];
     try {
-      rejected = await this.checker.rejected(words);
+      rejected = (await this.checker.rejected(words)) ?? [];
     } catch {
       return; // a failed check leaves the text unmarked
     }

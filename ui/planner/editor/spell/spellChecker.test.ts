@@ -112,13 +112,13 @@ describe('the checker', () => {
       throw new Error('The en_GB dictionary could not be loaded.');
     });
     const checker = createSpellChecker(memoryStore());
-    expect(await checker.rejected(['wrold'])).toEqual([]);
+    expect(await checker.rejected(['wrold'])).toBeNull();
     expect(await checker.suggest('wrold')).toEqual([]);
   });
 
   it('works outside Vorlith without failing', async () => {
     setHostTransport(null);
     const checker = createSpellChecker(memoryStore());
-    expect(await checker.rejected(['wrold'])).toEqual([]);
+    expect(await checker.rejected(['wrold'])).toBeNull();
   });
 });

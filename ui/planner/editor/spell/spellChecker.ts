@@ -84,8 +84,8 @@ export function normaliseWord(word: string): string {
 }
 
 export interface SpellChecker {
-  /** The words among `words` that the checker of the stored language rejects ([] when it cannot load). */
-  rejected(words: readonly string[]): Promise<string[]>;
+  /** The words among `words` that the checker of the stored language rejects; null when there is no checker (its dictionary cannot load). */
+  rejected(words: readonly string[]): Promise<string[] | null>;
   /** Suggestions for one word, best first, at most `limit` (8). */
   suggest(word: string, limit?: number): Promise<string[]>;
   /** Adds a personal word to both languages, the app-data file and `sc_custom_words`. */
@@ -122,7 +122,7 @@ export function createSpellChecker(store: KeyValueStore): SpellChecker {
       try {
         return await invoke<string[]>('spell_check_words', { lang: readSpellLanguage(store), words: [...words] });
       } catch {
-        return []; // no checker for that language: marking silently does nothing
+        return null; // no checker for that language: marking silently does nothing, the dialog keeps loading
       }
     },
     async suggest(word, limit = DIALOG_SUGGESTIONS) {
