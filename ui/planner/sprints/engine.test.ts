@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  abandon, advance, averageWpm, checkIn, clockText, editorCanStop, initialSprintState, parseCheckin, setChainTotal, setGoal, setLocked, setMode, setOpen,
+  abandon, advance, averageWpm, checkIn, clockText, editorCanStop, initialSprintState, parseCheckin, setChainTotal, setGoal, setLocked, setMode,
   setWorkMinutes, start, stop, stopFromEditor, togglePause, type SprintEffect, type SprintState,
 } from './engine';
 
@@ -119,7 +119,6 @@ describe('the sprint engine', () => {
     expect(abandon(locked)).toBe(locked);
     expect(stopFromEditor(locked)).toBe(locked);
     expect(editorCanStop(locked)).toBe(false);
-    expect(setOpen(locked, false).open).toBe(locked.open);
     d.wait(60_000);
     d.do((s, now) => checkIn(s, null, now, 0));
     expect(editorCanStop(d.state)).toBe(true);

@@ -149,8 +149,8 @@ export function setChainTotal(s: SprintState, total: number): SprintState {
 
 export const setLocked = (s: SprintState, locked: boolean): SprintState => ({ ...s, locked });
 
-/** The bar can always be opened; it closes only while idle (a running timer keeps running with the bar hidden anyway). */
-export const setOpen = (s: SprintState, open: boolean): SprintState => (open || s.phase === 'idle' ? { ...s, open } : s);
+/** Shows or hides the bar; a running timer keeps running while it is hidden (the bar's own × is offered only while idle). */
+export const setOpen = (s: SprintState, open: boolean): SprintState => (s.open === open ? s : { ...s, open });
 
 export function start(s: SprintState, now: number, words: number): Step {
   if (s.phase !== 'idle') return { state: s, effects: [] };

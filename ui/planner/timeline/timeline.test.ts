@@ -71,12 +71,12 @@ describe('collecting the timeline', () => {
     expect(collectTimeline(b, zs, true).zones.map((z) => z.zone.id)).toEqual([...expected].reverse());
   });
 
-  it('skips empty slots and chapter headers; unknown zones are unassigned; dated stack entries with a card follow their slot', () => {
+  it('skips empty slots and chapter headers; unknown zones are unassigned; dated stack entries follow their slot', () => {
     const b = board(['1900-01-01', null, null, null], ['gone', null, 'a', null], {
       slotIds: [BUILT_IN.blank, null, BUILT_IN.chapterHeader, BUILT_IN.timeCraft],
       notes: [null, null, null, encodeTimeCraft({ subtype: 'flash', from: 'Spring 1912', to: '', notes: '' })],
-      slotStacks: [[5, 6, null], null, null, null],
-      stackDateValues: [['1890-01-01', null, '1800-01-01'], null, null, null],
+      slotStacks: [[5, 6, 7], null, null, null],
+      stackDateValues: [['1890-01-01', null, null], null, null, null],
       stackTitles: [['Childhood', null, null], null, null, null],
     });
     const t = collectTimeline(b, [zone('a', 10)], false);
