@@ -20,6 +20,8 @@ import { senseRules } from './senses';
 import { SenseIcon } from '../analysis/SenseIcon';
 import type { Sense } from '../model/analysis/senses';
 import { SprintFooter } from '../sprints/SprintFooter';
+import { DatePicker } from '../timeline/DatePicker';
+import '../timeline/timeline.css';
 import './editor.css';
 
 export const EDITOR_TEXT = {
@@ -193,6 +195,7 @@ export function SceneEditor({ controller, split, store }: { controller: EditorCo
                   />
                 )}
                 <WordTarget value={scene.wordTarget} onCommit={(n) => controller.setField('wordTarget', n, true)} />
+                <DatePicker value={scene.date} onChange={(date) => controller.setField('date', date, true)} />
               </div>
             </div>
             <div className="ed-head-actions">

@@ -38,6 +38,8 @@ export interface OpenScene {
   mode: SlotMode;
   synopsis: string;
   wordTarget: number | null;
+  /** The scene's story date (ISO), or null. */
+  date: string | null;
   /** The synopsis field's placeholder: the first 100 characters of the text. */
   synopsisHint: string;
   purpose: { goal: string; conflict: string; outcome: string };
@@ -283,6 +285,7 @@ export class EditorController {
         mode,
         synopsis: (place.stack < 0 ? fresh.slotSynopses?.[place.slot] : null) ?? '',
         wordTarget: (place.stack < 0 ? fresh.slotWordCounts?.[place.slot] : fresh.stackWordCounts?.[place.slot]?.[place.stack]) ?? null,
+        date: (place.stack < 0 ? fresh.slotDateValues?.[place.slot] : fresh.stackDateValues?.[place.slot]?.[place.stack]) ?? null,
         synopsisHint: plain ? plain.slice(0, 100) : 'Brief synopsis of this beat…',
         purpose: {
           goal: (place.stack < 0 ? fresh.scenePurposes?.[place.slot]?.goal : null) ?? '',
@@ -375,6 +378,7 @@ export class EditorController {
       field === 'mode' ? { mode: value as SlotMode }
       : field === 'synopsis' ? { synopsis: (value as string | null) ?? '' }
       : field === 'wordTarget' ? { wordTarget: value as number | null }
+      : field === 'date' ? { date: (value as string | null) || null }
       : { purpose: { ...scene.purpose, [field]: value as string } };
     this.patch({ scene: { ...scene, ...change } });
   }

@@ -1,5 +1,5 @@
-// The scene's own fields the editor's header edits: mode, synopsis and word
-// target. Typed fields wait for a pause (the synopsis 400 ms) and are bound to
+// The scene's own fields the editor's header edits: mode, synopsis, word
+// target, story date. Typed fields wait for a pause (the synopsis 400 ms) and are bound to
 // the scene they were typed for: the write finds the scene where it is then,
 // and pending writes go out on blur, close, navigation and before any other
 // change of the project.
@@ -8,17 +8,17 @@ import { editBoard } from '../store/edit';
 import type { PlannerStore } from '../store/plannerStore';
 import type { ScenePlace } from './scenes';
 
-export type SceneField = 'mode' | 'synopsis' | 'wordTarget' | 'goal' | 'conflict' | 'outcome';
-export type FieldValue = { mode: SlotMode; synopsis: string | null; wordTarget: number | null; goal: string; conflict: string; outcome: string };
+export type SceneField = 'mode' | 'synopsis' | 'wordTarget' | 'goal' | 'conflict' | 'outcome' | 'date';
+export type FieldValue = { mode: SlotMode; synopsis: string | null; wordTarget: number | null; goal: string; conflict: string; outcome: string; date: string | null };
 
-function setSlot<K extends 'slotSynopses' | 'slotWordCounts'>(board: Board, key: K, slot: number, value: NonNullable<Board[K]>[number]): Board {
+function setSlot<K extends 'slotSynopses' | 'slotWordCounts' | 'slotDateValues'>(board: Board, key: K, slot: number, value: NonNullable<Board[K]>[number]): Board {
   const list = (board[key] ?? board.slotIds.map(() => null)).slice() as NonNullable<Board[K]>[number][];
   if (list[slot] === value) return board;
   list[slot] = value;
   return { ...board, [key]: list };
 }
 
-function setStack<K extends 'stackModes' | 'stackWordCounts'>(board: Board, key: K, place: ScenePlace, value: unknown): Board {
+function setStack<K extends 'stackModes' | 'stackWordCounts' | 'stackDateValues'>(board: Board, key: K, place: ScenePlace, value: unknown): Board {
   const outer = ((board[key] as unknown[] | null) ?? board.slotIds.map(() => null)).slice() as (unknown[] | null)[];
   const size = board.slotStacks[place.slot]?.length ?? 0;
   const inner = (outer[place.slot] ?? Array.from({ length: size }, () => null)).slice();
@@ -52,6 +52,10 @@ export function withSceneField<F extends SceneField>(board: Board, place: SceneP
       if (old[key] === text) return board;
       purposes[place.slot] = { ...old, [key]: text };
       return { ...board, scenePurposes: purposes };
+    }
+    case 'date': {
+      const date = (value as string | null) || null;
+      return slot ? setSlot(board, 'slotDateValues', place.slot, date) : setStack(board, 'stackDateValues', place, date);
     }
     case 'synopsis': {
       const text = (value as string | null)?.trim() ? (value as string) : null;

@@ -4,6 +4,8 @@ import { BUILT_IN } from '../model/cards';
 import { encodeTimeCraft } from '../model/encodings';
 import { newProject } from '../model/project';
 import type { Board } from '../model/types';
+import { withSceneField } from '../editor/fields';
+import { presetDate } from './DatePicker';
 import { longDate, parseIsoDate, shortDate, yearsEarlier, isoDate, weekday } from './dates';
 import { addZone, assignSlot, collectTimeline, newZone, nextColour, removeZone, renameZone, zonesOf, ZONE_PALETTE, type DateZone } from './model';
 
@@ -130,5 +132,26 @@ describe('editing zones', () => {
   it('reads damaged zone records without failing', () => {
     const p = { ...newProject(), records: { ...newProject().records, storyDateZones: [null, 3, { id: 'z', name: 'Ok', color: 'red' }, { name: 'no id' }] } };
     expect(zonesOf(p)).toEqual([{ id: 'z', name: 'Ok', color: ZONE_PALETTE[0], sortKey: 0 }]);
+  });
+});
+
+describe('the story date of a scene', () => {
+  it.each([
+    [null, 1, '2023-03-01'],
+    [null, 100, '1924-02-29'],
+    ['2024-05-10', 100, '1924-05-10'],
+    ['2024-02-29', 1, '2023-03-01'],
+  ])('from %s, %i years earlier (today 29 Feb 2024) is %s', (current, years, expected) => {
+    expect(presetDate(current, years, { year: 2024, month: 2, day: 29 })).toBe(expected);
+  });
+
+  it('writes the slot’s or the stack entry’s date, and clears it', () => {
+    const b = { ...newBoard({ slots: 2 }), slotIds: [BUILT_IN.blank, BUILT_IN.blank], slotStacks: [null, [4, 5]] };
+    const dated = withSceneField(b, { slot: 0, stack: -1 }, 'date', '1921-03-05');
+    expect(dated.slotDateValues).toEqual(['1921-03-05', null]);
+    const stacked = withSceneField(dated, { slot: 1, stack: 1 }, 'date', '1888-01-01');
+    expect(stacked.stackDateValues?.[1]).toEqual([null, '1888-01-01']);
+    expect(withSceneField(stacked, { slot: 0, stack: -1 }, 'date', null).slotDateValues).toEqual([null, null]);
+    expect(withSceneField(dated, { slot: 0, stack: -1 }, 'date', '1921-03-05')).toBe(dated);
   });
 });
