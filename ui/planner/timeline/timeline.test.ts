@@ -5,6 +5,9 @@ import { encodeTimeCraft } from '../model/encodings';
 import { newProject } from '../model/project';
 import type { Board } from '../model/types';
 import { withSceneField } from '../editor/fields';
+import { projectForFile, projectFromFile } from '../files/projectFile';
+import { memoryAppData } from '../store/appData';
+import { memoryStore } from '../store/kv';
 import { presetDate } from './DatePicker';
 import { longDate, parseIsoDate, shortDate, yearsEarlier, isoDate, weekday } from './dates';
 import { addZone, assignSlot, collectTimeline, newZone, nextColour, removeZone, renameZone, zonesOf, ZONE_PALETTE, type DateZone } from './model';
@@ -153,5 +156,16 @@ describe('the story date of a scene', () => {
     expect(stacked.stackDateValues?.[1]).toEqual([null, '1888-01-01']);
     expect(withSceneField(stacked, { slot: 0, stack: -1 }, 'date', null).slotDateValues).toEqual([null, null]);
     expect(withSceneField(dated, { slot: 0, stack: -1 }, 'date', '1921-03-05')).toBe(dated);
+  });
+});
+
+describe('date zones in the project file', () => {
+  it('are read from the file and written back with the project', async () => {
+    const zones = [{ id: 'zone-1', name: 'The Trial', color: '#ef4444', sortKey: 10 }];
+    const opened = projectFromFile({ version: 1, activeId: 'b', planners: [{ ...newBoard({ slots: 2, id: 'b' }), slotDates: ['zone-1', null] }], storyDateZones: zones });
+    expect(zonesOf(opened.project)).toEqual(zones);
+    const file = (await projectForFile(opened.project, memoryStore(), memoryAppData())) as { storyDateZones: unknown; planners: { slotDates: unknown }[] };
+    expect(file.storyDateZones).toEqual(zones);
+    expect(file.planners[0]!.slotDates).toEqual(['zone-1', null]);
   });
 });
