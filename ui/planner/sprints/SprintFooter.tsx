@@ -8,7 +8,7 @@ import { PHASE_NAMES, SPRINT_TEXT } from './texts';
 import './sprints.css';
 
 /** The editor's sprint footer: start, or the phase, time left, pause, stop and the sprint's words. */
-function Footer({ runtime, planner }: { runtime: SprintRuntime; planner: PlannerStore }) {
+export function SprintFooterOf({ runtime, planner }: { runtime: SprintRuntime; planner: PlannerStore }) {
   const s = useStore(runtime.state);
   const words = useStoreSelector(planner, () => (s.phase === 'idle' ? 0 : runtime.boardWords()));
   if (s.phase === 'idle')
@@ -53,5 +53,5 @@ function Footer({ runtime, planner }: { runtime: SprintRuntime; planner: Planner
 /** The footer of this page's engine; nothing when the sprint feature is not installed. */
 export function SprintFooter({ planner }: { planner: PlannerStore }) {
   const runtime = useStore(sprints);
-  return runtime ? <Footer runtime={runtime} planner={planner} /> : null;
+  return runtime ? <SprintFooterOf runtime={runtime} planner={planner} /> : null;
 }
