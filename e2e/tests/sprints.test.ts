@@ -71,7 +71,8 @@ describe('the timeline and writing sprints in the real window', () => {
     await clickButton(app, 'Add date…');
     await clickButton(app, '100 years earlier');
     const now = new Date();
-    const expected = `${now.getDate()} ${now.toLocaleString('en-GB', { month: 'short' })} ${now.getFullYear() - 100}`;
+    const month = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'][now.getMonth()];
+    const expected = `${now.getDate()} ${month} ${now.getFullYear() - 100}`;
     await app.waitForText('.tl-picker-button', expected);
     await closeEditor(app);
   });
@@ -85,7 +86,7 @@ describe('the timeline and writing sprints in the real window', () => {
     const work = await app.find(`${bar} input[aria-label="Work minutes"]`);
     await work.clear();
     await work.sendKeys('1', Key.ENTER);
-    await app.waitForText(bar, '1m');
+    await app.find('[role="timer"][aria-label="01:00"]');
     const goal = await app.find(`${bar} input[aria-label="Goal words"]`);
     await goal.sendKeys('3', Key.ENTER);
     await clickButton(app, 'START');

@@ -29,11 +29,11 @@ export function DatePicker({ value, onChange }: { value: string | null; onChange
         }
       }}
     >
-      <button type="button" className="ed-chip tl-picker-button" aria-haspopup="menu" aria-expanded={open} title={DATE_TEXT.label} onClick={() => setOpen(!open)}>
+      <button type="button" className="ed-chip tl-picker-button" aria-expanded={open} title={DATE_TEXT.label} onClick={() => setOpen(!open)}>
         {value ? shortDate(value) : DATE_TEXT.add}
       </button>
       {open && (
-        <div className="tl-menu tl-picker-menu" role="menu" aria-label={DATE_TEXT.label}>
+        <div className="tl-menu tl-picker-menu" role="group" aria-label={DATE_TEXT.label}>
           {choosing ? (
             <input
               type="date"
@@ -44,17 +44,17 @@ export function DatePicker({ value, onChange }: { value: string | null; onChange
               onChange={(e) => parseIsoDate(e.target.value) && pick(e.target.value)}
             />
           ) : (
-            <button type="button" role="menuitem" className="tl-menu-item" onClick={() => setChoosing(true)}>
+            <button type="button" className="tl-menu-item" onClick={() => setChoosing(true)}>
               {DATE_TEXT.choose}
             </button>
           )}
           {DATE_PRESETS.map((years) => (
-            <button key={years} type="button" role="menuitem" className="tl-menu-item" onClick={() => pick(presetDate(value, years))}>
+            <button key={years} type="button" className="tl-menu-item" onClick={() => pick(presetDate(value, years))}>
               {presetLabel(years)}
             </button>
           ))}
           {value && (
-            <button type="button" role="menuitem" className="tl-menu-item" onClick={() => pick(null)}>
+            <button type="button" className="tl-menu-item" onClick={() => pick(null)}>
               {DATE_TEXT.clear}
             </button>
           )}

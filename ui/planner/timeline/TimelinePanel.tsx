@@ -56,21 +56,21 @@ export function TimelinePanel({ store, close }: { store: PlannerStore; close: ()
     return (
       <li key={`${item.slot}:${item.stack}`} className={`tl-item${slotRow ? '' : ' tl-item--stack'}`}>
         {slotRow ? (
-          <button type="button" className="tl-row" aria-haspopup="menu" aria-expanded={view.assigning === item.slot} onClick={() => setView((v) => ({ ...v, assigning: v.assigning === item.slot ? null : item.slot }))}>
+          <button type="button" className="tl-row" aria-expanded={view.assigning === item.slot} onClick={() => setView((v) => ({ ...v, assigning: v.assigning === item.slot ? null : item.slot }))}>
             {content}
           </button>
         ) : (
           <div className="tl-row">{content}</div>
         )}
         {slotRow && view.assigning === item.slot && (
-          <div className="tl-menu" role="menu" aria-label={TIMELINE_TEXT.assign}>
+          <div className="tl-menu" role="group" aria-label={TIMELINE_TEXT.assign}>
             <div className="tl-menu-head">{TIMELINE_TEXT.assign}</div>
             {zones.map((z) => (
-              <button key={z.id} type="button" role="menuitem" className="tl-menu-item" onClick={() => assign(item.slot, z.id)}>
+              <button key={z.id} type="button" className="tl-menu-item" onClick={() => assign(item.slot, z.id)}>
                 <span className="tl-dot" style={{ background: z.color }} aria-hidden="true" /> {z.name}
               </button>
             ))}
-            <button type="button" role="menuitem" className="tl-menu-item" onClick={() => assign(item.slot, null)}>
+            <button type="button" className="tl-menu-item" onClick={() => assign(item.slot, null)}>
               {TIMELINE_TEXT.unassign}
             </button>
           </div>
