@@ -1,4 +1,5 @@
-// The time left as mm:ss in a 5 × 7 dot font, drawn as SVG.
+// The time left as mm:ss in a 5 × 7 dot font, drawn as SVG on a dark panel
+// (the lit colours are light, so they read in the light theme too).
 import type { SprintPhase } from './engine';
 import { clockText } from './engine';
 
@@ -42,7 +43,7 @@ export function DotMatrixClock({ seconds, phase, paused, size }: { seconds: numb
   return (
     <svg className={`sp-clock sp-clock--${size}`} width={width} height={height} viewBox={`0 0 ${width} ${height}`} role="timer" aria-label={text} data-testid={`sprint-clock-${size}`}>
       {dots.map((d, i) => (
-        <circle key={i} cx={d.x} cy={d.y} r={dot / 2} fill={d.on ? lit : 'currentColor'} opacity={d.on ? 1 : 0.12} />
+        <circle key={i} cx={d.x} cy={d.y} r={dot / 2} fill={d.on ? lit : '#94a3b8'} opacity={d.on ? 1 : 0.16} />
       ))}
     </svg>
   );
