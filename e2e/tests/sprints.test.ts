@@ -2,6 +2,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { By, Key } from 'selenium-webdriver';
+import { pressInMain } from '../support/fileDialogs';
 import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
 
 const board = {
@@ -49,7 +50,7 @@ describe('the timeline and writing sprints in the real window', () => {
     home.dispose();
   });
 
-  it.skip('the toolbar opens the timeline: a dated scene in its zone; a slot assigned from its row moves there', async () => {
+  it('the toolbar opens the timeline: a dated scene in its zone; a slot assigned from its row moves there', async () => {
     await (await app.find('button[aria-label="Story Timeline: Open Story Timeline"]')).click();
     const panel = '[data-testid="timeline-panel"]';
     await app.waitForText(panel, 'The Trial');
@@ -86,7 +87,8 @@ describe('the timeline and writing sprints in the real window', () => {
     await shot(app, 'sprint-bar');
     await clickButton(app, 'Custom');
     const work = await app.find(`${bar} input[aria-label="Work minutes"]`);
-    await work.sendKeys(Key.chord(Key.CONTROL, 'a'), '1', Key.ENTER);
+    await work.click();
+    pressInMain('ctrl+a', '1', 'Return');
     await app.find('[role="timer"][aria-label="01:00"]');
     const goal = await app.find(`${bar} input[aria-label="Goal words"]`);
     await goal.sendKeys('3', Key.ENTER);
@@ -95,7 +97,8 @@ describe('the timeline and writing sprints in the real window', () => {
 
     await openCard(app, 0);
     await app.waitForText('[data-testid="sprint-footer"]', 'Sprint');
-    await (await app.find('.ed-text')).sendKeys(Key.chord(Key.CONTROL, Key.END), ' Boats rocked at anchor.');
+    await (await app.find('.ed-text')).sendKeys(Key.chord(Key.CONTROL, Key.END));
+    await (await app.find('.ed-text')).sendKeys(' Boats rocked at anchor.');
     await app.waitForText('[data-testid="sprint-words"]', 'Sprint words: 4 / 3');
     await shot(app, 'sprint-editor');
     // Lock mode: the editor no longer offers to stop the running sprint.
