@@ -119,6 +119,15 @@ describe('the timeline and writing sprints in the real window', () => {
     expect(await text(app, stats)).toContain('1 streak');
     await app.waitForText(bar, 'End');
     await shot(app, 'sprint-break');
+    if (SHOTS) {
+      // The same screen in the dark theme, the timeline beside it.
+      await hostEvent(app, 'host-view-timeline');
+      await app.find('[data-testid="timeline-panel"]');
+      await app.driver.executeScript('document.documentElement.classList.add("theme-obsidian")');
+      await shot(app, 'sprint-break-dark');
+      await app.driver.executeScript('document.documentElement.classList.remove("theme-obsidian")');
+      await hostEvent(app, 'host-view-timeline');
+    }
     await clickButton(app, 'End');
     await app.waitForText(bar, 'START');
   });
