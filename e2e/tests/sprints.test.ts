@@ -28,7 +28,18 @@ async function shot(app: RunningApp, name: string): Promise<void> {
 async function openCard(app: RunningApp, slot: number): Promise<void> {
   await app.driver.executeScript(`document.getElementById("scene-card-${slot}").dispatchEvent(new MouseEvent("dblclick", { bubbles: true }))`);
   await eventually(() => app.driver.executeScript<boolean>('return document.activeElement?.classList.contains("ed-text") ?? false'), (focused) => focused);
+  // The modal rises in from transparent: its buttons take clicks once it has.
+  await eventually(() => app.driver.executeScript<number>('return document.getAnimations().filter((a) => a.playState === "running" && a.effect?.getComputedTiming().endTime !== Infinity).length'), (n) => n === 0);
 }
+/** Clicks a button of the editor's header once it takes clicks: the modal rises in, and its header settles a moment later. */
+async function clickInEditor(app: RunningApp, label: string): Promise<void> {
+  const clicked = await eventually(
+    () => clickButton(app, label).then(() => true, () => false),
+    (done) => done,
+  );
+  expect(clicked).toBe(true);
+}
+
 async function closeEditor(app: RunningApp): Promise<void> {
   await app.driver.executeScript('document.querySelector(".ed-close").click()');
   await eventually(() => app.driver.executeScript<boolean>('return !!document.querySelector(".ed-layer.is-open")'), (open) => !open);
@@ -70,8 +81,8 @@ describe('the timeline and writing sprints in the real window', () => {
   it('the editor’s date picker writes the scene’s story date', async () => {
     await openCard(app, 2);
     await shot(app, 'editor-date-before');
-    await clickButton(app, 'Add date…');
-    await clickButton(app, '100 years earlier');
+    await clickInEditor(app, 'Add date…');
+    await clickInEditor(app, '100 years earlier');
     const now = new Date();
     const month = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'][now.getMonth()];
     const expected = `${now.getDate()} ${month} ${now.getFullYear() - 100}`;
