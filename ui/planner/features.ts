@@ -8,6 +8,8 @@ export type FeatureLoader = () => Promise<{ default: Feature }>;
 
 export const FEATURES: readonly FeatureLoader[] = [
   () => import('./files/feature'),
+  // Before the board: the sprint bar stands above it.
+  () => import('./sprints/feature'),
   () => import('./board/feature'),
   () => import('./editor/feature'),
   () => import('./history/feature'),
@@ -21,6 +23,7 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./questions/feature'),
   () => import('./plants/feature'),
   () => import('./knowledge/feature'),
+  () => import('./timeline/feature'),
   () => import('./arcview/feature'),
   () => import('./editor/spell/feature'),
 ];

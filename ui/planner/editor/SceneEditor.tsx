@@ -20,6 +20,7 @@ import { wordsLabel } from './text';
 import { senseRules } from './senses';
 import { SenseIcon } from '../analysis/SenseIcon';
 import type { Sense } from '../model/analysis/senses';
+import { SprintFooter } from '../sprints/SprintFooter';
 import './editor.css';
 
 export const EDITOR_TEXT = {
@@ -358,9 +359,7 @@ export function SceneEditor({ controller, split, store }: { controller: EditorCo
             <SensesBar controller={controller} />
             <span className="ed-foot-spacer" />
             <span className="ed-sprint">
-              <button type="button" className="ed-tool ed-tool--wide" title="Writing sprints start from the Pomodoro panel" disabled>
-                Start Sprint
-              </button>
+              <SprintFooter planner={store} />
             </span>
           </footer>
         )}
