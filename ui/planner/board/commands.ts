@@ -7,7 +7,9 @@ import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
 import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
-import { activateBoard, viewsFollowEdit, type PlannerState } from '../store/plannerStore';
+import { activateBoard, viewsFollowEdit, viewsFollowRemaps, type PlannerState } from '../store/plannerStore';
+import { drop, type DragSource, type DropResult, type DropTarget } from './drops';
+import { newId } from '../model/ids';
 import {
   addOrphanSlot,
   addToStack,
@@ -478,4 +480,27 @@ export function moveToBoardCommand(state: PlannerState, targetId: string): Plann
   if (i === null || !state.project) return state;
   const next = edit(state, (project, board) => moveSlotToBoard(project, board.id, i, targetId), 'project');
   return setView(next, { movingSlot: null, expanded: boardView(next).expanded.filter((s) => s !== i) });
+}
+
+// ---- drag and drop ----
+
+/**
+ * A drop on the board: one undo step, the project marked unsaved, the views'
+ * slot references (expanded stacks, ticked scenes) moved with every step of it,
+ * and the dropped scene selected where it landed. A drop that changes nothing
+ * records nothing.
+ */
+export function dropCommand(state: PlannerState, source: DragSource, target: DropTarget): PlannerState {
+  if (!state.project) return state;
+  const id = activeBoard(state.project).id;
+  const view = boardView(state);
+  let result: DropResult | null = null;
+  const ctx = { markerColour: view.markerColour, newMarkerId: () => newId('marker') };
+  const next = editProject(state, (project) => (result = drop(project, id, source, target, ctx)).project);
+  const done = result as DropResult | null;
+  if (next === state || done === null) return state;
+  const remapped = done.remaps.reduce((slots, remap) => slots.map((s) => remap.slot(s)).filter((s): s is number => s !== null), [...view.expanded]);
+  let out = setView(viewsFollowRemaps(next, id, done.remaps), { expanded: remapped, markerEditing: done.newMarker ?? view.markerEditing });
+  if (done.landing !== null) out = { ...out, selected: done.landing };
+  return settleBoard(done.collapseLane ? collapseLane(out) : out);
 }

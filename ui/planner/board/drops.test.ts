@@ -1,9 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { newBoard } from '../model/board';
-import { activeBoard, newProject } from '../model/project';
-import { emptyRecords } from '../model/project';
+import { activeBoard, emptyRecords, newProject } from '../model/project';
 import type { ArcRecord, Board, Project } from '../model/types';
+import { initialPlannerState, projectLoaded } from '../store/plannerStore';
+import { undo } from '../store/undo';
 import { expectAligned } from '../testing/aligned';
+import * as cmd from './commands';
+import { boardView } from './viewState';
 import { drop, type DragSource, type DropTarget } from './drops';
 
 /**
@@ -59,7 +62,9 @@ function anchors(p: Project): Record<string, string | null> {
   const b = activeBoard(p);
   const rec = (list: ArcRecord[], id: string) => list.find((r) => r.id === id) as ArcRecord;
   const note = (id: string) => b.stickyNotes?.find((x) => x.id === id);
-  const [q1, q2, q3] = ['q1', 'q2', 'q3'].map((id) => rec(p.records.storyQuestions, id)) as ArcRecord[];
+  const q1 = rec(p.records.storyQuestions, 'q1');
+  const q2 = rec(p.records.storyQuestions, 'q2');
+  const q3 = rec(p.records.storyQuestions, 'q3');
   const p1 = rec(p.records.plantPayoffs, 'p1');
   const k1 = rec(p.records.knowledgeItems, 'k1');
   return {
@@ -311,5 +316,33 @@ describe.each([
 describe('the fixture', () => {
   it('names every reference’s scene', () => {
     expect(START).toEqual({ q1: 'D', q1answer: 'G', q1stages: 'D,E', q2: 'D1', q3: 'B2', p1: 'D', p1payoff: 'D', k1: 'B1', n1: 'D', n2: 'B2' });
+  });
+});
+
+describe('a drop as the writer makes it', () => {
+  const loaded = () => cmd.settleBoard(projectLoaded(initialPlannerState, fixture()));
+
+  it('is one undo step that marks the project unsaved, and selects the scene where it landed', () => {
+    const start = loaded();
+    const dropped = cmd.dropCommand(start, slot(3), onto(1));
+    expect(dropped.unsaved).toBe(true);
+    expect(dropped.undo).toHaveLength(start.undo.length + 1);
+    expect(dropped.selected).toBe(1);
+    const back = undo(dropped);
+    expect(activeBoard(back.project!).stackTitles?.[1]).toEqual(['B1', 'B2']);
+    expect(back.project!.records.storyQuestions).toEqual(start.project!.records.storyQuestions);
+  });
+
+  it('records nothing when the drop changes nothing', () => {
+    const start = loaded();
+    expect(cmd.dropCommand(start, slot(4), gap(4))).toBe(start);
+  });
+
+  it('moves the inline stacks with their slots, and opens a new marker for editing', () => {
+    const start = cmd.toggleExpanded(loaded(), 1);
+    expect(boardView(cmd.dropCommand(start, slot(1), gap(3))).expanded).toEqual([2]);
+    const marked = cmd.dropCommand(start, { kind: 'marker', markerId: null }, onto(4));
+    const marker = activeBoard(marked.project!).storyMarkers.find((m) => m.id === boardView(marked).markerEditing);
+    expect(marker).toMatchObject({ label: 'Day 1', color: '#6366f1', position: 4 });
   });
 });
