@@ -6,7 +6,9 @@ import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { ChevronDownIcon, ChevronRightIcon } from '../../frame/icons';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
-import type { Board } from '../model/types';
+import type { Board, CardId } from '../model/types';
+import { TileDrag } from './dnd';
+import type { DragSource } from './drops';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { selectSlot } from '../store/plannerStore';
 import * as cmd from './commands';
@@ -64,14 +66,24 @@ function useTrackCommands(store: PlannerStore, services: BoardServices): TrackCo
   );
 }
 
+const TILE_SOURCES = new Map<CardId, DragSource>();
+/** One source per tile, so a tile's drag data keeps its identity between draws. */
+function tileSource(card: CardId): DragSource {
+  let source = TILE_SOURCES.get(card);
+  if (!source) TILE_SOURCES.set(card, (source = { kind: 'favourite', card }));
+  return source;
+}
+
 export function StarterBeatsBar({ store }: { store: PlannerStore }) {
   return (
     <div className="bd-starter" role="toolbar" aria-label="Starter Beats">
       <span className="bd-starter-label">Starter Beats</span>
       {STARTER_BEATS.map((c) => (
-        <button key={c.id} type="button" className="bd-starter-card" data-card={c.id} onClick={() => store.update((s) => cmd.placeCardCommand(s, c.id))}>
-          {c.name}
-        </button>
+        <TileDrag key={c.id} id={String(c.id)} source={tileSource(c.id)} caption={c.name}>
+          <button type="button" className="bd-starter-card" data-card={c.id} data-drag-key="" title={`${c.name} — click to add, or drag onto the board`} onClick={() => store.update((s) => cmd.placeCardCommand(s, c.id))}>
+            {c.name}
+          </button>
+        </TileDrag>
       ))}
     </div>
   );

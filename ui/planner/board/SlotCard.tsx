@@ -6,6 +6,7 @@ import { cardParts } from './cardParts';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { CARD_KEYS } from './cardKeys';
+import { useDragging } from './dnd';
 import { faceOf, partsShown } from './cardFaces';
 import { useCardServices } from './cardServices';
 import { CardFace, cardLook, ColourDot, StackIndicators, STATUS_LABEL, type FaceValues } from './SceneCard';
@@ -235,6 +236,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
   const face = useMemo(() => slotFace(view), [view]);
   const look = face ? cardLook(face.card, face.colour) : null;
   const research = view.mode === 'research' && !empty;
+  const dragging = useDragging();
   const ghosts = !empty && stackSize > 0 && shownDensity !== 'compact' ? Math.min(2, stackSize) : 0;
   const cls = [
     'bd-slot',
@@ -253,6 +255,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       role="group"
       tabIndex={0}
       data-slot={slot}
+      data-drag-key=""
       data-density={shownDensity}
       aria-label={`${label} ${empty ? 'Empty cell' : (view.title ?? 'Scene')}`}
       onMouseEnter={() => actions.hover(slot)}
@@ -263,7 +266,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
         if (empty || !opensInEditor(card) || (e.target as Element).closest('button, input, textarea, select')) return;
         actions.open(slot, -1);
       }}
-      onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
+      onKeyDown={(e) => e.target === e.currentTarget && !dragging.current && onCardKey(e, p)}
     >
       {empty || !face ? (
         <EmptyCell view={view} actions={actions} start={p.start} />
@@ -321,6 +324,8 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
         style={look.style}
         data-slot={slot}
         data-stack={j}
+        tabIndex={0}
+        data-drag-key=""
         title={opensInEditor(entry.card) ? 'Double-click to open in the editor' : undefined}
         onDoubleClick={(e) => {
           if (!opensInEditor(entry.card) || (e.target as Element).closest('button, input, textarea, select')) return;
