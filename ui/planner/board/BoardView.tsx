@@ -6,7 +6,8 @@ import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { ChevronDownIcon, ChevronRightIcon } from '../../frame/icons';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
-import type { Board, CardId } from '../model/types';
+import type { Board, CardId, StoryMarker } from '../model/types';
+import { markerPlaces, MarkersContext, type MarkerActions, type MarkerPlaces } from './markers';
 import { TileDrag } from './dnd';
 import type { DragSource } from './drops';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
@@ -66,6 +67,7 @@ function useTrackCommands(store: PlannerStore, services: BoardServices): TrackCo
   );
 }
 
+const NEW_MARKER: DragSource = { kind: 'marker', markerId: null };
 const TILE_SOURCES = new Map<CardId, DragSource>();
 /** One source per tile, so a tile's drag data keeps its identity between draws. */
 function tileSource(card: CardId): DragSource {
@@ -85,6 +87,11 @@ export function StarterBeatsBar({ store }: { store: PlannerStore }) {
           </button>
         </TileDrag>
       ))}
+      <TileDrag id="marker" source={NEW_MARKER} caption="| Drop between cards">
+        <button type="button" className="bd-starter-card bd-starter-marker" data-drag-key="" title="Timeline Marker — drag to position between cards, or click to add at end" onClick={() => store.update(cmd.addMarkerAtEnd)}>
+          Marker
+        </button>
+      </TileDrag>
     </div>
   );
 }
@@ -103,6 +110,8 @@ const selectArcRecords = (s: PlannerState) => ({
   knowledgeItems: s.project?.records.knowledgeItems ?? NO_RECORDS,
 });
 const NO_RECORDS: readonly Record<string, unknown>[] = [];
+const NO_MARKERS: readonly StoryMarker[] = [];
+const selectMarkerEditing = (s: PlannerState): string | null => boardView(s).markerEditing;
 const selectOtherBoards = (s: PlannerState): boolean => (s.project?.planners.length ?? 0) > 1;
 
 export function BoardView({ store, services }: { store: PlannerStore; services: BoardServices }) {
@@ -137,6 +146,18 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
     cache.current = built.cache;
     return built.rows;
   }, [board, groups, keys, numbers, selected, expanded, arcs, phantoms]);
+
+  const storyMarkers = board?.storyMarkers ?? NO_MARKERS;
+  const markerEditing = useStoreSelector(store, selectMarkerEditing);
+  const markerActions = useMemo<MarkerActions>(
+    () => ({
+      edit: (id) => store.update((s) => cmd.editMarker(s, id)),
+      rename: (id, label) => store.update((s) => cmd.setMarkerLabel(s, id, label)),
+      remove: (id) => store.update((s) => cmd.removeMarker(s, id)),
+    }),
+    [store],
+  );
+  const markers = useMemo<MarkerPlaces>(() => ({ at: markerPlaces(storyMarkers, n), last: n - 1, editing: markerEditing, actions: markerActions }), [storyMarkers, n, markerEditing, markerActions]);
 
   const drawn = board !== null;
   useEffect(() => {
@@ -176,6 +197,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const laneCollapsed = !lane || view.collapsed.includes(lane.key);
   return (
     <CardServicesContext.Provider value={cardServicesValue}>
+    <MarkersContext.Provider value={markers}>
     <div className={`bd-board bd-density-${view.density}`} data-testid="board" data-mode={view.mode}>
       {view.mode !== 'stack' && (
         <p className="bd-mode-note" role="status">
@@ -197,6 +219,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
       <StackPanel store={store} services={services} numbers={numbers} />
       <GoToSlot store={store} numbers={numbers} />
     </div>
+    </MarkersContext.Provider>
     </CardServicesContext.Provider>
   );
 }

@@ -5,7 +5,7 @@ import { addBoard, deleteBoard, renameBoard, reorderBoards } from '../model/boar
 import { remapFor, type StructuralEdit } from '../model/edits';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
-import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
+import type { Board, CardId, Project, SlotListKey, StickyNote, StoryMarker } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
 import { activateBoard, viewsFollowEdit, viewsFollowRemaps, type PlannerState } from '../store/plannerStore';
 import { drop, type DragSource, type DropResult, type DropTarget } from './drops';
@@ -504,3 +504,37 @@ export function dropCommand(state: PlannerState, source: DragSource, target: Dro
   if (done.landing !== null) out = { ...out, selected: done.landing };
   return settleBoard(done.collapseLane ? collapseLane(out) : out);
 }
+
+// ---- story markers ----
+
+function editMarkers(state: PlannerState, change: (markers: readonly StoryMarker[], board: Board) => StoryMarker[] | null): PlannerState {
+  if (!state.project) return state;
+  return editProject(state, (project) => {
+    const board = activeBoard(project);
+    const markers = change(board.storyMarkers, board);
+    return markers === null ? project : replaceBoard(project, { ...board, storyMarkers: markers });
+  });
+}
+
+/** The "Marker" tile clicked: a new marker at the end of the board, open for editing. */
+export function addMarkerAtEnd(state: PlannerState): PlannerState {
+  const id = newId('marker');
+  const view = boardView(state);
+  const next = editMarkers(state, (markers, board) => [...markers, { id, label: 'Day 1', color: view.markerColour, position: board.slotIds.length }]);
+  return next === state ? state : setView(next, { markerEditing: id });
+}
+
+/** A marker's label, as typed (blank is allowed: the strip shows "·"). */
+export function setMarkerLabel(state: PlannerState, id: string, label: string): PlannerState {
+  const next = editMarkers(state, (markers) => {
+    const at = markers.findIndex((m) => m.id === id);
+    if (at < 0 || markers[at]?.label === label) return null;
+    return markers.map((m) => (m.id === id ? { ...m, label } : m));
+  });
+  return setView(next, { markerEditing: null });
+}
+
+export const removeMarker = (state: PlannerState, id: string): PlannerState =>
+  editMarkers(state, (markers) => (markers.some((m) => m.id === id) ? markers.filter((m) => m.id !== id) : null));
+
+export const editMarker = (state: PlannerState, id: string | null): PlannerState => setView(state, { markerEditing: id });

@@ -29,6 +29,7 @@ import { createContext, useCallback, useContext, useMemo, useRef, useState, type
 import * as cmd from './commands';
 import type { DragSource, DropTarget } from './drops';
 import type { BoardServices } from './install';
+import { MarkersContext, MarkerStrips } from './markers';
 
 interface DragData {
   source: DragSource;
@@ -202,6 +203,7 @@ export function SlotDrag({ slot, caption, endGap, children }: { slot: number; ca
   const target = useMemo<DropData>(() => ({ target: { kind: 'slot', slot } }), [slot]);
   const drag = useDraggable({ id: `slot-${slot}`, data });
   const drop = useDroppable({ id: `slot-${slot}`, data: target });
+  const { last } = useContext(MarkersContext);
   const ref = useCallback(
     (node: HTMLElement | null) => {
       drag.setNodeRef(node);
@@ -213,8 +215,10 @@ export function SlotDrag({ slot, caption, endGap, children }: { slot: number; ca
   return (
     <div ref={ref} className={cls} {...drag.listeners} data-drag-slot={slot}>
       <Gap at={slot} end={false} />
+      <MarkerStrips place={String(slot)} />
       {children}
       {endGap && <Gap at={slot + 1} end />}
+      {slot === last && <MarkerStrips place="end" side="after" />}
     </div>
   );
 }
@@ -235,6 +239,7 @@ export function EntryDrag({ slot, j, caption, children }: { slot: number; j: num
   const cls = `bd-drag bd-drag--entry${drag.isDragging ? ' is-source' : ''}${drop.isOver && !drag.isDragging ? ' is-over' : ''}`;
   return (
     <div ref={ref} className={cls} {...drag.listeners}>
+      <MarkerStrips place={`${slot}.${j}`} />
       {children}
     </div>
   );

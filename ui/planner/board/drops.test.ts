@@ -346,3 +346,20 @@ describe('a drop as the writer makes it', () => {
     expect(marker).toMatchObject({ label: 'Day 1', color: '#6366f1', position: 4 });
   });
 });
+
+describe('story markers from the Starter Beats bar and their strips', () => {
+  it('adds a marker at the end open for editing, renames and removes it, each an undo step', () => {
+    const start = cmd.settleBoard(projectLoaded(initialPlannerState, fixture()));
+    const added = cmd.addMarkerAtEnd(start);
+    const id = boardView(added).markerEditing as string;
+    const n = activeBoard(added.project!).slotIds.length;
+    expect(activeBoard(added.project!).storyMarkers.find((m) => m.id === id)).toMatchObject({ label: 'Day 1', color: '#6366f1', position: n });
+    const renamed = cmd.setMarkerLabel(added, id, 'Night');
+    expect(boardView(renamed).markerEditing).toBeNull();
+    expect(activeBoard(renamed.project!).storyMarkers.find((m) => m.id === id)?.label).toBe('Night');
+    const removed = cmd.removeMarker(renamed, id);
+    expect(activeBoard(removed.project!).storyMarkers.map((m) => m.id)).toEqual(['m1']);
+    expect(removed.undo).toHaveLength(start.undo.length + 3);
+    expect(removed.unsaved).toBe(true);
+  });
+});
