@@ -502,6 +502,8 @@ export function dropCommand(state: PlannerState, source: DragSource, target: Dro
   const remapped = done.remaps.reduce((slots, remap) => slots.map((s) => remap.slot(s)).filter((s): s is number => s !== null), [...view.expanded]);
   let out = setView(viewsFollowRemaps(next, id, done.remaps), { expanded: remapped, markerEditing: done.newMarker ?? view.markerEditing });
   if (done.landing !== null) out = { ...out, selected: done.landing };
+  // A scene dragged out of the stack panel leaves the panel's slot changed under it: the panel closes.
+  if (view.stackPanel !== null) out = closeStackPanel(out);
   return settleBoard(done.collapseLane ? collapseLane(out) : out);
 }
 
