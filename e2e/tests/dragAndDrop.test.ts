@@ -20,7 +20,7 @@ async function storedBoard(app: RunningApp): Promise<StoredBoard | null> {
 
 /** The working copy once it shows what `accept` wants. */
 async function savedWhen(app: RunningApp, accept: (b: StoredBoard) => boolean): Promise<StoredBoard> {
-  const board = await eventually(() => storedBoard(app), (b) => b !== null && accept(b), 15_000);
+  const board = await eventually(() => storedBoard(app), (b) => b !== null && accept(b), 30_000);
   if (!board || !accept(board)) throw new Error(`the working copy never reached the expected board: ${JSON.stringify({ titles: board?.titles, stacks: board?.stackTitles })}`);
   return board;
 }
@@ -45,49 +45,64 @@ async function viewportOrigin(app: RunningApp): Promise<{ x: number; y: number }
   xdotool('mousemove', String(x + 5), String(y + 5));
   const seen = await eventually(() => app.driver.executeScript<number[] | null>('return window.__lastPointer'), (p) => p !== null);
   if (!seen) throw new Error('the page never saw the pointer');
-  return { x: x + 5 - (seen[2] as number), y: y + 5 - (seen[3] as number) };
+  return { x: (seen[0] as number) - (seen[2] as number), y: (seen[1] as number) - (seen[3] as number) };
 }
 
-/** A point of an element, in the page's coordinates: `dx` from its left edge, halfway down. */
-async function pointOf(app: RunningApp, css: string, dx: number): Promise<{ x: number; y: number }> {
+/** A point of an element, in the page's coordinates: `dx` from its left edge, `dy` down (halfway when absent). */
+async function pointOf(app: RunningApp, css: string, dx: number, dy?: number): Promise<{ x: number; y: number }> {
   const rect = await app.driver.executeScript<{ left: number; top: number; height: number } | null>(
     'const e = document.querySelector(arguments[0]); if (!e) return null; e.scrollIntoView({ block: "center", inline: "nearest" }); const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, height: r.height };',
     css,
   );
   if (!rect) throw new Error(`nothing matches ${css}`);
-  return { x: Math.round(rect.left + dx), y: Math.round(rect.top + Math.min(rect.height / 2, 80)) };
+  return { x: Math.round(rect.left + dx), y: Math.round(rect.top + (dy ?? Math.min(rect.height / 2, 80))) };
 }
 
-/** Presses the real mouse button on `from`, moves it in steps to `to` and lets go. */
-async function mouseDrag(origin: { x: number; y: number }, from: { x: number; y: number }, to: { x: number; y: number }): Promise<void> {
-  const at = (p: { x: number; y: number }) => [String(origin.x + p.x), String(origin.y + p.y)];
+/** A card's grip for the mouse: its number, clear of its fields and buttons. */
+const cardBody = (app: RunningApp, slot: number) => pointOf(app, `#scene-card-${slot} .bd-num`, 4, 6);
+
+/** Whether the page comes to show something matching `css`. */
+const shown = (app: RunningApp, css: string): Promise<boolean> =>
+  eventually(() => app.driver.executeScript<boolean>('return document.querySelector(arguments[0]) !== null', css), (yes) => yes, 20_000);
+
+/**
+ * Presses the real mouse button on `from`, moves it in steps to `to` and lets
+ * go once the page shows the drop place `over` lit (a loaded machine delivers
+ * pointer moves late; the hand of a writer waits for the highlight too).
+ */
+async function mouseDrag(app: RunningApp, origin: { x: number; y: number }, from: { x: number; y: number }, to: { x: number; y: number }, over: string): Promise<void> {
+  const at = (p: { x: number; y: number }) => [String(Math.round(origin.x + p.x)), String(Math.round(origin.y + p.y))];
   xdotool('mousemove', ...at(from));
   await sleep(100);
   xdotool('mousedown', '1');
-  const steps = 12;
+  xdotool('mousemove', ...at({ x: from.x + 12, y: from.y }));
+  expect(await shown(app, '.bd-dnd.is-dragging')).toBe(true);
+  const steps = 8;
   for (let k = 1; k <= steps; k++) {
     xdotool('mousemove', ...at({ x: from.x + ((to.x - from.x) * k) / steps, y: from.y + ((to.y - from.y) * k) / steps }));
-    await sleep(40);
+    await sleep(60);
   }
-  await sleep(150);
+  expect(await shown(app, `${over}.is-over`)).toBe(true);
   xdotool('mouseup', '1');
-  await sleep(150);
+  await shown(app, '.bd-dnd:not(.is-dragging)');
 }
 
 async function focusCard(app: RunningApp, slot: number): Promise<void> {
   await app.driver.executeScript(`const c = document.getElementById('scene-card-${slot}'); c.scrollIntoView({ block: 'center' }); c.focus();`);
 }
 
-async function titleCard(app: RunningApp, slot: number, title: string): Promise<void> {
-  await app.driver.executeScript(
-    `const f = document.querySelector('#scene-card-${slot} input.sc-title, #scene-card-${slot} textarea.sc-title');
-     f.focus();
-     const set = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(f), 'value').set;
-     set.call(f, arguments[0]);
-     f.dispatchEvent(new Event('input', { bubbles: true }));
-     f.blur();`,
-    title,
-  );
+/** A keyboard drag of the card in `slot`: Space, the arrow keys until `over` is lit, Space. */
+async function keyDrag(app: RunningApp, slot: number, arrows: string[], over: string): Promise<void> {
+  await focusCard(app, slot);
+  pressKeys('space');
+  expect(await shown(app, '.bd-dnd.is-dragging')).toBe(true);
+  for (const arrow of arrows) {
+    pressKeys(arrow);
+    await sleep(200);
+  }
+  expect(await shown(app, `${over}.is-over`)).toBe(true);
+  pressKeys('space');
+  await shown(app, '.bd-dnd:not(.is-dragging)');
 }
 
 describe('dragging cards on the board in the real window', () => {
@@ -95,26 +110,22 @@ describe('dragging cards on the board in the real window', () => {
 
   it('drags a card into a gap and onto another card with the mouse, each drop one undo step kept in the working copy', async () => {
     await app.find('#planner-root[data-features="ready"]');
-    await app.driver.executeScript('window.dispatchEvent(new CustomEvent("host-file-new"))');
-    await app.find('[data-testid="board"]');
-    for (const title of ['Arrival', 'Bargain', 'Crossing']) {
-      await (await app.find('.bd-starter-card[data-card="-1"]')).click();
-      const board = await savedWhen(app, (b) => b.slotIds.filter((c) => c === -1).length >= ['Arrival', 'Bargain', 'Crossing'].indexOf(title) + 2);
-      const slot = board.slotIds.findIndex((c, i) => c === -1 && board.titles[i] === null && board.chapterTitles?.[i] !== 'Orphan Scenes');
-      await titleCard(app, slot, title);
-    }
+    // A board in the working copy, as the writer left it: one track of three scenes and an empty cell.
+    const seeded = { id: 'b1', name: 'Board', slotIds: [-1, -1, -1, null], titles: ['Arrival', 'Bargain', 'Crossing', null], notes: [null, null, null, null], statuses: [null, null, null, null], chapterTitles: ['Track 1', null, null, null], slotStacks: [null, null, null, null] };
+    await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0]); location.reload()', JSON.stringify({ planners: [seeded], activeId: 'b1' }));
+    await app.find('#scene-card-2');
     const start = await savedWhen(app, (b) => titles(b, 3).join() === 'Arrival,Bargain,Crossing');
     expect(start.chapterTitles?.[0]).toBe('Track 1');
 
     const origin = await viewportOrigin(app);
     // "Crossing" into the gap before the track's first card: it becomes the first card, still in the track.
-    await mouseDrag(origin, await pointOf(app, '#scene-card-2', 100), await pointOf(app, '[data-drag-slot="0"]', -3));
+    await mouseDrag(app, origin, await cardBody(app, 2), await pointOf(app, '[data-drag-slot="0"]', -3), '.bd-gap[data-gap="0"]');
     const moved = await savedWhen(app, (b) => titles(b, 3).join() === 'Crossing,Arrival,Bargain');
     expect(moved.chapterTitles?.[0]).toBe('Track 1');
     expect(moved.chapterTitles?.[1] ?? null).toBeNull();
 
     // "Bargain" onto "Arrival": it joins Arrival's stack and its slot is left empty.
-    await mouseDrag(origin, await pointOf(app, '#scene-card-2', 100), await pointOf(app, '#scene-card-1', 100));
+    await mouseDrag(app, origin, await cardBody(app, 2), await pointOf(app, '#scene-card-1', 100, 20), '[data-drag-slot="1"]');
     const merged = await savedWhen(app, (b) => b.stackTitles?.[1]?.[0] === 'Bargain');
     expect(merged.slotIds[2]).toBeNull();
     expect(merged.slotStacks[1]).toEqual([-1]);
@@ -127,23 +138,25 @@ describe('dragging cards on the board in the real window', () => {
   });
 
   it('does the same from the keyboard: Space picks a card up, the arrow keys move it, Space drops it', async () => {
-    // "Arrival" (slot 1) one place left, into the gap before "Crossing".
-    await focusCard(app, 1);
-    pressKeys('space', 'Left', 'space');
+    // "Arrival" (slot 1) into the gap before "Crossing": past its own gap and Crossing's card.
+    await keyDrag(app, 1, ['Left', 'Left', 'Left'], '.bd-gap[data-gap="0"]');
     await savedWhen(app, (b) => titles(b, 3).join() === 'Arrival,Crossing,Bargain');
 
-    // "Bargain" (slot 2) left past the gap onto "Crossing": a merge.
-    await focusCard(app, 2);
-    pressKeys('space', 'Left', 'Left', 'space');
+    // "Bargain" (slot 2) past its own gap onto "Crossing": a merge.
+    await keyDrag(app, 2, ['Left', 'Left'], '[data-drag-slot="1"]');
     const merged = await savedWhen(app, (b) => b.stackTitles?.[1]?.[0] === 'Bargain');
     expect(merged.titles[1]).toBe('Crossing');
     expect(merged.slotIds[2]).toBeNull();
 
     // Escape puts a picked-up card back: nothing changes.
     await focusCard(app, 0);
-    pressKeys('space', 'Right', 'Escape');
+    pressKeys('space');
+    expect(await shown(app, '.bd-dnd.is-dragging')).toBe(true);
+    pressKeys('Right');
+    await sleep(200);
+    pressKeys('Escape');
+    await shown(app, '.bd-dnd:not(.is-dragging)');
     await sleep(500);
-    const after = await storedBoard(app);
-    expect(titles(after as StoredBoard, 2)).toEqual(['Arrival', 'Crossing']);
+    expect(titles((await storedBoard(app)) as StoredBoard, 2)).toEqual(['Arrival', 'Crossing']);
   });
 });
