@@ -264,7 +264,8 @@ describe('dragging from the keyboard', () => {
     const card = container.querySelector<HTMLElement>('#scene-card-1')!;
     act(() => card.focus());
     const before = store.getState().project;
-    key(card, { key: ' ', code: 'Space' });
+    // Cancelable, as the window's own key events are: a handler that claims the key first would stop the drag.
+    key(card, { key: ' ', code: 'Space', cancelable: true });
     expect(container.querySelector('.bd-dnd.is-dragging')).not.toBeNull();
     await act(async () => void (await new Promise((r) => setTimeout(r, 10))));
     key(document.activeElement ?? card, { key: 'Escape', code: 'Escape' });

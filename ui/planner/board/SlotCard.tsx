@@ -78,7 +78,8 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   } else if (pressMatches(e, CARD_KEYS.duplicate) && view.card !== null) {
     e.preventDefault();
     actions.duplicate(slot);
-  } else if (e.key === 'Enter' || e.key === ' ') {
+  } else if (e.key === 'Enter') {
+    // Space is left to pick the card up for a keyboard drag.
     e.preventDefault();
     actions.select(slot);
   } else if (e.key === 'Enter' && view.card !== null && opensInEditor(view.card)) {
