@@ -197,23 +197,31 @@ function Gap({ at, end }: { at: number; end: boolean }) {
   );
 }
 
+/** One element both dragged and dropped on: its ref, pointer and key listeners and how it is lit. */
+function useDragAndDrop(id: string, data: DragData, target: DropData) {
+  const drag = useDraggable({ id, data });
+  const drop = useDroppable({ id, data: target });
+  const { setNodeRef: dragRef } = drag;
+  const { setNodeRef: dropRef } = drop;
+  const ref = useCallback(
+    (node: HTMLElement | null) => {
+      dragRef(node);
+      dropRef(node);
+    },
+    [dragRef, dropRef],
+  );
+  const state = `${drag.isDragging ? ' is-source' : ''}${drop.isOver && !drag.isDragging ? ' is-over' : ''}`;
+  return { ref, listeners: drag.listeners, state };
+}
+
 /** A slot (its card or empty cell) as a drag source and a drop place, with the gap before it (and after it, at a row's end). */
 export function SlotDrag({ slot, caption, endGap, children }: { slot: number; caption: string; endGap: boolean; children: ReactNode }) {
   const data = useMemo<DragData>(() => ({ source: { kind: 'slot', slot }, caption }), [slot, caption]);
   const target = useMemo<DropData>(() => ({ target: { kind: 'slot', slot } }), [slot]);
-  const drag = useDraggable({ id: `slot-${slot}`, data });
-  const drop = useDroppable({ id: `slot-${slot}`, data: target });
+  const { ref, listeners, state } = useDragAndDrop(`slot-${slot}`, data, target);
   const { last } = useContext(MarkersContext);
-  const ref = useCallback(
-    (node: HTMLElement | null) => {
-      drag.setNodeRef(node);
-      drop.setNodeRef(node);
-    },
-    [drag.setNodeRef, drop.setNodeRef],
-  );
-  const cls = `bd-drag${drag.isDragging ? ' is-source' : ''}${drop.isOver && !drag.isDragging ? ' is-over' : ''}`;
   return (
-    <div ref={ref} className={cls} {...drag.listeners} data-drag-slot={slot}>
+    <div ref={ref} className={`bd-drag${state}`} {...listeners} data-drag-slot={slot}>
       <Gap at={slot} end={false} />
       <MarkerStrips place={String(slot)} />
       {children}
@@ -227,18 +235,9 @@ export function SlotDrag({ slot, caption, endGap, children }: { slot: number; ca
 export function EntryDrag({ slot, j, caption, children }: { slot: number; j: number; caption: string; children: ReactNode }) {
   const data = useMemo<DragData>(() => ({ source: { kind: 'stack', slot, entry: j }, caption }), [slot, j, caption]);
   const target = useMemo<DropData>(() => ({ target: { kind: 'slot', slot, stackPos: j } }), [slot, j]);
-  const drag = useDraggable({ id: `entry-${slot}-${j}`, data });
-  const drop = useDroppable({ id: `entry-${slot}-${j}`, data: target });
-  const ref = useCallback(
-    (node: HTMLElement | null) => {
-      drag.setNodeRef(node);
-      drop.setNodeRef(node);
-    },
-    [drag.setNodeRef, drop.setNodeRef],
-  );
-  const cls = `bd-drag bd-drag--entry${drag.isDragging ? ' is-source' : ''}${drop.isOver && !drag.isDragging ? ' is-over' : ''}`;
+  const { ref, listeners, state } = useDragAndDrop(`entry-${slot}-${j}`, data, target);
   return (
-    <div ref={ref} className={cls} {...drag.listeners}>
+    <div ref={ref} className={`bd-drag bd-drag--entry${state}`} {...listeners}>
       <MarkerStrips place={`${slot}.${j}`} />
       {children}
     </div>
