@@ -3,7 +3,7 @@
 // load to the board drawn, and from one structural edit to the next frame (at the
 // end of the long track, and a card moved with Alt+arrow near its start).
 // Goals: draw ≤ 300 ms, edit ≤ 16 ms (median); a card's field edit, a theme
-// switch and New Track ≤ 1.3 × the floor. Each change waits a few frames
+// switch, New Track and a card dragged along the track ≤ 1.3 × the floor. Each change waits a few frames
 // after the last one, as a writer's edits do; the floor (the smallest visible
 // change to the next frame) shows what the machine's own frame costs.
 //
@@ -121,6 +121,36 @@ try {
       }
       done(times);
     })();`);
+  // A card dragged along the long track with the pointer, one move a frame as a
+  // writer's hand gives them: each move to the next frame, the drop place under
+  // the pointer lit as it goes. It ends back on its own card, which changes nothing.
+  const drags = await app.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const times = [];
+    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    const pointer = (type, target, x, y) => target.dispatchEvent(new PointerEvent(type, { bubbles: true, cancelable: true, isPrimary: true, pointerId: 1, pointerType: 'mouse', button: 0, buttons: type === 'pointerup' ? 0 : 1, clientX: x, clientY: y }));
+    (async () => {
+      document.querySelector('.bd-track .bd-row').scrollLeft = 0;
+      for (let f = 0; f < 3; f++) await nextFrame();
+      const card = document.querySelector('.bd-track .sc-card[data-slot]');
+      const r = card.getBoundingClientRect();
+      const home = r.left + 100;
+      const y = r.top + 60;
+      pointer('pointerdown', card, home, y);
+      await nextFrame();
+      for (let i = 0; i < 80; i++) {
+        const x = home + 14 * (i < 40 ? i + 1 : 80 - i);
+        const t0 = performance.now();
+        pointer('pointermove', document, x, y);
+        await nextFrame();
+        times.push(performance.now() - t0);
+      }
+      pointer('pointermove', document, home, y);
+      await nextFrame();
+      pointer('pointerup', document, home, y);
+      await nextFrame();
+      done({ times, dragged: document.querySelector('.bd-drag-chip') === null });
+    })();`);
   // The card's own edits and the slow actions a new writer meets, each to the next frame.
   const timed = (body) => app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
@@ -171,10 +201,12 @@ try {
   console.log(`floor, one number rewritten → next frame: median ${median(floor).toFixed(1)} ms`);
   console.log(`card moved with Alt+arrow → next frame: median ${median(moves).toFixed(1)} ms, worst ${Math.max(...moves).toFixed(1)} ms over ${moves.length} moves`);
   const f = median(floor);
+  const moves90 = [...drags.times].sort((a, b) => a - b)[Math.floor(drags.times.length * 0.9)];
+  console.log(`card dragged along the track (pointer move → next frame): median ${median(drags.times).toFixed(1)} ms = ${(median(drags.times) / f).toFixed(2)} × floor, 90th percentile ${moves90.toFixed(1)} ms = ${(moves90 / f).toFixed(2)} × floor, worst ${Math.max(...drags.times).toFixed(1)} ms over ${drags.times.length} moves; goal ≤ 1.3 × floor`);
   for (const [label, list] of [['one field edit (title written on leaving the field)', fieldEdits], ['status chip cycled', statusClicks], ['theme switched', themes], ['New Track', tracks]]) {
     console.log(`${label} → next frame: median ${median(list).toFixed(1)} ms = ${(median(list) / f).toFixed(2)} × floor, worst ${Math.max(...list).toFixed(1)} ms over ${list.length}; goal ≤ 1.3 × floor`);
   }
-  if (process.env.BENCH_VERBOSE) console.log({ edits, moves, floor, fieldEdits, statusClicks, themes, tracks });
+  if (process.env.BENCH_VERBOSE) console.log({ edits, moves, drags: drags.times, floor, fieldEdits, statusClicks, themes, tracks });
 } finally {
   await app.stop();
   home.dispose();

@@ -273,3 +273,19 @@ describe('move card to board', () => {
     expect(project.planners[1]?.titles).toContain('Scene 2');
   });
 });
+
+describe('dragging from the keyboard', () => {
+  it('Space on a card picks it up and Escape puts it back, changing nothing', async () => {
+    show([longTrack(4)]);
+    const card = container.querySelector<HTMLElement>('#scene-card-1')!;
+    act(() => card.focus());
+    const before = store.getState().project;
+    // Cancelable, as the window's own key events are: a handler that claims the key first would stop the drag.
+    key(card, { key: ' ', code: 'Space', cancelable: true });
+    expect(container.querySelector('.bd-dnd.is-dragging')).not.toBeNull();
+    await act(async () => void (await new Promise((r) => setTimeout(r, 10))));
+    key(document.activeElement ?? card, { key: 'Escape', code: 'Escape' });
+    expect(container.querySelector('.bd-dnd.is-dragging')).toBeNull();
+    expect(store.getState().project).toBe(before);
+  });
+});

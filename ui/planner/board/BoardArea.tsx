@@ -3,6 +3,7 @@ import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { BoardView, StarterBeatsBar } from './BoardView';
+import { BoardDnd } from './dnd';
 import { boardView } from './viewState';
 import { openGoTo } from './commands';
 import type { BoardServices } from './install';
@@ -29,8 +30,10 @@ export const BoardArea = memo(function BoardArea({ store, services }: { store: P
               Go to slot
             </button>
           </div>
-          <BoardView store={store} services={services} />
-          {starterBeats && <StarterBeatsBar store={store} />}
+          <BoardDnd services={services}>
+            <BoardView store={store} services={services} />
+            {starterBeats && <StarterBeatsBar store={store} />}
+          </BoardDnd>
         </main>
       )}
       <MoveToBoardDialog store={store} />

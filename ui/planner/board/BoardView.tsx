@@ -6,7 +6,10 @@ import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { ChevronDownIcon, ChevronRightIcon } from '../../frame/icons';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
-import type { Board } from '../model/types';
+import type { Board, CardId, StoryMarker } from '../model/types';
+import { markerPlaces, MarkersContext, type MarkerActions, type MarkerPlaces } from './markers';
+import { TileDrag } from './dnd';
+import type { DragSource } from './drops';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { selectSlot } from '../store/plannerStore';
 import * as cmd from './commands';
@@ -64,15 +67,31 @@ function useTrackCommands(store: PlannerStore, services: BoardServices): TrackCo
   );
 }
 
+const NEW_MARKER: DragSource = { kind: 'marker', markerId: null };
+const TILE_SOURCES = new Map<CardId, DragSource>();
+/** One source per tile, so a tile's drag data keeps its identity between draws. */
+function tileSource(card: CardId): DragSource {
+  let source = TILE_SOURCES.get(card);
+  if (!source) TILE_SOURCES.set(card, (source = { kind: 'favourite', card }));
+  return source;
+}
+
 export function StarterBeatsBar({ store }: { store: PlannerStore }) {
   return (
     <div className="bd-starter" role="toolbar" aria-label="Starter Beats">
       <span className="bd-starter-label">Starter Beats</span>
       {STARTER_BEATS.map((c) => (
-        <button key={c.id} type="button" className="bd-starter-card" data-card={c.id} onClick={() => store.update((s) => cmd.placeCardCommand(s, c.id))}>
-          {c.name}
-        </button>
+        <TileDrag key={c.id} id={String(c.id)} source={tileSource(c.id)} caption={c.name}>
+          <button type="button" className="bd-starter-card" data-card={c.id} data-drag-key="" title={`${c.name} — click to add, or drag onto the board`} onClick={() => store.update((s) => cmd.placeCardCommand(s, c.id))}>
+            {c.name}
+          </button>
+        </TileDrag>
       ))}
+      <TileDrag id="marker" source={NEW_MARKER} caption="| Drop between cards">
+        <button type="button" className="bd-starter-card bd-starter-marker" data-drag-key="" title="Timeline Marker — drag to position between cards, or click to add at end" onClick={() => store.update(cmd.addMarkerAtEnd)}>
+          Marker
+        </button>
+      </TileDrag>
     </div>
   );
 }
@@ -91,6 +110,8 @@ const selectArcRecords = (s: PlannerState) => ({
   knowledgeItems: s.project?.records.knowledgeItems ?? NO_RECORDS,
 });
 const NO_RECORDS: readonly Record<string, unknown>[] = [];
+const NO_MARKERS: readonly StoryMarker[] = [];
+const selectMarkerEditing = (s: PlannerState): string | null => boardView(s).markerEditing;
 const selectOtherBoards = (s: PlannerState): boolean => (s.project?.planners.length ?? 0) > 1;
 
 export function BoardView({ store, services }: { store: PlannerStore; services: BoardServices }) {
@@ -125,6 +146,18 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
     cache.current = built.cache;
     return built.rows;
   }, [board, groups, keys, numbers, selected, expanded, arcs, phantoms]);
+
+  const storyMarkers = board?.storyMarkers ?? NO_MARKERS;
+  const markerEditing = useStoreSelector(store, selectMarkerEditing);
+  const markerActions = useMemo<MarkerActions>(
+    () => ({
+      edit: (id) => store.update((s) => cmd.editMarker(s, id)),
+      rename: (id, label) => store.update((s) => cmd.setMarkerLabel(s, id, label)),
+      remove: (id) => store.update((s) => cmd.removeMarker(s, id)),
+    }),
+    [store],
+  );
+  const markers = useMemo<MarkerPlaces>(() => ({ at: markerPlaces(storyMarkers, n), last: n - 1, editing: markerEditing, actions: markerActions }), [storyMarkers, n, markerEditing, markerActions]);
 
   const drawn = board !== null;
   useEffect(() => {
@@ -164,6 +197,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
   const laneCollapsed = !lane || view.collapsed.includes(lane.key);
   return (
     <CardServicesContext.Provider value={cardServicesValue}>
+    <MarkersContext.Provider value={markers}>
     <div className={`bd-board bd-density-${view.density}`} data-testid="board" data-mode={view.mode}>
       {view.mode !== 'stack' && (
         <p className="bd-mode-note" role="status">
@@ -185,6 +219,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
       <StackPanel store={store} services={services} numbers={numbers} />
       <GoToSlot store={store} numbers={numbers} />
     </div>
+    </MarkersContext.Provider>
     </CardServicesContext.Provider>
   );
 }

@@ -6,6 +6,7 @@ import { cardParts } from './cardParts';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
 import { pressMatches, shownKeys } from '../../frame/keys';
 import { CARD_KEYS } from './cardKeys';
+import { useDragging } from './dnd';
 import { faceOf, partsShown } from './cardFaces';
 import { useCardServices } from './cardServices';
 import { CardFace, cardLook, ColourDot, StackIndicators, STATUS_LABEL, type FaceValues } from './SceneCard';
@@ -77,7 +78,8 @@ function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
   } else if (pressMatches(e, CARD_KEYS.duplicate) && view.card !== null) {
     e.preventDefault();
     actions.duplicate(slot);
-  } else if (e.key === 'Enter' || e.key === ' ') {
+  } else if (e.key === 'Enter') {
+    // Space is left to pick the card up for a keyboard drag.
     e.preventDefault();
     actions.select(slot);
   } else if (e.key === 'Enter' && view.card !== null && opensInEditor(view.card)) {
@@ -237,6 +239,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
   const face = useMemo(() => slotFace(view), [view]);
   const look = face ? cardLook(face.card, face.colour) : null;
   const research = view.mode === 'research' && !empty;
+  const dragging = useDragging();
   const ghosts = !empty && stackSize > 0 && shownDensity !== 'compact' ? Math.min(2, stackSize) : 0;
   const cls = [
     'bd-slot',
@@ -255,6 +258,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       role="group"
       tabIndex={0}
       data-slot={slot}
+      data-drag-key=""
       data-density={shownDensity}
       aria-label={`${label} ${empty ? 'Empty cell' : (view.title ?? 'Scene')}`}
       onMouseEnter={() => actions.hover(slot)}
@@ -265,7 +269,7 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
         if (empty || !opensInEditor(card) || (e.target as Element).closest('button, input, textarea, select')) return;
         actions.open(slot, -1);
       }}
-      onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
+      onKeyDown={(e) => e.target === e.currentTarget && !dragging.current && onCardKey(e, p)}
     >
       {empty || !face ? (
         <EmptyCell view={view} actions={actions} start={p.start} />
@@ -325,6 +329,8 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
         style={look.style}
         data-slot={slot}
         data-stack={j}
+        tabIndex={0}
+        data-drag-key=""
         title={opensInEditor(entry.card) ? 'Double-click to open in the editor' : undefined}
         onDoubleClick={(e) => {
           if (!opensInEditor(entry.card) || (e.target as Element).closest('button, input, textarea, select')) return;

@@ -3,7 +3,8 @@
 // buttons (and Alt+Left/Right on a column); every change is one undo step and
 // shows on the board at once, since the panel reads the slot on every change.
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon } from '../../frame/icons';
+import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DragHandleIcon, DuplicateIcon } from '../../frame/icons';
+import { TileDrag } from './dnd';
 import { FOCUSABLE, useDialogFocus } from '../../frame/dialogFocus';
 import { useStoreSelector } from '../../frame/store';
 import { descriptorCache, withSlotOverrides } from '../model/cards';
@@ -143,6 +144,8 @@ export function StackPanel({ store, services }: { store: PlannerStore; services:
 function Panel({ store, services, slot, board }: { store: PlannerStore; services: BoardServices; slot: number; board: Board }) {
   const panel = useRef<HTMLDivElement>(null);
   const [dragFrom, setDragFrom] = useState<number | null>(null);
+  // Pressed on a column's grip: the column goes out to the board, not along the panel.
+  const gripDown = useRef(false);
   const [purposeOpen, setPurposeOpen] = useState(false);
   const [adding, setAdding] = useState<Record<number, string>>({});
   useDialogFocus(panel);
@@ -214,6 +217,8 @@ function Panel({ store, services, slot, board }: { store: PlannerStore; services
                   aria-label={`Card ${p + 1}${p === 0 ? ' (primary)' : ''}: ${c.title ?? 'untitled'}`}
                   draggable
                   onDragStart={(e) => {
+                    // The grip drags the card out to the board instead.
+                    if (gripDown.current) return void e.preventDefault();
                     setDragFrom(p);
                     e.dataTransfer.setData('text/plain', `stack:${slot}:${p}`);
                   }}
@@ -249,6 +254,14 @@ function Panel({ store, services, slot, board }: { store: PlannerStore; services
                   )}
                   <div className="sp-controls">
                     {p === 0 && <span className="sp-primary">Primary</span>}
+                    <TileDrag id={`panel-${slot}-${p}`} source={p === 0 ? { kind: 'slot', slot } : { kind: 'stack', slot, entry: p - 1 }} caption={c.title ?? 'untitled'}>
+                      <button type="button" className="bd-icon sp-grip" title="Drag out to the board" aria-label="Drag out to the board" data-drag-key="" onPointerDown={() => {
+                        gripDown.current = true;
+                        document.addEventListener('pointerup', () => (gripDown.current = false), { once: true });
+                      }}>
+                        <DragHandleIcon />
+                      </button>
+                    </TileDrag>
                     <button type="button" className={`sc-status bd-status--${c.status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${PANEL_STATUS[c.status ?? 'none']}`} onClick={() => field(p, 'status', nextStatus(c.status))}>
                       {PANEL_STATUS[c.status ?? 'none']}
                     </button>

@@ -6,6 +6,7 @@ import { ChevronDownIcon, ChevronRightIcon, CloseIcon } from '../../frame/icons'
 import type { CardId } from '../model/types';
 import type { RowData } from './rowData';
 import { CARD_WIDTH, rowWindow, scrollToReveal, stackWidth, unitOffsets, unitWidth, type RowWindow } from './rowWindow';
+import { EntryDrag, SlotDrag } from './dnd';
 import { SlotCard, StackEntry, type SlotActions } from './SlotCard';
 import { BLANK_CARD } from './operations';
 import { sceneCount } from './texts';
@@ -118,14 +119,18 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
       continue;
     }
     cells.push(
-      <SlotCard key={view.slot} view={view} density={density} orphan={orphan} first={first} last={last} canMoveToBoard={canMoveToBoard} descriptors={descriptors} actions={actions} />,
+      <SlotDrag key={view.slot} slot={view.slot} caption={`${view.label} ${view.title ?? (view.card === null ? 'Empty cell' : 'Scene')}`} endGap={view.slot === last}>
+        <SlotCard view={view} density={density} orphan={orphan} first={first} last={last} canMoveToBoard={canMoveToBoard} descriptors={descriptors} actions={actions} />
+      </SlotDrag>,
     );
     if (view.expanded && view.stackCards) {
       const entryDensity = orphan ? 'compact' : density;
       cells.push(
         <div key={`s${view.slot}`} className="bd-stack" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
           {(view.entries ?? []).map((entry, j) => (
-            <StackEntry key={j} slot={view.slot} j={j} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
+            <EntryDrag key={j} slot={view.slot} j={j} caption={`${view.label}.${j + 2} ${entry.title ?? 'untitled'}`}>
+              <StackEntry slot={view.slot} j={j} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
+            </EntryDrag>
           ))}
         </div>,
       );

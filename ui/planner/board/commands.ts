@@ -6,9 +6,11 @@ import { remapFor, type StructuralEdit } from '../model/edits';
 import { setChapterTag } from '../model/chapters';
 import { nextStatus } from '../model/labels';
 import { activeBoard, moveSlotToBoard, replaceBoard } from '../model/project';
-import type { Board, CardId, Project, SlotListKey, StickyNote } from '../model/types';
+import type { Board, CardId, Project, SlotListKey, StickyNote, StoryMarker } from '../model/types';
 import { edit as editProject, editStructure, type EditOptions } from '../store/edit';
-import { activateBoard, viewsFollowEdit, type PlannerState } from '../store/plannerStore';
+import { activateBoard, viewsFollowEdit, viewsFollowRemaps, type PlannerState } from '../store/plannerStore';
+import { drop, type DragSource, type DropResult, type DropTarget } from './drops';
+import { newId } from '../model/ids';
 import {
   addOrphanSlot,
   addToStack,
@@ -514,3 +516,62 @@ export function moveToBoardCommand(state: PlannerState, targetId: string): Plann
   const next = edit(state, (project, board) => moveSlotToBoard(project, board.id, i, targetId), 'project');
   return setView(next, { movingSlot: null, expanded: boardView(next).expanded.filter((s) => s !== i) });
 }
+
+// ---- drag and drop ----
+
+/**
+ * A drop on the board: one undo step, the project marked unsaved, the views'
+ * slot references (expanded stacks, ticked scenes) moved with every step of it,
+ * and the dropped scene selected where it landed. A drop that changes nothing
+ * records nothing.
+ */
+export function dropCommand(state: PlannerState, source: DragSource, target: DropTarget): PlannerState {
+  if (!state.project) return state;
+  const id = activeBoard(state.project).id;
+  const view = boardView(state);
+  let result: DropResult | null = null;
+  const ctx = { markerColour: view.markerColour, newMarkerId: () => newId('marker') };
+  const next = editProject(state, (project) => (result = drop(project, id, source, target, ctx)).project);
+  const done = result as DropResult | null;
+  if (next === state || done === null) return state;
+  const remapped = done.remaps.reduce((slots, remap) => slots.map((s) => remap.slot(s)).filter((s): s is number => s !== null), [...view.expanded]);
+  let out = setView(viewsFollowRemaps(next, id, done.remaps), { expanded: remapped, markerEditing: done.newMarker ?? view.markerEditing });
+  if (done.landing !== null) out = { ...out, selected: done.landing };
+  // A scene dragged out of the stack panel leaves the panel's slot changed under it: the panel closes.
+  if (view.stackPanel !== null) out = closeStackPanel(out);
+  return settleBoard(done.collapseLane ? collapseLane(out) : out);
+}
+
+// ---- story markers ----
+
+function editMarkers(state: PlannerState, change: (markers: readonly StoryMarker[], board: Board) => StoryMarker[] | null): PlannerState {
+  if (!state.project) return state;
+  return editProject(state, (project) => {
+    const board = activeBoard(project);
+    const markers = change(board.storyMarkers, board);
+    return markers === null ? project : replaceBoard(project, { ...board, storyMarkers: markers });
+  });
+}
+
+/** The "Marker" tile clicked: a new marker at the end of the board, open for editing. */
+export function addMarkerAtEnd(state: PlannerState): PlannerState {
+  const id = newId('marker');
+  const view = boardView(state);
+  const next = editMarkers(state, (markers, board) => [...markers, { id, label: 'Day 1', color: view.markerColour, position: board.slotIds.length }]);
+  return next === state ? state : setView(next, { markerEditing: id });
+}
+
+/** A marker's label, as typed (blank is allowed: the strip shows "·"). */
+export function setMarkerLabel(state: PlannerState, id: string, label: string): PlannerState {
+  const next = editMarkers(state, (markers) => {
+    const at = markers.findIndex((m) => m.id === id);
+    if (at < 0 || markers[at]?.label === label) return null;
+    return markers.map((m) => (m.id === id ? { ...m, label } : m));
+  });
+  return setView(next, { markerEditing: null });
+}
+
+export const removeMarker = (state: PlannerState, id: string): PlannerState =>
+  editMarkers(state, (markers) => (markers.some((m) => m.id === id) ? markers.filter((m) => m.id !== id) : null));
+
+export const editMarker = (state: PlannerState, id: string | null): PlannerState => setView(state, { markerEditing: id });

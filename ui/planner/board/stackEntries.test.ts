@@ -4,6 +4,7 @@ import { activeBoard, newProject } from '../model/project';
 import { SLOT_LISTS, STACK_LISTS, type Board } from '../model/types';
 import { undo } from '../store/undo';
 import { initialPlannerState, projectLoaded, selectSlot, type PlannerState } from '../store/plannerStore';
+import { expectAligned } from '../testing/aligned';
 import * as cmd from './commands';
 import { boardView } from './viewState';
 
@@ -38,17 +39,6 @@ function loaded(): PlannerState {
   return cmd.settleBoard(projectLoaded(initialPlannerState, newProject(stacked)));
 }
 const board = (s: PlannerState): Board => activeBoard(s.project!);
-
-function expectAligned(b: Board): void {
-  const n = b.slotIds.length;
-  for (const key of [...SLOT_LISTS, ...STACK_LISTS]) {
-    const list = b[key] as unknown[] | null;
-    if (list !== null) expect(list, key).toHaveLength(n);
-  }
-  for (const key of STACK_LISTS) {
-    (b[key] as (unknown[] | null)[] | null)?.forEach((inner, i) => inner === null || expect(inner, `${key}[${i}]`).toHaveLength(b.slotStacks[i]?.length ?? 0));
-  }
-}
 
 /** Every value the second entry carries, read by its place. */
 const secondEntry = (b: Board, j: number) => STACK_LISTS.map((k) => (b[k] as (unknown[] | null)[] | null)?.[1]?.[j] ?? null);

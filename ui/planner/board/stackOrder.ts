@@ -8,7 +8,7 @@ import { belongsToBoard, PROJECT_REFERENCES } from '../model/references';
 import type { ArcRecord, Board, ChapterBeat, Project, ProjectRecords, SlotListKey, StackListKey, StickyNote, StoryMarker } from '../model/types';
 
 /** Each per-stack list and the per-slot list holding the same value for the slot's card. */
-const PAIRS: [StackListKey, SlotListKey | null][] = [
+export const SCENE_LIST_PAIRS: [StackListKey, SlotListKey | null][] = [
   ['slotStacks', 'slotIds'],
   ['stackTitles', 'titles'],
   ['stackNotes', 'notes'],
@@ -33,7 +33,7 @@ export function moveWithinSlot(project: Project, boardId: string, i: number, fro
   if (!board || size < 2 || from === to || from < 0 || to < 0 || from >= size || to >= size) return project;
   const next: Record<string, unknown> = { ...board };
   const n = board.slotIds.length;
-  for (const [stackKey, slotKey] of PAIRS) {
+  for (const [stackKey, slotKey] of SCENE_LIST_PAIRS) {
     const outer = board[stackKey] as (unknown[] | null)[] | null;
     const slotList = slotKey ? (board[slotKey] as unknown[] | null) : null;
     const head = slotList?.[i] ?? null;

@@ -43,6 +43,10 @@ export interface BoardViewState {
   stackPanel: number | null;
   /** The "Go to slot" field is open. */
   goToOpen: boolean;
+  /** The colour new story markers get: the one last chosen. */
+  markerColour: string;
+  /** The story marker whose label is being edited, or null. */
+  markerEditing: string | null;
 }
 
 export const initialBoardView: BoardViewState = {
@@ -59,6 +63,8 @@ export const initialBoardView: BoardViewState = {
   reveal: null,
   stackPanel: null,
   goToOpen: false,
+  markerColour: '#6366f1',
+  markerEditing: null,
 };
 
 export const BOARD_VIEW = viewKey<BoardViewState>('board', initialBoardView);

@@ -16,6 +16,12 @@ export interface StackEntryRef {
   stack: number;
 }
 
+/** A scene of a slot: its own card (`stack` null) or one of its stack entries. */
+export interface SceneRef {
+  slot: number;
+  stack: number | null;
+}
+
 /** How an edit moves references. null: the reference is dropped. */
 export interface Remap {
   /** A reference to the scene in a slot: gone when the slot is removed or cleared. */
@@ -24,8 +30,13 @@ export interface Remap {
   slot(r: number): number | null;
   /** A position between slots (a story marker stands before slot p). */
   gap(p: number): number;
-  /** A reference to a stack entry: gone with its slot's stack. */
-  entry(ref: StackEntryRef): StackEntryRef | null;
+  /** A reference to a stack entry: gone with its slot's stack; an entry taken out of its stack may become a slot's own card. */
+  entry(ref: StackEntryRef): SceneRef | null;
+  /**
+   * Where a scene anchored on a slot's own card goes when that card joins
+   * another slot's stack (a merge); absent or null: the anchor stays with the slot.
+   */
+  card?(slot: number): StackEntryRef | null;
   /** A position between the stack entries of one slot. */
   stackGap(slot: number, p: number): number;
 }

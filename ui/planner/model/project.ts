@@ -70,11 +70,14 @@ export interface EditResult {
   selected: number | null;
 }
 
-/** One structural edit of a board, applied to its lists and to every reference into it. */
-export function applyEdit(project: Project, boardId: string, edit: StructuralEdit, selected: number | null = null): EditResult {
+/**
+ * One structural edit of a board, applied to its lists and to every reference
+ * into it; `remap` says where references go when the edit carries scenes
+ * elsewhere (a merge, an entry taken out of its stack).
+ */
+export function applyEdit(project: Project, boardId: string, edit: StructuralEdit, selected: number | null = null, remap: Remap = remapFor(edit)): EditResult {
   const board = project.planners.find((b) => b.id === boardId);
   if (!board || !isValidEdit(board, edit)) return { project, selected };
-  const remap = remapFor(edit);
   const records = remapProjectRecords(project.records, boardId, remap);
   const next = replaceBoard(project, editBoard(board, edit, remap));
   return {

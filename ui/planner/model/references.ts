@@ -46,12 +46,19 @@ export function remapRecord<T extends object>(record: T, refs: ReferenceSpec, re
     const { slot, stack, drop } = refs.entry;
     const s = source[slot];
     const j = source[stack];
+    const gone = drop === 'null' ? null : undefined;
     if (isIndex(s) && isIndex(j)) {
       anchorSlotHandled = true;
       const moved = remap.entry({ slot: s, stack: j });
-      const gone = drop === 'null' ? null : undefined;
       set(slot, moved ? moved.slot : gone);
-      set(stack, moved ? moved.stack : gone);
+      set(stack, moved ? (moved.stack ?? gone) : gone);
+    } else if (isIndex(s) && remap.card) {
+      const moved = remap.card(s);
+      if (moved) {
+        anchorSlotHandled = true;
+        set(slot, moved.slot);
+        set(stack, moved.stack);
+      }
     }
   }
   if (refs.stackGap) {

@@ -138,7 +138,8 @@ function remapChapterOrders(board: Board, remap: Remap): Pick<Board, 'chapterSlo
   }
   let beatOrder = board.chapterBeatOrder;
   for (const [chapter, beats] of Object.entries(board.chapterBeatOrder)) {
-    const next = remapRecords(beats, CHAPTER_BEAT_REFS, remap).filter((b) => b.slotIdx !== undefined);
+    // The beat order lists stack entries only: one that became a slot's own card leaves it.
+    const next = remapRecords(beats, CHAPTER_BEAT_REFS, remap).filter((b) => b.slotIdx !== undefined && b.stackIdx !== undefined);
     if (next !== beats) {
       if (beatOrder === board.chapterBeatOrder) beatOrder = { ...beatOrder };
       beatOrder[chapter] = next;

@@ -1,11 +1,11 @@
 import { createStore, type Store } from '../../frame/store';
 import { activeBoard, applyEdit, replaceBoard } from '../model/project';
-import type { StructuralEdit } from '../model/edits';
+import type { Remap, StructuralEdit } from '../model/edits';
 import type { Board, Project } from '../model/types';
 import { padToShown } from '../model/board';
 import { completeChapterColours } from '../model/labels';
 import type { UndoStep } from './undo';
-import { installView, viewsAfterProjectReplaced, viewsAfterStructuralEdit, withoutView, type ViewKey, type Views } from './views';
+import { installView, viewsAfterProjectReplaced, viewsAfterRemap, viewsAfterStructuralEdit, withoutView, type ViewKey, type Views } from './views';
 
 export interface OpenedDocument {
   /** The file name shown to the writer. */
@@ -204,6 +204,12 @@ export function structuralEdit(state: PlannerState, edit: StructuralEdit): Plann
  */
 export function viewsFollowEdit(state: PlannerState, boardId: string, edit: StructuralEdit): PlannerState {
   const views = viewsAfterStructuralEdit(state.views, boardId, edit);
+  return views === state.views ? state : { ...state, views };
+}
+
+/** The views moved by the remaps of a change made of several structural steps, in order. */
+export function viewsFollowRemaps(state: PlannerState, boardId: string, remaps: readonly Remap[]): PlannerState {
+  const views = remaps.reduce((v, remap) => viewsAfterRemap(v, boardId, () => remap), state.views);
   return views === state.views ? state : { ...state, views };
 }
 

@@ -80,11 +80,16 @@ export function viewsAfterProjectReplaced(views: Views): Views {
 
 /** Every view with its slot references moved by one structural edit of board `boardId`. */
 export function viewsAfterStructuralEdit(views: Views, boardId: string, edit: StructuralEdit): Views {
+  return viewsAfterRemap(views, boardId, () => remapFor(edit));
+}
+
+/** Every view with its slot references moved as `remap` says (made only when a view follows edits). */
+export function viewsAfterRemap(views: Views, boardId: string, remapOf: () => Remap): Views {
   let next: Record<string, ViewEntry> | null = null;
   let remap: Remap | null = null;
   for (const [id, entry] of Object.entries(views)) {
     if (!entry.key.structuralEdit) continue;
-    remap ??= remapFor(edit);
+    remap ??= remapOf();
     const value = entry.key.structuralEdit(entry.value, boardId, remap);
     if (value === entry.value) continue;
     next ??= { ...views };
