@@ -1,14 +1,20 @@
 // One slot of the board: the tile (number, header controls, keyboard, hover)
 // around the scene card's face, or the empty cell; and the inline stack cards.
-import { memo, useMemo, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useMemo, useRef, type KeyboardEvent, type MouseEvent } from 'react';
 import { useStore } from '../../frame/store';
 import { cardParts } from './cardParts';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
-import { pressMatches, shownKeys } from '../../frame/keys';
+import { shownKeys } from '../../frame/keys';
+import { cardKeyCommand } from './boardKeys';
+import { focusAfterDraw, useBoardNav, useOneTabStop, type BoardNav } from './boardNav';
 import { CARD_KEYS } from './cardKeys';
 import { faceOf, partsShown } from './cardFaces';
 import { useCardServices } from './cardServices';
 import { CardFace, cardLook, ColourDot, StackIndicators, STATUS_LABEL, type FaceValues } from './SceneCard';
+import { STATUS_CHIP } from './texts';
+
+/** The hidden line every card points to: how to act on it from the keyboard. */
+export const CARD_HINT_ID = 'bd-card-keys-hint';
 import type { EntryView, SlotView } from './rowData';
 import type { CardId } from '../model/types';
 import type { Density } from './viewState';
@@ -24,6 +30,8 @@ export interface SlotActions {
   toggleStack(i: number): void;
   /** Moves keyboard focus to the card of slot `i`, scrolling it into view first. */
   focus(i: number): void;
+  /** Moves the card of slot `i` to the end of the track above (-1) or below (1), the focus going with it. */
+  moveToTrack(i: number, direction: -1 | 1): void;
   /** Opens the "Move card to board" dialog for slot `i`. */
   moveToBoard(i: number): void;
   openStackPanel(i: number): void;
@@ -51,44 +59,64 @@ export interface SlotCardProps {
   actions: SlotActions;
   /** The template start slot. */
   start?: boolean;
+  /** Whether this card holds the board's one Tab stop. */
+  tabStop: boolean;
+  /** The card's place in its track and the track's number of cards, for a reader that sees only the drawn ones. */
+  position: number;
+  trackSize: number;
 }
 
-function onCardKey(e: KeyboardEvent, p: SlotCardProps): void {
+function onCardKey(e: KeyboardEvent<HTMLElement>, p: SlotCardProps, nav: BoardNav): void {
   const { view, actions } = p;
   const slot = view.slot;
-  if (e.altKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight')) {
-    e.preventDefault();
-    const delta = e.key === 'ArrowLeft' ? -1 : 1;
-    const target = slot + delta;
-    actions.move(slot, delta);
-    // The focus goes with the card, even to a place not drawn yet.
-    if (target >= 0) actions.focus(target);
-  } else if (!e.altKey && !e.ctrlKey && !e.metaKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight')) {
-    e.preventDefault();
-    const target = slot + (e.key === 'ArrowLeft' ? -1 : 1);
-    if (target >= p.first && target <= p.last) actions.focus(target);
-  } else if (e.key === 'Home' || e.key === 'End') {
-    e.preventDefault();
-    actions.focus(e.key === 'Home' ? p.first : p.last);
-  } else if (e.key === 'Delete' || e.key === 'Backspace') {
-    e.preventDefault();
-    if (view.card === null) actions.deleteEmpty(slot);
-    else actions.remove(slot);
-  } else if (pressMatches(e, CARD_KEYS.duplicate) && view.card !== null) {
-    e.preventDefault();
-    actions.duplicate(slot);
-  } else if (e.key === 'Enter' || e.key === ' ') {
-    e.preventDefault();
-    actions.select(slot);
-  } else if (e.key === 'Enter' && view.card !== null && opensInEditor(view.card)) {
-    e.preventDefault();
-    actions.select(slot);
-    actions.open(slot, -1);
-  } else if (e.key === 'F2' && view.card !== null) {
-    // Into the card's first field, for writing without the mouse.
-    e.preventDefault();
-    (e.currentTarget as HTMLElement).querySelector<HTMLElement>('input, textarea')?.focus();
+  const command = cardKeyCommand(e, { slot, hasCard: view.card !== null, tracks: nav.tracks() });
+  if (!command) return;
+  e.preventDefault();
+  switch (command.kind) {
+    case 'focus':
+      actions.focus(command.slot);
+      break;
+    case 'move': {
+      const target = slot + command.delta;
+      actions.move(slot, command.delta);
+      // The focus goes with the card, even to a place not drawn yet.
+      if (target >= 0) actions.focus(target);
+      break;
+    }
+    case 'moveToTrack':
+      actions.moveToTrack(slot, command.direction);
+      break;
+    case 'remove':
+      if (view.card === null) actions.deleteEmpty(slot);
+      else actions.remove(slot);
+      actions.focus(slot);
+      break;
+    case 'duplicate':
+      actions.duplicate(slot);
+      break;
+    case 'open':
+      actions.select(slot);
+      if (view.card !== null && opensInEditor(view.card)) actions.open(slot, -1);
+      break;
+    case 'select':
+      actions.select(slot);
+      break;
+    case 'actions':
+      nav.showActions(slot, e.currentTarget);
+      break;
+    case 'edit':
+      // Into the card's first field, for writing without the mouse.
+      e.currentTarget.querySelector<HTMLElement>('input, textarea')?.focus();
+      break;
   }
+}
+
+/** Escape in one of the card's fields goes back to the card. */
+function onFieldKey(e: KeyboardEvent<HTMLElement>): void {
+  if (e.key !== 'Escape' || e.target === e.currentTarget) return;
+  e.stopPropagation();
+  (e.target as HTMLElement).blur?.();
+  e.currentTarget.focus();
 }
 
 /** The tile's buttons report what they do in `data-action`; one handler serves them all. */
@@ -104,11 +132,15 @@ function onTileClick(e: MouseEvent, p: SlotCardProps): void {
       actions.cycleStatus(slot);
       break;
     case 'left':
-      actions.move(slot, -1);
+    case 'right': {
+      // The focus follows the card to its new place, on the same button, so a
+      // second press moves the same card again.
+      const delta = button?.dataset['action'] === 'left' ? -1 : 1;
+      actions.move(slot, delta);
+      const action = button?.dataset['action'] ?? 'left';
+      focusAfterDraw(() => document.getElementById(`scene-card-${slot + delta}`)?.querySelector<HTMLElement>(`[data-action="${action}"]`));
       break;
-    case 'right':
-      actions.move(slot, 1);
-      break;
+    }
     case 'duplicate':
       actions.duplicate(slot);
       break;
@@ -177,7 +209,7 @@ function CardHeader({ v, label, status, density, orphan, canMoveToBoard, entry }
       <span className="bd-num">{label}</span>
       <ColourDot v={v} />
       {parts.has('statusChip') && (
-        <button type="button" className={`sc-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${STATUS_LABEL[status ?? 'none']}`} data-action={entry ? 'entry-status' : 'status'}>
+        <button type="button" className={`sc-status bd-status--${status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${STATUS_CHIP[status ?? 'none'].label}`} data-action={entry ? 'entry-status' : 'status'}>
           {STATUS_LABEL[status ?? 'none']}
         </button>
       )}
@@ -187,8 +219,8 @@ function CardHeader({ v, label, status, density, orphan, canMoveToBoard, entry }
           <button type="button" title={`Move left (${shownKeys(CARD_KEYS.moveLeft)})`} aria-label="Move left" data-action="left"><ChevronLeftIcon /></button>
           <button type="button" title={`Move right (${shownKeys(CARD_KEYS.moveRight)})`} aria-label="Move right" data-action="right"><ChevronRightIcon /></button>
           {parts.has('duplicate') && <button type="button" title={`Duplicate stack (${shownKeys(CARD_KEYS.duplicate)})`} aria-label="Duplicate stack" data-action="duplicate"><DuplicateIcon /></button>}
-          {parts.has('moveToBoard') && canMoveToBoard && <button type="button" title="Move to board" aria-label="Move to board" data-action="board"><SwapIcon /></button>}
-          <button type="button" className="bd-danger" title="Delete from track" aria-label="Delete from track" data-action="remove"><CloseIcon /></button>
+          {parts.has('moveToBoard') && canMoveToBoard && <button type="button" title="Move to board (Shift+F10, then Move to Board…)" aria-label="Move to board" data-action="board"><SwapIcon /></button>}
+          <button type="button" className="bd-danger" title="Delete from track (Delete)" aria-label="Delete from track" data-action="remove"><CloseIcon /></button>
         </span>
       )}
     </div>
@@ -201,7 +233,7 @@ function EmptyCell({ view, actions, start }: { view: SlotView; actions: SlotActi
     <>
       <div className="sc-head">
         <span className="bd-num">{view.label}</span>
-        <button type="button" className={`sc-status bd-status--${view.status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${labels[view.status ?? 'none']}`} data-action="status">
+        <button type="button" className={`sc-status bd-status--${view.status ?? 'none'}`} title="Click to cycle status" aria-label={`Status: ${STATUS_CHIP[view.status ?? 'none'].label}`} data-action="status">
           {labels[view.status ?? 'none']}
         </button>
         {start && <span className="sc-start">▸ start</span>}
@@ -230,6 +262,9 @@ function EmptyCell({ view, actions, start }: { view: SlotView; actions: SlotActi
 export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
   const { view, density, orphan, actions, canMoveToBoard } = p;
   const { slot, label, card, stackSize, expanded } = view;
+  const nav = useBoardNav();
+  const ref = useRef<HTMLDivElement>(null);
+  useOneTabStop(ref);
   const empty = card === null;
   const shownDensity: Density = orphan ? 'compact' : density;
   const face = useMemo(() => slotFace(view), [view]);
@@ -250,20 +285,28 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
       id={`scene-card-${slot}`}
       className={cls}
       style={look?.style}
-      role="group"
-      tabIndex={0}
+      ref={ref}
+      role="listitem"
+      tabIndex={p.tabStop ? 0 : -1}
       data-slot={slot}
       data-density={shownDensity}
       aria-label={`${label} ${empty ? 'Empty cell' : (view.title ?? 'Scene')}`}
+      aria-posinset={p.position}
+      aria-setsize={p.trackSize}
+      aria-current={view.selected ? 'true' : undefined}
+      aria-describedby={CARD_HINT_ID}
       onMouseEnter={() => actions.hover(slot)}
       onMouseLeave={() => actions.hover(null)}
-      onFocus={() => actions.hover(slot)}
+      onFocus={(e) => {
+        actions.hover(slot);
+        if (e.target === e.currentTarget) nav.focused(slot);
+      }}
       onClick={(e) => !FIELD_TAGS.has((e.target as Element).tagName) && onTileClick(e, p)}
       onDoubleClick={(e) => {
         if (empty || !opensInEditor(card) || (e.target as Element).closest('button, input, textarea, select')) return;
         actions.open(slot, -1);
       }}
-      onKeyDown={(e) => e.target === e.currentTarget && onCardKey(e, p)}
+      onKeyDown={(e) => (e.target === e.currentTarget ? onCardKey(e, p, nav) : onFieldKey(e))}
     >
       {empty || !face ? (
         <EmptyCell view={view} actions={actions} start={p.start} />
