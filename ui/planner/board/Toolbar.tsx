@@ -12,6 +12,7 @@ import * as cmd from './commands';
 import { boardView } from './viewState';
 import type { BoardServices } from './install';
 import { NavigationMenu, type NavigationServices } from './NavigationMenu';
+import { BOARD_ID, focusBoard } from './BoardView';
 import { layoutTracks, trackGroups } from './tracks';
 import { BOARD_TEXT, DENSITY, MODES, sceneCount, WAVEFORM_TOGGLE } from './texts';
 
@@ -244,10 +245,27 @@ export function BoardControls({ store, services }: { store: PlannerStore; servic
   );
 }
 
+/** The first stop of the page for a keyboard: past the toolbar, straight to the board's cards. */
+export function SkipToBoard() {
+  return (
+    <a
+      className="vl-skip-link"
+      href={`#${BOARD_ID}`}
+      onClick={(e) => {
+        e.preventDefault();
+        focusBoard();
+      }}
+    >
+      Skip to board
+    </a>
+  );
+}
+
 /** The toolbar as the board feature alone draws it (the page composes it from every feature's items). */
 export function BoardToolbar({ store, services, navigation }: { store: PlannerStore; services: BoardServices; navigation?: NavigationServices }) {
   return (
     <div className="planner-toolbar" role="toolbar" aria-label="Planner">
+      <SkipToBoard />
       <NavigationMenu services={navigation} />
       <BoardControls store={store} services={services} />
     </div>

@@ -8,8 +8,7 @@ export type BoardChange =
   | { kind: 'move'; from: number; to: number }
   | { kind: 'duplicate'; slot: number }
   | { kind: 'remove'; slot: number }
-  | { kind: 'undo' }
-  | { kind: 'redo' };
+  | { kind: 'undo'; changed: boolean };
 
 const nameOf = (board: Board, i: number): string => {
   const title = board.titles[i];
@@ -28,8 +27,7 @@ function placeOf(board: Board, i: number): string {
 
 /** The sentence for a change; '' when nothing changed, so nothing is said. */
 export function announcement(change: BoardChange, before: Board | null, after: Board | null): string {
-  if (change.kind === 'undo') return before === after ? 'Nothing to undo' : 'Undone';
-  if (change.kind === 'redo') return before === after ? 'Nothing to redo' : 'Redone';
+  if (change.kind === 'undo') return change.changed ? 'Undone' : 'Nothing to undo';
   if (!before || !after || before === after) return '';
   switch (change.kind) {
     case 'move': {
