@@ -4,6 +4,7 @@
 // the focus goes back to the card either way.
 import { useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { shownKeys } from '../../frame/keys';
+import { moveInMenu } from '../../frame/popover';
 import { CARD_KEYS } from './cardKeys';
 
 export interface CardAction {
@@ -40,19 +41,9 @@ export function cardActionList(c: { hasCard: boolean; opens: boolean; canMoveToB
 export function CardActionsMenu({ cardName, actions, at, onClose }: CardActionsMenuProps) {
   const menu = useRef<HTMLUListElement>(null);
   useLayoutEffect(() => menu.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus(), []);
-  const items = (): HTMLElement[] => [...(menu.current?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? [])];
   const onKey = (e: KeyboardEvent): void => {
-    const all = items();
-    const at = all.indexOf(document.activeElement as HTMLElement);
-    const go = (k: number): void => {
-      e.preventDefault();
-      all[(k + all.length) % all.length]?.focus();
-    };
-    if (e.key === 'ArrowDown') go(at + 1);
-    else if (e.key === 'ArrowUp') go(at - 1);
-    else if (e.key === 'Home') go(0);
-    else if (e.key === 'End') go(all.length - 1);
-    else if (e.key === 'Escape' || e.key === 'Tab') {
+    if (moveInMenu(e, menu.current)) return;
+    if (e.key === 'Escape' || e.key === 'Tab') {
       e.preventDefault();
       e.stopPropagation();
       onClose();
