@@ -35,9 +35,16 @@ const NO_ORDER: readonly string[] = [];
 export const BOARD_ID = 'vl-board';
 
 /** The skip link's landing: the card holding the board's Tab stop, which brings itself into view. */
-export function focusBoard(): void {
-  const board = document.getElementById(BOARD_ID);
-  board?.querySelector<HTMLElement>('.bd-row [tabindex="0"], .bd-row[tabindex="0"]')?.focus();
+export function focusBoard(): boolean {
+  const stop = document.getElementById(BOARD_ID)?.querySelector<HTMLElement>('.bd-row [tabindex="0"], .bd-row[tabindex="0"]');
+  stop?.focus();
+  return !!stop;
+}
+
+/** After a project opens: the keyboard goes to the board as soon as it is drawn (a large project takes a moment). */
+export function focusBoardWhenShown(frames = 300): void {
+  // From the next frame on: the dialog closing in this one hands the focus back first.
+  requestAnimationFrame(() => frames > 0 && !focusBoard() && focusBoardWhenShown(frames - 1));
 }
 
 const boardOf = (s: PlannerState): Board | null => (s.project ? activeBoard(s.project) : null);

@@ -1,5 +1,6 @@
 import { useId, useRef, useState, type KeyboardEvent } from 'react';
 import { keepTabInside, useDialogFocus } from '../../frame/dialogFocus';
+import { focusBoardWhenShown } from '../board/BoardView';
 import type { Store } from '../../frame/store';
 import { useStore } from '../../frame/store';
 import type { PendingStarter } from './dialogs';
@@ -13,6 +14,11 @@ function StarterChooser({ pending }: { pending: PendingStarter }) {
   const panel = useRef<HTMLDivElement>(null);
   const tabs = useRef<HTMLUListElement>(null);
   useDialogFocus(panel);
+  const create = (starter: Starter | null): void => {
+    pending.choose(starter);
+    // The New Project button that opened the dialog goes with the welcome screen: the keyboard goes to the new board.
+    if (starter) focusBoardWhenShown();
+  };
   const onKey = (e: KeyboardEvent): void => {
     if (e.key === 'Escape') {
       e.stopPropagation();
@@ -73,7 +79,7 @@ function StarterChooser({ pending }: { pending: PendingStarter }) {
                   aria-pressed={chosen?.id === s.id}
                   data-starter={s.id}
                   onClick={() => setChosen(s)}
-                  onDoubleClick={() => pending.choose(s)}
+                  onDoubleClick={() => create(s)}
                 >
                   <span className="files-starter-name">{s.name}</span>
                   <span className="files-starter-description">{s.description}</span>
@@ -91,7 +97,7 @@ function StarterChooser({ pending }: { pending: PendingStarter }) {
             <button type="button" className="files-button" onClick={() => pending.choose(null)}>
               Cancel
             </button>
-            <button type="button" className="files-button files-button--primary" disabled={!chosen} onClick={() => pending.choose(chosen)}>
+            <button type="button" className="files-button files-button--primary" disabled={!chosen} onClick={() => create(chosen)}>
               Create Project
             </button>
           </div>
