@@ -263,7 +263,7 @@ export function BoardView({ store, services }: { store: PlannerStore; services: 
       )}
       <section className="bd-orphans" aria-label={BOARD_TEXT.orphanLane}>
         <div className="bd-orphans-head">
-          <button type="button" className="bd-toggle" aria-expanded={!laneCollapsed} title={laneCollapsed ? 'Expand track' : 'Collapse track'} onClick={() => store.update(cmd.toggleOrphanLane)}>
+          <button type="button" className="bd-toggle" aria-expanded={!laneCollapsed} title={laneCollapsed ? 'Expand track' : 'Collapse track'} aria-label={`${laneCollapsed ? 'Expand' : 'Collapse'} track ${BOARD_TEXT.orphanLane}`} onClick={() => store.update(cmd.toggleOrphanLane)}>
             {laneCollapsed ? <ChevronRightIcon /> : <ChevronDownIcon />}
           </button>
           <span className="bd-orphans-title">{BOARD_TEXT.orphanLane}</span>

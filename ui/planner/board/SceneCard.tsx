@@ -30,6 +30,7 @@ import {
   type CardPart,
 } from './cardFaces';
 import { useCardServices, type CardServices } from './cardServices';
+import { backToCard } from './boardNav';
 import type { ArcCounts } from './rowData';
 import type { EntryField } from './stackEntries';
 import { KIND_BADGES } from './texts';
@@ -152,7 +153,7 @@ function TitleField({ v, placeholder, centred }: { v: FaceValues; placeholder: s
       onKeyDown={(e) => {
         if (e.key === 'Enter') {
           e.preventDefault();
-          (e.target as HTMLInputElement).blur();
+          backToCard(e.currentTarget);
         }
       }}
     />

@@ -6,7 +6,7 @@ import { cardParts } from './cardParts';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DuplicateIcon, SwapIcon } from '../../frame/icons';
 import { shownKeys } from '../../frame/keys';
 import { cardKeyCommand } from './boardKeys';
-import { focusAfterDraw, useBoardNav, useOneTabStop, type BoardNav } from './boardNav';
+import { backToCard, focusAfterDraw, useBoardNav, useOneTabStop, type BoardNav } from './boardNav';
 import { CARD_KEYS } from './cardKeys';
 import { faceOf, partsShown } from './cardFaces';
 import { useCardServices } from './cardServices';
@@ -251,7 +251,7 @@ function EmptyCell({ view, actions, start }: { view: SlotView; actions: SlotActi
           const t = e.target.value.replace(/[\r\n]+/g, '');
           if (t !== (view.title ?? '')) actions.setEmptyTitle(view.slot, t === '' ? null : t);
         }}
-        onKeyDown={(e) => e.key === 'Enter' && (e.target as HTMLInputElement).blur()}
+        onKeyDown={(e) => e.key === 'Enter' && backToCard(e.currentTarget)}
       />
       {view.beatDesc && <p className="sc-beat-desc">{view.beatDesc}</p>}
       {!view.title && !view.beatDesc && <span className="bd-empty-hint">Empty cell</span>}

@@ -75,3 +75,10 @@ export function focusAfterDraw(find: () => HTMLElement | null | undefined): void
   requestAnimationFrame(() => requestAnimationFrame(() => find()?.focus()));
 }
 
+
+/** Enter in a card's title writes it and puts the keyboard back on the card (leaving the field writes it). */
+export function backToCard(field: HTMLElement): void {
+  const card = field.closest<HTMLElement>('[id^="scene-card-"]');
+  if (card) card.focus();
+  else field.blur();
+}
