@@ -19,7 +19,8 @@ export function useDialogFocus(panel: RefObject<HTMLElement | null>): void {
 /** Keeps Tab and Shift+Tab inside a modal panel: past its last control to its first, and back. */
 export function keepTabInside(e: { key: string; shiftKey: boolean; preventDefault(): void }, panel: HTMLElement | null): void {
   if (e.key !== 'Tab' || !panel) return;
-  const items = Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE));
+  // Only the Tab stops: a tab list or a menu inside keeps its other items out of the Tab order.
+  const items = Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((el) => el.tabIndex >= 0);
   const first = items[0];
   const last = items[items.length - 1];
   if (!first || !last) {

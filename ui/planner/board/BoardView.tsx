@@ -25,7 +25,8 @@ import { CARD_KEYS } from './cardKeys';
 import { shownKeys } from '../../frame/keys';
 import { BOARD_TEXT, sceneCount, STARTER_BEATS } from './texts';
 import { trackKeys } from './trackKeys';
-import { groupsOfLabels, layoutTracks, slotNumbers, slotsShown } from './tracks';
+import { groupsOfLabels, layoutTracks, slotNumbers, slotsShown, trackGroups } from './tracks';
+import { trackEnd } from './operations';
 import { SlotsRow, TrackSection, type TrackCommands } from './TrackRow';
 import { boardView, type RevealRequest } from './viewState';
 
@@ -102,7 +103,13 @@ function useTrackCommands(store: PlannerStore, services: BoardServices): TrackCo
         return problem;
       },
       remove: (labelSlot, title) => void services.removeTrack(labelSlot, title),
-      addAtEnd: (labelSlot, card) => store.update((s) => cmd.addAtTrackEnd(s, labelSlot, card)),
+      addAtEnd: (labelSlot, card) => {
+        const board = boardOf(store.getState());
+        const group = board ? trackGroups(board).find((g) => g.labelSlot === labelSlot) : undefined;
+        store.update((s) => cmd.addAtTrackEnd(s, labelSlot, card));
+        // The keyboard goes to the card just added, ready for F2 to write its title.
+        if (group) store.update((s) => cmd.revealSlot(s, trackEnd(group), true));
+      },
     }),
     [store, services],
   );
@@ -125,7 +132,6 @@ const selectView = (s: PlannerState) => {
   const v = boardView(s);
   return { mode: v.mode, density: v.density, activeTrack: v.activeTrack, collapsed: v.collapsed, expanded: v.expanded, reveal: v.reveal };
 };
-const selectBoard = (s: PlannerState): Board | null => (s.project ? activeBoard(s.project) : null);
 const selectOrder = (s: PlannerState): readonly string[] => s.project?.records.trackOrder ?? NO_ORDER;
 const selectSelected = (s: PlannerState): number | null => s.selected;
 const selectDescriptors = (s: PlannerState): number => s.descriptorsVersion;
@@ -138,7 +144,7 @@ const NO_RECORDS: readonly Record<string, unknown>[] = [];
 const selectOtherBoards = (s: PlannerState): boolean => (s.project?.planners.length ?? 0) > 1;
 
 export function BoardView({ store, services }: { store: PlannerStore; services: BoardServices }) {
-  const board = useStoreSelector(store, selectBoard);
+  const board = useStoreSelector(store, boardOf);
   const order = useStoreSelector(store, selectOrder);
   const view = useStoreSelector(store, selectView, shallowEqual);
   const selected = useStoreSelector(store, selectSelected);
