@@ -305,6 +305,19 @@ describe('the board from the keyboard', () => {
     expect(lastAnnouncement()).toMatch(/^Moved from Act One “Two” to position (\d+) of \1 in Act Two$/);
   });
 
+  it('Right goes from a card into its open stack; the stack cards move by arrow keys, Alt+arrow reorders them, Escape goes back', () => {
+    show([{ ...twoTracks(), slotStacks: [[-1, -1], null, null, null, null], stackTitles: [['Alpha', 'Beta'], null, null, null, null] }]);
+    act(() => store.update((s) => cmd.toggleExpanded(s, 0)));
+    const card = container.querySelector<HTMLElement>('#scene-card-0')!;
+    act(() => card.focus());
+    key(card, { key: 'ArrowRight' });
+    expect(document.activeElement?.id).toBe('stack-card-0-0');
+    key(document.activeElement!, { key: 'ArrowRight', altKey: true });
+    expect(board().stackTitles![0]).toEqual(['Beta', 'Alpha']);
+    key(document.activeElement!, { key: 'Escape' });
+    expect(document.activeElement?.id).toBe('scene-card-0');
+  });
+
   it('Shift+F10 opens the card’s action menu; arrow keys move in it and Escape gives the focus back to the card', () => {
     show([twoTracks()]);
     const card = container.querySelector<HTMLElement>('#scene-card-2')!;

@@ -86,6 +86,18 @@ function useActions(store: PlannerStore, change: BoardServices['change'], openSc
       openStackPanel: (i) => change((s) => cmd.openStackPanel(s, i)),
       setEmptyTitle: (i, title) => change((s) => cmd.setEntryField(s, i, 0, 'title', title)),
       insertEntry: (i, j) => change((s) => cmd.insertEntryCommand(s, i, j)),
+      removeEntry: (i, j) => {
+        change((s) => cmd.removeEntryCommand(s, i, j));
+        announce(`Deleted stack card ${j + 2}`);
+      },
+      duplicateEntry: (i, j) => {
+        change((s) => cmd.duplicateEntryCommand(s, i, j + 1));
+        announce(`Duplicated stack card ${j + 2}; the copy is card ${j + 3}`);
+      },
+      moveEntry: (i, j, to) => {
+        change((s) => cmd.moveInSlot(s, i, j + 1, to + 1));
+        announce(`Moved stack card ${j + 2} to place ${to + 2}`);
+      },
       addBack: (i) => change((s) => cmd.setEntryField(s, i, 0, 'mode', 'writing')),
       open: (i, stack) => openScene(i, stack),
     };

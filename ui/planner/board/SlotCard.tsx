@@ -39,6 +39,10 @@ export interface SlotActions {
   setEmptyTitle(i: number, title: string | null): void;
   /** "↖" / "↗" under an inline stack card: a blank card into the stack before or after entry `j`. */
   insertEntry(i: number, j: number): void;
+  /** Stack entry `j` of slot `i`: removed, copied just after itself, or moved to place `to` among the entries. */
+  removeEntry(i: number, j: number): void;
+  duplicateEntry(i: number, j: number): void;
+  moveEntry(i: number, j: number, to: number): void;
   /** "+ Add back" under a research scene: back to writing. */
   addBack(i: number): void;
   /** Opens the manuscript editor on slot `i` (stack −1) or one of its stack entries. */
@@ -74,7 +78,9 @@ function onCardKey(e: KeyboardEvent<HTMLElement>, p: SlotCardProps, nav: BoardNa
   e.preventDefault();
   switch (command.kind) {
     case 'focus':
-      actions.focus(command.slot);
+      // An open stack stands between the card and the next: Right goes into it first.
+      if (e.key === 'ArrowRight' && view.expanded && view.stackSize > 0) document.getElementById(stackCardId(slot, 0))?.focus();
+      else actions.focus(command.slot);
       break;
     case 'move': {
       const target = slot + command.delta;
@@ -331,8 +337,44 @@ export const SlotCard = memo(function SlotCard(p: SlotCardProps) {
 });
 
 /** A stack entry drawn inline beside its slot card, with the controls of a scene card for its own values. */
-export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slotAct, slotChapter, density, actions }: { slot: number; j: number; label: string; entry: EntryView; slotAct: string | null; slotChapter: string | null; density: Density; descriptors: number; actions: SlotActions }) {
+export const stackCardId = (slot: number, j: number): string => `stack-card-${slot}-${j}`;
+
+/**
+ * The keys of a stack card: Left and Right walk the stack (Left from the first
+ * back to the slot's card, Right from the last on to the next slot), Escape
+ * goes back to the slot's card, and the card keys act on the entry itself.
+ */
+function onEntryKey(e: KeyboardEvent<HTMLElement>, slot: number, j: number, count: number, actions: SlotActions, nav: BoardNav, opens: boolean): void {
+  if (e.target !== e.currentTarget) return onFieldKey(e);
+  const focus = (k: number): void => {
+    const el = k < 0 ? document.getElementById(`scene-card-${slot}`) : document.getElementById(stackCardId(slot, k));
+    el?.focus();
+  };
+  const command = cardKeyCommand(e, { slot, hasCard: true, tracks: nav.tracks() });
+  if (e.key === 'Escape') focus(-1);
+  else if (command?.kind === 'focus' && e.key === 'ArrowLeft') focus(j - 1);
+  else if (command?.kind === 'focus' && e.key === 'ArrowRight' && j + 1 < count) focus(j + 1);
+  else if (command?.kind === 'focus') actions.focus(command.slot);
+  else if (command?.kind === 'move') {
+    const to = j + command.delta;
+    if (to < 0 || to >= count) return;
+    actions.moveEntry(slot, j, to);
+    focusAfterDraw(() => document.getElementById(stackCardId(slot, to)));
+  } else if (command?.kind === 'duplicate') actions.duplicateEntry(slot, j);
+  else if (command?.kind === 'remove') {
+    actions.removeEntry(slot, j);
+    focusAfterDraw(() => document.getElementById(stackCardId(slot, Math.min(j, count - 2))) ?? document.getElementById(`scene-card-${slot}`));
+  } else if (command?.kind === 'open' && opens) actions.open(slot, j);
+  else if (command?.kind === 'edit') e.currentTarget.querySelector<HTMLElement>('input, textarea')?.focus();
+  else return;
+  e.preventDefault();
+}
+
+export const StackEntry = memo(function StackEntry({ slot, j, count, label, entry, slotAct, slotChapter, density, actions }: { slot: number; j: number; count: number; label: string; entry: EntryView; slotAct: string | null; slotChapter: string | null; density: Density; descriptors: number; actions: SlotActions }) {
   const services = useCardServices();
+  const nav = useBoardNav();
+  const ref = useRef<HTMLDivElement>(null);
+  useOneTabStop(ref);
   const v: FaceValues = {
     slot,
     position: j + 1,
@@ -369,8 +411,13 @@ export const StackEntry = memo(function StackEntry({ slot, j, label, entry, slot
           if (!opensInEditor(entry.card) || (e.target as Element).closest('button, input, textarea, select')) return;
           actions.open(slot, j);
         }}
+        ref={ref}
+        id={stackCardId(slot, j)}
+        tabIndex={-1}
         role="group"
         aria-label={`${label}, card ${j + 2}: ${entry.title ?? 'untitled'}`}
+        aria-describedby={CARD_HINT_ID}
+        onKeyDown={(e) => onEntryKey(e, slot, j, count, actions, nav, opensInEditor(entry.card))}
         onClick={(e) => {
           const action = (e.target as Element).closest<HTMLElement>('[data-action]')?.dataset['action'];
           if (action === 'entry-status') services.setField(slot, j + 1, 'status', nextEntryStatus(entry.status));

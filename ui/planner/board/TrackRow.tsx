@@ -140,7 +140,7 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
       cells.push(
         <div key={`s${view.slot}`} className="bd-stack" role="listitem" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
           {(view.entries ?? []).map((entry, j) => (
-            <StackEntry key={j} slot={view.slot} j={j} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
+            <StackEntry key={j} slot={view.slot} j={j} count={view.entries?.length ?? 0} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
           ))}
         </div>,
       );
