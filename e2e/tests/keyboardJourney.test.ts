@@ -31,7 +31,7 @@ const focusNow = (app: RunningApp): Promise<Focus> =>
       label: a?.getAttribute('aria-label') ?? '',
       text: (a?.textContent ?? '').trim().slice(0, 80),
       track: a?.closest('.bd-track, .bd-orphans')?.getAttribute('aria-label') ?? null,
-      inDialog: !!a?.closest('[role="dialog"]:not([hidden])'),
+      inDialog: !!a?.closest('[role="dialog"]:not([hidden]), [role="alertdialog"]'),
       inMenu: !!a?.closest('[role="menu"]'),
     };`);
 
@@ -45,8 +45,9 @@ async function focusWhere(app: RunningApp, what: string, accept: (f: Focus) => b
 
 const onCard = (f: Focus): boolean => f.id.startsWith('scene-card-');
 const said = (app: RunningApp): Promise<string> => app.driver.executeScript<string>('return document.querySelector("[data-testid=live-region]")?.textContent ?? ""');
+/** The cards whose title holds `title` (a copy is titled "… (copy)"). */
 const cardsTitled = (app: RunningApp, title: string): Promise<number> =>
-  app.driver.executeScript<number>('return [...document.querySelectorAll(\'[id^="scene-card-"]\')].filter((c) => (c.getAttribute("aria-label") ?? "").endsWith(" " + arguments[0])).length', title);
+  app.driver.executeScript<number>('return [...document.querySelectorAll(\'[id^="scene-card-"]\')].filter((c) => (c.getAttribute("aria-label") ?? "").includes(" " + arguments[0])).length', title);
 
 /** Types text as the X server delivers it, into the focused field. */
 function typeText(text: string): void {
@@ -133,6 +134,7 @@ describe('a keyboard-only working session', () => {
     const dialogs: [string, string[]][] = [
       ['Go to slot', ['ctrl+shift+g']],
       ['Export', ['ctrl+e']],
+      // With unsaved work, New Project asks first: that question is the dialog here.
       ['New Project', ['ctrl+n']],
       // The native menu bar: F10, over to Edit, up to its last item.
       ['Keyboard Shortcuts', ['F10', 'Right', 'Up', 'Return']],
@@ -140,10 +142,13 @@ describe('a keyboard-only working session', () => {
     for (const [name, keys] of dialogs) {
       pressKeys(...keys);
       await focusWhere(app, `${name} opened`, (f) => f.inDialog);
-      for (let k = 0; k < 40; k++) pressKeys('Tab');
-      await focusWhere(app, `${name} after forty Tabs`, (f) => f.inDialog);
+      if (name !== 'Go to slot') {
+        // Go to slot is a field over the board, not a modal: leaving it closes it.
+        pressKeys(...Array.from({ length: 40 }, () => 'Tab'));
+        await focusWhere(app, `${name} after forty Tabs`, (f) => f.inDialog);
+      }
       pressKeys('Escape');
-      expect(await untilGone(app, '[role="dialog"]:not([hidden])'), `${name} closed`).toBe(0);
+      expect(await untilGone(app, '[role="dialog"]:not([hidden]), [role="alertdialog"]'), `${name} closed`).toBe(0);
       await focusWhere(app, `back from ${name}`, (f) => f.id === card);
     }
 
