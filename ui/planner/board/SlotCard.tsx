@@ -435,7 +435,7 @@ export const StackEntry = memo(function StackEntry({ slot, j, count, label, entr
           <button type="button" className="sc-link sc-exclude" onClick={() => services.setExcluded(slot, j, true, true)}>− Exclude from Chapter View</button>
         )}
       </div>
-      <div className="sc-addbar" aria-label="Add new beat">
+      <div className="sc-addbar" role="group" aria-label="Add new beat">
         <button type="button" title="Insert beat before" aria-label="Insert beat before" onClick={() => actions.insertEntry(slot, j)}>↖</button>
         <span>Add new beat</span>
         <button type="button" title="Insert beat after" aria-label="Insert beat after" onClick={() => actions.insertEntry(slot, j + 1)}>↗</button>
