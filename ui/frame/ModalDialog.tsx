@@ -1,5 +1,5 @@
 import { useId, useRef, type ReactNode } from 'react';
-import { FOCUSABLE, useDialogFocus } from './dialogFocus';
+import { keepTabInside, useDialogFocus } from './dialogFocus';
 import { CloseIcon } from './icons';
 import './dialog.css';
 
@@ -43,18 +43,7 @@ export function ModalDialog({ title, subtitle, onClose, footer, size = 'normal',
       close();
       return;
     }
-    if (e.key !== 'Tab' || !panel.current) return;
-    const items = Array.from(panel.current.querySelectorAll<HTMLElement>(FOCUSABLE));
-    if (items.length === 0) return;
-    const first = items[0]!;
-    const last = items[items.length - 1]!;
-    if (e.shiftKey && document.activeElement === first) {
-      e.preventDefault();
-      last.focus();
-    } else if (!e.shiftKey && document.activeElement === last) {
-      e.preventDefault();
-      first.focus();
-    }
+    keepTabInside(e, panel.current);
   };
 
   return (

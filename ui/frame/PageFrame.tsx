@@ -3,6 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { site } from '../service/calls';
 import { appVersion } from './appVersion';
 import { installDesktopBehaviour, DRAG_REGION_ID } from './desktop';
+import { LiveRegion } from './announcer';
 import { ScrollIndicator, Splash, UpdatePrompt, WhatsNew } from './FrameExtras';
 import { markStartup } from './startupTimings';
 import { createStore, useStore } from './store';
@@ -80,6 +81,7 @@ export function PageFrame({ children, onFirstPaint }: PageFrameProps) {
       {offer && !offer.required ? <UpdatePrompt offer={offer} current={version} /> : null}
       {children}
       <ScrollIndicator />
+      <LiveRegion />
       <WhatsNew version={version} />
       {offer?.required ? <UpdatePrompt offer={offer} current={version} /> : null}
       <Splash version={version} />

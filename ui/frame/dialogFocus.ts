@@ -15,3 +15,25 @@ export function useDialogFocus(panel: RefObject<HTMLElement | null>): void {
     return () => previous?.focus();
   }, [panel]);
 }
+
+/** Keeps Tab and Shift+Tab inside a modal panel: past its last control to its first, and back. */
+export function keepTabInside(e: { key: string; shiftKey: boolean; preventDefault(): void }, panel: HTMLElement | null): void {
+  if (e.key !== 'Tab' || !panel) return;
+  // Only the Tab stops: a tab list or a menu inside keeps its other items out of the Tab order.
+  const items = Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((el) => el.tabIndex >= 0);
+  const first = items[0];
+  const last = items[items.length - 1];
+  if (!first || !last) {
+    e.preventDefault();
+    return;
+  }
+  const at = document.activeElement;
+  const outside = !(at instanceof Node) || !panel.contains(at);
+  if (e.shiftKey && (at === first || at === panel || outside)) {
+    e.preventDefault();
+    last.focus();
+  } else if (!e.shiftKey && (at === last || outside)) {
+    e.preventDefault();
+    first.focus();
+  }
+}

@@ -46,3 +46,19 @@ export function escapeClosesOnly(close: () => void): (e: ReactKeyboardEvent) => 
     close();
   };
 }
+
+/**
+ * Arrow keys inside a menu (WAI-ARIA menu): Down and Up move between its items,
+ * wrapping round, Home and End go to the first and last. Returns whether the
+ * key was one of them.
+ */
+export function moveInMenu(e: { key: string; preventDefault(): void }, menu: HTMLElement | null): boolean {
+  const items = [...(menu?.querySelectorAll<HTMLElement>('[role="menuitem"]:not([disabled])') ?? [])];
+  const at = items.indexOf(document.activeElement as HTMLElement);
+  const n = items.length;
+  const to = e.key === 'ArrowDown' ? (at + 1) % n : e.key === 'ArrowUp' ? (at - 1 + n) % n : e.key === 'Home' ? 0 : e.key === 'End' ? n - 1 : -1;
+  if (n === 0 || to < 0) return false;
+  e.preventDefault();
+  items[to]?.focus();
+  return true;
+}

@@ -63,4 +63,4 @@ export interface Feature {
 }
 
 /** Toolbar positions, so items of different features interleave as the writer expects. */
-export const TOOLBAR_ORDER = { navigation: 10, file: 20, boards: 30 } as const;
+export const TOOLBAR_ORDER = { skipToBoard: 0, navigation: 10, file: 20, boards: 30 } as const;

@@ -15,6 +15,7 @@ import { BoardArea } from './BoardArea';
 import { BoardToolbar } from './Toolbar';
 import * as cmd from './commands';
 import { boardView } from './viewState';
+import { trackGroups } from './tracks';
 import type { BoardServices } from './install';
 import { DelayedWrites } from './delayedWrites';
 import type { NavigationServices } from './NavigationMenu';
@@ -287,5 +288,80 @@ describe('dragging from the keyboard', () => {
     key(document.activeElement ?? card, { key: 'Escape', code: 'Escape' });
     expect(container.querySelector('.bd-dnd.is-dragging')).toBeNull();
     expect(store.getState().project).toBe(before);
+  });
+});
+
+describe('the board from the keyboard', () => {
+  /** Two tracks: Act One (slots 0–2) and Act Two (3–4). */
+  const twoTracks = (): Board => ({
+    ...newBoard({ id: 'b1', name: 'Main', slots: 5 }),
+    slotIds: [-1, -1, -1, -1, -1],
+    titles: ['One', 'Two', 'Three', 'Four', 'Five'],
+    chapterTitles: ['Act One', null, null, 'Act Two', null],
+  });
+  const tabStops = () => [...container.querySelectorAll<HTMLElement>('[data-testid="board"] [tabindex="0"]')].filter((e) => e.id.startsWith('scene-card-'));
+
+  it('is one Tab stop of listed cards that know their place, the controls inside out of the Tab order until F2', () => {
+    show([twoTracks()]);
+    expect(tabStops().map((e) => e.id)).toEqual(['scene-card-0']);
+    const card = container.querySelector<HTMLElement>('#scene-card-1')!;
+    expect(card.getAttribute('role')).toBe('listitem');
+    expect(card.closest('[role="list"]')?.getAttribute('aria-label')).toBe('Act One cards');
+    const actOne = trackGroups(board()).find((g) => g.title === 'Act One')!;
+    expect([card.getAttribute('aria-posinset'), card.getAttribute('aria-setsize')]).toEqual(['2', String(actOne.slots.length)]);
+    expect([...card.querySelectorAll<HTMLElement>('button, input, textarea')].every((c) => c.tabIndex === -1)).toBe(true);
+
+    const first = tabStops()[0]!;
+    act(() => first.focus());
+    key(first, { key: 'ArrowRight' });
+    expect(document.activeElement?.id).toBe('scene-card-1');
+    expect(tabStops().map((e) => e.id)).toEqual(['scene-card-1']);
+    key(document.activeElement!, { key: 'F2' });
+    expect(document.activeElement?.getAttribute('aria-label')).toBe('Title');
+    expect(card.querySelector<HTMLElement>('[aria-label="Move left"]')!.tabIndex).toBe(0);
+    key(document.activeElement!, { key: 'Escape' });
+    expect(document.activeElement?.id).toBe('scene-card-1');
+  });
+
+  it('Alt+Down moves the card to the end of the next track, the focus with it, and the live region says so', async () => {
+    const { lastAnnouncement } = await import('../../frame/announcer');
+    show([twoTracks()]);
+    const card = container.querySelector<HTMLElement>('#scene-card-1')!;
+    act(() => card.focus());
+    key(card, { key: 'ArrowDown', altKey: true });
+    const b = board();
+    const titlesOf = (track: string) => trackGroups(b).find((g) => g.title === track)!.slots.map((i) => b.titles[i]).filter(Boolean);
+    expect([titlesOf('Act One'), titlesOf('Act Two')]).toEqual([['One', 'Three'], ['Four', 'Five', 'Two']]);
+    const moved = b.titles.indexOf('Two');
+    expect(document.activeElement?.id).toBe(`scene-card-${moved}`);
+    expect(lastAnnouncement()).toMatch(/^Moved from Act One “Two” to position (\d+) of \1 in Act Two$/);
+  });
+
+  it('Right goes from a card into its open stack; the stack cards move by arrow keys, Alt+arrow reorders them, Escape goes back', () => {
+    show([{ ...twoTracks(), slotStacks: [[-1, -1], null, null, null, null], stackTitles: [['Alpha', 'Beta'], null, null, null, null] }]);
+    act(() => store.update((s) => cmd.toggleExpanded(s, 0)));
+    const card = container.querySelector<HTMLElement>('#scene-card-0')!;
+    act(() => card.focus());
+    key(card, { key: 'ArrowRight' });
+    expect(document.activeElement?.id).toBe('stack-card-0-0');
+    key(document.activeElement!, { key: 'ArrowRight', altKey: true });
+    expect(board().stackTitles![0]).toEqual(['Beta', 'Alpha']);
+    key(document.activeElement!, { key: 'Escape' });
+    expect(document.activeElement?.id).toBe('scene-card-0');
+  });
+
+  it('Shift+F10 opens the card’s action menu; arrow keys move in it and Escape gives the focus back to the card', () => {
+    show([twoTracks()]);
+    const card = container.querySelector<HTMLElement>('#scene-card-2')!;
+    act(() => card.focus());
+    key(card, { key: 'F10', shiftKey: true });
+    const menu = container.querySelector<HTMLElement>('[role="menu"]')!;
+    expect(menu.getAttribute('aria-label')).toBe('Actions for 03 Three');
+    expect(document.activeElement?.textContent).toContain('Open in Editor');
+    key(document.activeElement!, { key: 'ArrowUp' });
+    expect(document.activeElement?.textContent).toContain('Delete from Track');
+    key(document.activeElement!, { key: 'Escape' });
+    expect(container.querySelector('[role="menu"]')).toBeNull();
+    expect(document.activeElement?.id).toBe('scene-card-2');
   });
 });

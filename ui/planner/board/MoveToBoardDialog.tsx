@@ -1,6 +1,8 @@
 // "Move card to board": pick one of the other boards, then see what travels
 // with the scene and what stays before confirming.
 import { useState } from 'react';
+import { announce } from '../../frame/announcer';
+import { focusAfterDraw } from './boardNav';
 import { ModalDialog } from '../../frame/ModalDialog';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
 import { activeBoard } from '../model/project';
@@ -73,6 +75,9 @@ export function MoveToBoardDialog({ store }: { store: PlannerStore }) {
             onClick={() => {
               setTargetId(null);
               store.update((s) => cmd.moveToBoardCommand(s, target.id));
+              announce(`Moved ${source.titles[slot] ? `“${source.titles[slot]}”` : 'the card'} to ${target.name}`);
+              // The card's button went with the card: the keyboard stays on the place it left.
+              focusAfterDraw(() => document.getElementById(`scene-card-${slot}`));
             }}
           >
             {MOVE_TEXT.ok}

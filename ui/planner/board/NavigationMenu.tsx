@@ -54,6 +54,8 @@ export const defaultNavigation: NavigationServices = {
   favourites: () => storedFavourites(),
 };
 
+const NAV_PANEL_ID = 'bd-navigation-panel';
+
 export function NavigationMenu({ services = defaultNavigation }: { services?: NavigationServices }) {
   const button = useRef<HTMLButtonElement>(null);
   const [open, setOpen, root] = usePopover({ returnFocus: button });
@@ -82,7 +84,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
   const user = services.user !== undefined ? services.user : session.isLoading ? 'checking' : session.user;
   return (
     <div className="vl-popover-root" ref={root}>
-      <button ref={button} type="button" className="vl-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={(e) => {
+      <button ref={button} type="button" className="vl-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-expanded={open} aria-controls={open ? NAV_PANEL_ID : undefined} onClick={(e) => {
           // A click from Enter or Space has no pointer position: detail 0.
           openedByKey.current = e.detail === 0;
           setOpen(!open);
@@ -91,7 +93,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
         {NAV_TEXT.button}
       </button>
       {open && (
-        <nav className="vl-popover bd-nav" aria-label="Navigation">
+        <nav id={NAV_PANEL_ID} className="vl-popover bd-nav" aria-label="Navigation">
           <section>
             <h2 className="bd-nav-heading">{NAV_TEXT.navigate}</h2>
             <ul className="bd-nav-list">{NAVIGATE_LINKS.map((l) => link(l.label, l.route, l.route === '/favourites' ? services.favourites() : undefined))}</ul>

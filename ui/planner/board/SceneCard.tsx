@@ -35,6 +35,7 @@ import {
 } from './cardFaces';
 import { useCardServices, type CardServices } from './cardServices';
 import { ChapterPicker } from './ChapterPicker';
+import { backToCard } from './boardNav';
 import type { ArcCounts } from './rowData';
 import type { EntryField } from './stackEntries';
 import { KIND_BADGES, MODE_TOGGLE, NOTE_RESET_QUESTION } from './texts';
@@ -160,7 +161,7 @@ function TitleField({ v, placeholder, centred }: { v: FaceValues; placeholder: s
       onKeyDown={(e) => {
         if (e.key === 'Enter') {
           e.preventDefault();
-          (e.target as HTMLInputElement).blur();
+          backToCard(e.currentTarget);
         }
       }}
     />

@@ -5,7 +5,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { ChevronLeftIcon, ChevronRightIcon, CloseIcon, DragHandleIcon, DuplicateIcon } from '../../frame/icons';
 import { TileDrag } from './dnd';
-import { FOCUSABLE, useDialogFocus } from '../../frame/dialogFocus';
+import { FOCUSABLE, keepTabInside, useDialogFocus } from '../../frame/dialogFocus';
 import { useStoreSelector } from '../../frame/store';
 import { descriptorCache, withSlotOverrides } from '../model/cards';
 import { nextStatus } from '../model/labels';
@@ -170,18 +170,7 @@ function Panel({ store, services, slot, board }: { store: PlannerStore; services
       close();
       return;
     }
-    if (e.key === 'Tab' && panel.current) {
-      const items = Array.from(panel.current.querySelectorAll<HTMLElement>(FOCUSABLE));
-      const first = items[0];
-      const last = items[items.length - 1];
-      if (e.shiftKey && document.activeElement === first) {
-        e.preventDefault();
-        last?.focus();
-      } else if (!e.shiftKey && document.activeElement === last) {
-        e.preventDefault();
-        first?.focus();
-      }
-    }
+    keepTabInside(e, panel.current);
   };
 
   return (

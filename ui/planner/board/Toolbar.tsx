@@ -2,7 +2,8 @@
 // control, Starter Beats, density, Expand All, the waveform toggle and the round
 // panel buttons. Each part reads only what it shows, so editing a scene does not
 // redraw the toolbar.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
+import { focusAfterDraw } from './boardNav';
 import { ArrowUpIcon, ChevronDownIcon, ChevronUpIcon, CloseIcon, DragHandleIcon, PencilIcon } from '../../frame/icons';
 import { usePopover } from '../../frame/popover';
 import { shallowEqual, useStoreSelector } from '../../frame/store';
@@ -12,6 +13,7 @@ import * as cmd from './commands';
 import { boardView } from './viewState';
 import type { BoardServices } from './install';
 import { NavigationMenu, type NavigationServices } from './NavigationMenu';
+import { BOARD_ID, focusBoard } from './BoardView';
 import { layoutTracks, trackGroups } from './tracks';
 import { BOARD_TEXT, DENSITY, MODES, sceneCount, WAVEFORM_TOGGLE } from './texts';
 
@@ -33,6 +35,7 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
   const [open, setOpen, ref] = usePopover();
   const [renaming, setRenaming] = useState<{ id: string; value: string } | null>(null);
   const [dragFrom, setDragFrom] = useState<number | null>(null);
+  const switcher = useRef<HTMLButtonElement>(null);
   if (!project) {
     return (
       <button type="button" className="vl-tool bd-switcher" title={BOARD_TEXT.startNewProject} onClick={services.newProject}>
@@ -47,9 +50,11 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
     if (renaming) store.update((s) => cmd.renameBoardCommand(s, renaming.id, renaming.value));
     setRenaming(null);
   };
+  /** After a rename by key, the keyboard goes back to the board's row, not to the page. */
+  const backToRow = (id: string): void => focusAfterDraw(() => ref.current?.querySelector<HTMLElement>(`.bd-list-name[data-board="${id}"]`));
   return (
     <div className="vl-popover-root" ref={ref}>
-      <button type="button" className="vl-tool bd-switcher" title={BOARD_TEXT.switcherTitle} aria-haspopup="dialog" aria-expanded={open} onClick={() => setOpen(!open)}>
+      <button ref={switcher} type="button" className="vl-tool bd-switcher" title={BOARD_TEXT.switcherTitle} aria-haspopup="dialog" aria-expanded={open} onClick={() => setOpen(!open)}>
         <span className={`bd-tiles bd-tiles--${tiles}`} aria-hidden="true">
           {project.boards.length > 1 && <span className="bd-tiles-num">{position}</span>}
         </span>
@@ -93,10 +98,14 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
                     onChange={(e) => setRenaming({ id: b.id, value: e.target.value })}
                     onBlur={commit}
                     onKeyDown={(e) => {
-                      if (e.key === 'Enter') commit();
+                      if (e.key === 'Enter') {
+                        commit();
+                        backToRow(b.id);
+                      }
                       if (e.key === 'Escape') {
                         e.stopPropagation();
                         setRenaming(null);
+                        backToRow(b.id);
                       }
                     }}
                   />
@@ -104,20 +113,24 @@ function BoardSwitcher({ store, services }: { store: PlannerStore; services: Boa
                   <button
                     type="button"
                     className="bd-list-name"
+                    data-board={b.id}
                     title="Click to switch · Double-click to rename"
+                    aria-current={b.id === board.id ? 'true' : undefined}
                     onClick={() => {
                       store.update((s) => cmd.switchBoard(s, b.id));
                       setOpen(false);
+                      // The switcher now shows the board switched to: the keyboard waits there.
+                      focusAfterDraw(() => switcher.current);
                     }}
                     onDoubleClick={() => setRenaming({ id: b.id, value: b.name })}
                   >
                     {b.name}
                   </button>
                 )}
-                <button type="button" className="vl-icon-button" title="Rename board" aria-label="Rename board" onClick={() => setRenaming({ id: b.id, value: b.name })}><PencilIcon /></button>
+                <button type="button" className="vl-icon-button" title="Rename board" aria-label={`Rename board ${b.name}`} onClick={() => setRenaming({ id: b.id, value: b.name })}><PencilIcon /></button>
                 {k > 0 && <button type="button" className="vl-icon-button" title="Move up" aria-label={`Move ${b.name} up`} onClick={() => store.update((s) => cmd.reorderBoardsCommand(s, k, k - 1))}><ArrowUpIcon /></button>}
                 {project.boards.length > 1 && (
-                  <button type="button" className="vl-icon-button bd-danger" title="Delete board" aria-label="Delete board" onClick={() => void services.deleteBoard(b.id, b.name)}><CloseIcon /></button>
+                  <button type="button" className="vl-icon-button bd-danger" title="Delete board" aria-label={`Delete board ${b.name}`} onClick={() => void services.deleteBoard(b.id, b.name)}><CloseIcon /></button>
                 )}
               </li>
             ))}
@@ -244,10 +257,27 @@ export function BoardControls({ store, services }: { store: PlannerStore; servic
   );
 }
 
+/** The first stop of the page for a keyboard: past the toolbar, straight to the board's cards. */
+export function SkipToBoard() {
+  return (
+    <a
+      className="vl-skip-link"
+      href={`#${BOARD_ID}`}
+      onClick={(e) => {
+        e.preventDefault();
+        focusBoard();
+      }}
+    >
+      Skip to board
+    </a>
+  );
+}
+
 /** The toolbar as the board feature alone draws it (the page composes it from every feature's items). */
 export function BoardToolbar({ store, services, navigation }: { store: PlannerStore; services: BoardServices; navigation?: NavigationServices }) {
   return (
     <div className="planner-toolbar" role="toolbar" aria-label="Planner">
+      <SkipToBoard />
       <NavigationMenu services={navigation} />
       <BoardControls store={store} services={services} />
     </div>

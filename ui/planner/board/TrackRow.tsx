@@ -33,6 +33,8 @@ export interface SlotsRowProps {
   descriptors: number;
   canMoveToBoard: boolean;
   actions: SlotActions;
+  /** The card holding the board's one Tab stop (null: none on the board yet). */
+  tabStop: number | null;
   /** Drawn after the last slot (the end-of-track tiles). */
   children?: ReactNode;
   className?: string;
@@ -42,7 +44,7 @@ const initialViewWidth = (): number => (typeof window === 'undefined' ? 1280 : w
 
 const sameWindow = (a: RowWindow, b: RowWindow): boolean => a.from === b.from && a.to === b.to && a.lead === b.lead && a.trail === b.trail;
 
-export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, onRevealed, descriptors, canMoveToBoard, actions, children, className }: SlotsRowProps) {
+export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, onRevealed, descriptors, canMoveToBoard, actions, tabStop, children, className }: SlotsRowProps) {
   const ref = useRef<HTMLDivElement>(null);
   const [scroll, setScroll] = useState(() => ({ left: 0, width: initialViewWidth() }));
   const widths = useMemo(() => {
@@ -120,24 +122,49 @@ export const SlotsRow = memo(function SlotsRow({ row, density, orphan, reveal, o
     }
     cells.push(
       <SlotDrag key={view.slot} slot={view.slot} caption={`${view.label} ${view.title ?? (view.card === null ? 'Empty cell' : 'Scene')}`} endGap={view.slot === last}>
-        <SlotCard view={view} density={density} orphan={orphan} first={first} last={last} canMoveToBoard={canMoveToBoard} descriptors={descriptors} actions={actions} />
+        <SlotCard
+          view={view}
+          density={density}
+          orphan={orphan}
+          first={first}
+          last={last}
+          canMoveToBoard={canMoveToBoard}
+          descriptors={descriptors}
+          actions={actions}
+          tabStop={view.slot === tabStop}
+          position={k + 1}
+          trackSize={row.slots.length}
+        />
       </SlotDrag>,
     );
     if (view.expanded && view.stackCards) {
       const entryDensity = orphan ? 'compact' : density;
       cells.push(
-        <div key={`s${view.slot}`} className="bd-stack" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
+        <div key={`s${view.slot}`} className="bd-stack" role="listitem" style={{ width: stackWidth(view.stackCards.length) }} aria-label={`Stack of ${view.label}`}>
           {(view.entries ?? []).map((entry, j) => (
             <EntryDrag key={j} slot={view.slot} j={j} caption={`${view.label}.${j + 2} ${entry.title ?? 'untitled'}`}>
-              <StackEntry slot={view.slot} j={j} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
+              <StackEntry slot={view.slot} j={j} count={view.entries?.length ?? 0} label={view.label} entry={entry} slotAct={view.act} slotChapter={view.chapter} density={entryDensity} descriptors={descriptors} actions={actions} />
             </EntryDrag>
           ))}
         </div>,
       );
     }
   }
+  // The Tab stop's card scrolled out of the drawn part: the row stands in for
+  // it, and taking the focus brings the card back and hands the focus to it.
+  const stopHidden = tabStop !== null && tabStop >= first && tabStop <= last && (tabStop - first < win.from || tabStop - first >= win.to);
+  const title = row.group.title ?? 'Unplaced scenes';
   return (
-    <div ref={ref} className={`bd-row${className ? ` ${className}` : ''}`} onScroll={onScroll} data-drawn={`${win.from}-${win.to}`}>
+    <div
+      ref={ref}
+      className={`bd-row${className ? ` ${className}` : ''}`}
+      role="list"
+      aria-label={`${title} cards`}
+      tabIndex={stopHidden ? 0 : undefined}
+      onFocus={(e) => stopHidden && e.target === e.currentTarget && tabStop !== null && actions.focus(tabStop)}
+      onScroll={onScroll}
+      data-drawn={`${win.from}-${win.to}`}
+    >
       {win.lead > 0 && <div className="bd-spacer" style={{ width: win.lead }} aria-hidden="true" />}
       {cells}
       {win.trail > 0 && <div className="bd-spacer" style={{ width: win.trail }} aria-hidden="true" />}
@@ -173,7 +200,7 @@ export const TrackSection = memo(function TrackSection({ row, collapsed, active,
         <p className="bd-collapsed">collapsed</p>
       ) : (
         <SlotsRow row={row} orphan={false} {...rowProps}>
-          <div className="bd-end">
+          <div className="bd-end" role="listitem" aria-label="Add to track">
             <button type="button" className="bd-add" title="Add blank scene card — ready to fill in" onClick={() => commands.addAtEnd(group.labelSlot, BLANK_CARD)}>
               <strong>Add Blank Scene Card</strong>
               <span>Ready to fill in</span>
@@ -192,7 +219,7 @@ export const TrackSection = memo(function TrackSection({ row, collapsed, active,
 function TrackHeader(props: { title: string; count: number; collapsed: boolean; onActivate(): void; onToggle(): void; onRename(name: string): string | null; onRemove(): void }) {
   return (
     <div className="bd-track-head" title="Click to make this the active track" onClick={props.onActivate}>
-      <button type="button" className="bd-toggle" aria-expanded={!props.collapsed} title={props.collapsed ? 'Expand track' : 'Collapse track'} onClick={(e) => (e.stopPropagation(), props.onToggle())}>
+      <button type="button" className="bd-toggle" aria-expanded={!props.collapsed} title={props.collapsed ? 'Expand track' : 'Collapse track'} aria-label={`${props.collapsed ? 'Expand' : 'Collapse'} track ${props.title}`} onClick={(e) => (e.stopPropagation(), props.onToggle())}>
         {props.collapsed ? <ChevronRightIcon /> : <ChevronDownIcon />}
       </button>
       <TrackTitle title={props.title} onRename={props.onRename} onActivate={props.onActivate} />

@@ -88,6 +88,9 @@ export function TrackTitle({ title, onRename, onActivate }: { title: string; onR
       ref={button}
       type="button"
       className="bd-track-title"
+      title="Click to make this the active track · Double-click or F2 to rename"
+      aria-label={`Track ${title}`}
+      aria-keyshortcuts="F2"
       onClick={(e) => (e.stopPropagation(), onActivate())}
       onDoubleClick={(e) => (e.stopPropagation(), startEditing())}
       onKeyDown={(e) => {

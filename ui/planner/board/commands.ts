@@ -15,6 +15,7 @@ import {
   addOrphanSlot,
   addToStack,
   addTrack,
+  applyEdits,
   BLANK_CARD,
   clearTrack,
   deleteEmptyCell,
@@ -31,6 +32,7 @@ import {
   trackNameProblem,
   withSlotValues,
 } from './operations';
+import { displayGroups, trackMoveTarget } from './boardKeys';
 import { moveWithinSlot } from './stackOrder';
 import { cardsInSlot, duplicateStackEntry, removeStackEntry, withEntryExcluded, withEntryResearch, withEntryValue, type EntryField } from './stackEntries';
 import { recaseBoard, type TitleRule } from './titleCase';
@@ -306,6 +308,41 @@ export function deleteEmptyCellCommand(state: PlannerState, i: number): PlannerS
   if (result.collapseLane) return collapseLane(state);
   if (result.project === state.project) return state;
   return structural(state, { kind: 'remove', at: i });
+}
+
+/**
+ * Moves the card of slot `i` to the end of the track shown above (-1) or below
+ * (1) it, the orphan lane included: one undo step. A card carrying its track's
+ * label hands the label to the next card first, so the track stays where it
+ * is; the only card of a track stays (the track would go with it). Returns the
+ * slot the card now holds, or null when it did not move.
+ */
+export function moveToTrack(state: PlannerState, i: number, direction: -1 | 1): { state: PlannerState; slot: number | null } {
+  if (!state.project) return { state, slot: null };
+  const board = activeBoard(state.project);
+  const groups = trackGroups(board);
+  const target = trackMoveTarget(displayGroups(layoutTracks(groups, state.project.records.trackOrder)), i, direction);
+  const own = groupOf(groups, i);
+  if (!target || !own) return { state, slot: null };
+  const label = board.chapterTitles?.[i] ?? null;
+  if (label !== null && own.slots.length === 1) return { state, slot: null };
+  const move: StructuralEdit = { kind: 'move', from: i, to: target.to };
+  const next = edit(
+    state,
+    (project, b) => {
+      const relabelled = label === null ? project : replaceBoard(project, withSlotValues(withSlotValues(b, i + 1, { chapterTitles: label }), i, { chapterTitles: null }));
+      return applyEdits(relabelled, b.id, [move]);
+    },
+    'board',
+    move,
+  );
+  if (next === state) return { state, slot: null };
+  const after = activeBoard(next.project as Project);
+  const landed = groupOf(trackGroups(after), target.to);
+  const key = landed ? keyOfLabel(after, landed.labelSlot) : null;
+  // The card is shown where it went: a collapsed target track opens.
+  const opened = key !== null && boardView(next).collapsed.includes(key) ? setView(next, { collapsed: boardView(next).collapsed.filter((k) => k !== key) }) : next;
+  return { state: { ...opened, selected: opened.selected === null ? null : target.to }, slot: target.to };
 }
 
 /** Moves a scene one place along the board (it trades places with its neighbour). */

@@ -4,7 +4,7 @@ import { TOOLBAR_ORDER, type Feature } from '../feature';
 import { BoardArea } from './BoardArea';
 import { installBoard } from './install';
 import { defaultNavigation, NavigationMenu, type NavigationServices } from './NavigationMenu';
-import { BoardControls } from './Toolbar';
+import { BoardControls, SkipToBoard } from './Toolbar';
 
 const board: Feature = {
   id: 'board',
@@ -15,6 +15,7 @@ const board: Feature = {
     return {
       layer: () => <BoardArea store={ctx.store} services={services} />,
       toolbarItems: [
+        { id: 'skip-to-board', order: TOOLBAR_ORDER.skipToBoard, Component: SkipToBoard },
         { id: 'navigation', order: TOOLBAR_ORDER.navigation, Component: () => <NavigationMenu services={navigation} /> },
         { id: 'board', order: TOOLBAR_ORDER.boards, Component: () => <BoardControls store={ctx.store} services={services} /> },
       ],

@@ -26,7 +26,7 @@ function IncludeList({ services, dialog }: CompileTabProps) {
         return (
           <li key={`${c}-${chapter.name}`} className="ex-chapter">
             <div className="ex-chapter-row">
-              <TickBox state={chapterTick(chapter, unticked)} label={label} disabled={!hasTicks} onToggle={() => setUnticked(toggleChapter(unticked, chapter))} />
+              <TickBox state={chapterTick(chapter, unticked)} label={`Chapter ${label}, every scene`} disabled={!hasTicks} onToggle={() => setUnticked(toggleChapter(unticked, chapter))} />
               <span className="ex-chapter-title">{label}</span>
               <span className="ex-words">{wordsLabel(chapterWords(chapter, unticked))}</span>
             </div>
@@ -41,7 +41,7 @@ function IncludeList({ services, dialog }: CompileTabProps) {
                       {beat.research ? (
                         <span className="ex-tick-space" aria-hidden="true" />
                       ) : (
-                        <TickBox state={isTicked(unticked, beat) ? 'checked' : 'unchecked'} label={beat.title} onToggle={() => setUnticked(toggleBeat(unticked, beat))} />
+                        <TickBox state={isTicked(unticked, beat) ? 'checked' : 'unchecked'} label={`Scene ${beat.title}${beat.stackIdx !== null ? ` (stack card ${beat.stackIdx + 2})` : ''} in ${label}`} onToggle={() => setUnticked(toggleBeat(unticked, beat))} />
                       )}
                       <span className="ex-beat-title">{title}</span>
                       {beat.research && <span className="ex-badge ex-badge--quiet">RESEARCH</span>}

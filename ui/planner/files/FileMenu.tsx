@@ -1,5 +1,6 @@
 import { ChevronDownIcon } from '../../frame/icons';
-import { usePopover } from '../../frame/popover';
+import { useEffect, useRef } from 'react';
+import { moveInMenu, usePopover } from '../../frame/popover';
 import type { Project } from '../model/types';
 import { recentBoards } from '../store/projectList';
 
@@ -31,7 +32,13 @@ export interface FileMenuProps {
 
 /** The planner's own File menu. */
 export function FileMenu({ run, project, recents, onSwitchBoard }: FileMenuProps) {
-  const [open, setOpen, root] = usePopover();
+  const button = useRef<HTMLButtonElement>(null);
+  const [open, setOpen, root] = usePopover({ returnFocus: button });
+  const list = useRef<HTMLUListElement>(null);
+  // An opened menu takes the keyboard on its first item.
+  useEffect(() => {
+    if (open) list.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
+  }, [open]);
   const choose = (action: () => void) => () => {
     setOpen(false);
     action();
@@ -39,11 +46,28 @@ export function FileMenu({ run, project, recents, onSwitchBoard }: FileMenuProps
   const boards = open ? recentBoards(recents(), project) : [];
   return (
     <div className="vl-popover-root files-menu" ref={root}>
-      <button type="button" className="vl-tool" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen(!open)}>
+      <button
+        ref={button}
+        type="button"
+        className="vl-tool"
+        aria-haspopup="menu"
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+        onKeyDown={(e) => e.key === 'ArrowDown' && (e.preventDefault(), setOpen(true))}
+      >
         File <ChevronDownIcon />
       </button>
       {open && (
-        <ul className="vl-popover files-menu-list" role="menu" aria-label="File">
+        <ul
+          ref={list}
+          className="vl-popover files-menu-list"
+          role="menu"
+          aria-label="File"
+          onKeyDown={(e) => {
+            if (moveInMenu(e, list.current)) return;
+            if (e.key === 'Tab') setOpen(false);
+          }}
+        >
           {FILE_MENU.map((item, k) => {
             if (item === 'separator') return <li key={k} role="separator" className="files-menu-separator" />;
             if (item === 'recents') {
@@ -58,7 +82,7 @@ export function FileMenu({ run, project, recents, onSwitchBoard }: FileMenuProps
                 ) : (
                   boards.map((b) => (
                     <li role="none" key={b.id}>
-                      <button type="button" role="menuitem" className="files-menu-recent" onClick={choose(() => onSwitchBoard(b.id))}>
+                      <button type="button" role="menuitem" tabIndex={-1} className="files-menu-recent" onClick={choose(() => onSwitchBoard(b.id))}>
                         {b.name}
                       </button>
                     </li>
@@ -68,7 +92,7 @@ export function FileMenu({ run, project, recents, onSwitchBoard }: FileMenuProps
             }
             return (
               <li role="none" key={item.action}>
-                <button type="button" role="menuitem" data-action={item.action} onClick={choose(() => run(item.action))}>
+                <button type="button" role="menuitem" tabIndex={-1} data-action={item.action} onClick={choose(() => run(item.action))}>
                   {item.label}
                 </button>
               </li>

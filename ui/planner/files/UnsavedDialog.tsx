@@ -1,4 +1,5 @@
-import { useEffect, useId, useRef } from 'react';
+import { useId, useRef } from 'react';
+import { keepTabInside, useDialogFocus } from '../../frame/dialogFocus';
 import type { Store } from '../../frame/store';
 import { useStore } from '../../frame/store';
 import type { PendingQuestion } from './dialogs';
@@ -6,17 +7,25 @@ import type { PendingQuestion } from './dialogs';
 /** The "Unsaved Changes" question: modal, Escape answers Cancel, "Save & …" has the focus. */
 export function UnsavedDialog({ store }: { store: Store<PendingQuestion | null> }) {
   const pending = useStore(store);
+  return pending ? <UnsavedQuestion pending={pending} /> : null;
+}
+
+/** The open question: the keyboard comes in on "Save & …", stays inside, and goes back where it was. */
+function UnsavedQuestion({ pending }: { pending: PendingQuestion }) {
   const titleId = useId();
   const messageId = useId();
-  const saveButton = useRef<HTMLButtonElement>(null);
-  useEffect(() => {
-    if (pending) saveButton.current?.focus();
-  }, [pending]);
-  if (!pending) return null;
+  const panel = useRef<HTMLDivElement>(null);
+  useDialogFocus(panel);
   const { question, answer } = pending;
   return (
-    <div className="files-backdrop" onKeyDown={(e) => e.key === 'Escape' && answer('cancel')}>
-      <div className="files-dialog files-question" role="alertdialog" aria-modal="true" aria-labelledby={titleId} aria-describedby={messageId} data-testid="unsaved-dialog">
+    <div
+      className="files-backdrop"
+      onKeyDown={(e) => {
+        if (e.key === 'Escape') answer('cancel');
+        keepTabInside(e, panel.current);
+      }}
+    >
+      <div ref={panel} className="files-dialog files-question" role="alertdialog" aria-modal="true" aria-labelledby={titleId} aria-describedby={messageId} data-testid="unsaved-dialog">
         <h2 id={titleId} className="files-dialog-title">
           {question.title}
         </h2>
@@ -28,7 +37,7 @@ export function UnsavedDialog({ store }: { store: Store<PendingQuestion | null> 
             <button
               key={button.answer}
               type="button"
-              ref={button.answer === 'save' ? saveButton : undefined}
+              data-autofocus={button.answer === 'save' || undefined}
               className={button.answer === 'save' ? 'files-button files-button--primary' : 'files-button'}
               data-answer={button.answer}
               onClick={() => answer(button.answer)}

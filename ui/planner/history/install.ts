@@ -1,7 +1,9 @@
 // The four ways back in time as the planner page has them: the menu's panel
 // commands, the undo key, the revision recorder, and the snapshot actions the
 // panels call.
+import { announce } from '../../frame/announcer';
 import { confirmAsync } from '../../frame/dialogs';
+import { announcement } from '../board/announcements';
 import { menuAction, type PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
 import { HISTORY_VIEW } from './historyState';
@@ -74,7 +76,16 @@ export function installHistory(store: PlannerStore, options: HistoryOptions): Hi
       listSnapshots();
     }),
     // The key is the board's even when there is nothing left to undo (the registry keeps it from the page).
-    { id: 'undo', keys: ['CmdOrCtrl+Z'], enabled: canUndo, perform: () => store.update(undo) },
+    {
+      id: 'undo',
+      keys: ['CmdOrCtrl+Z'],
+      enabled: canUndo,
+      perform: () => {
+        const before = store.getState().project;
+        store.update(undo);
+        announce(announcement({ kind: 'undo', changed: store.getState().project !== before }, null, null));
+      },
+    },
   ];
   const stops = [startRevisionRecorder(store, ports, { now })];
 

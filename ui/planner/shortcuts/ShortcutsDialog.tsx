@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
-import { useDialogFocus } from '../../frame/dialogFocus';
+import { keepTabInside, useDialogFocus } from '../../frame/dialogFocus';
+import { BOARD_KEY_HELP } from '../board/cardKeys';
 import { CloseIcon } from '../../frame/icons';
 import { invoke } from '../../frame/host';
 import { createStore, useStore, type Store } from '../../frame/store';
@@ -111,6 +112,7 @@ function OpenShortcutsDialog({ store, state }: { store: ShortcutEditorStore; sta
         aria-labelledby="shortcuts-title"
         tabIndex={-1}
         onKeyDown={(event) => {
+          keepTabInside(event, panel.current);
           // While a row records, its own capture takes Escape first.
           if (event.key !== 'Escape') return;
           event.stopPropagation();
@@ -147,6 +149,7 @@ function OpenShortcutsDialog({ store, state }: { store: ShortcutEditorStore; sta
                         type="button"
                         className={recording ? 'shortcuts-key recording' : 'shortcuts-key'}
                         title={recording ? 'Press a key combo, or Escape to cancel' : 'Click to record shortcut'}
+                        aria-label={`${field.label}: ${recording ? 'press a key combination, or Escape to cancel' : `${value === null ? 'no shortcut' : shownKeys(value)}, record a new shortcut`}`}
                         onClick={() => store.update((s) => toggleRecording(s, field.name))}
                       >
                         {recording ? 'Press keys…' : value === null ? '—' : shownKeys(value)}
@@ -167,6 +170,17 @@ function OpenShortcutsDialog({ store, state }: { store: ShortcutEditorStore; sta
               </section>
             ))
           )}
+          <section className="shortcuts-section" aria-labelledby="shortcuts-board-keys">
+            <h3 id="shortcuts-board-keys">ON THE BOARD</h3>
+            <dl className="shortcuts-fixed">
+              {BOARD_KEY_HELP.map((k) => (
+                <div key={k.keys} className="shortcuts-row">
+                  <dt className="shortcuts-label">{k.does}</dt>
+                  <dd className="shortcuts-fixed-keys">{k.keys}</dd>
+                </div>
+              ))}
+            </dl>
+          </section>
         </div>
         <footer className="shortcuts-footer">
           <button type="button" className="vl-button" onClick={() => void reset(store)}>
