@@ -19,6 +19,8 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./questions/feature'),
   () => import('./plants/feature'),
   () => import('./knowledge/feature'),
+  () => import('./characters/feature'),
+  () => import('./locations/feature'),
   () => import('./arcview/feature'),
   () => import('./editor/spell/feature'),
 ];
