@@ -28,30 +28,26 @@ export function mentionPattern(name: string): RegExp | null {
 }
 
 interface Place extends MentionPlace {
-  text: string;
+  /** The title and the text without markup, read one after the other. */
+  parts: [string, string];
   chars: readonly string[];
-  /** The text's whole words, for names made only of word characters. */
-  words: Set<string>;
 }
 
-const SPLIT = /[^\p{L}\p{M}\p{N}_]+/u;
 const ONLY_WORD = /^[\p{L}\p{M}\p{N}_]+$/u;
+const WORD_CHAR = /[\p{L}\p{M}\p{N}_]/u;
 
-function place(slot: number, stack: number | null, title: string, text: string, chars: readonly string[]): Place {
-  const all = `${title} ${plainText(text)}`;
-  return { slot, stack, text: all, chars, words: new Set(all.split(SPLIT)) };
-}
-
-/** Whether the place names `first` (as written or in capitals) as a whole word. */
-function matcher(name: string): ((p: Place) => boolean) | null {
-  const first = name.trim().split(/\s+/)[0] ?? '';
-  if (first === '') return null;
-  if (ONLY_WORD.test(first)) {
-    const upper = first.toUpperCase();
-    return (p) => p.words.has(first) || p.words.has(upper);
+// Whether a UTF-16 code unit belongs to a word: ASCII answered directly, the
+// rest asked of the Unicode classes once per code unit (surrogates count as
+// letters, so a name never ends inside an astral character).
+const wordCodes = new Uint8Array(65536);
+function isWordCode(c: number): boolean {
+  if (c < 128) return (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122) || c === 95;
+  let known = wordCodes[c] as number;
+  if (known === 0) {
+    known = (c >= 0xd800 && c <= 0xdfff) || WORD_CHAR.test(String.fromCharCode(c)) ? 1 : 2;
+    wordCodes[c] = known;
   }
-  const pattern = mentionPattern(name) as RegExp;
-  return (p) => pattern.test(p.text);
+  return known === 1;
 }
 
 function placesOf(board: Board): Place[] {
@@ -59,28 +55,96 @@ function placesOf(board: Board): Place[] {
   for (let s = 0; s < board.slotIds.length; s++) {
     const title = board.titles[s] ?? '';
     const text = board.notes[s] ?? '';
-    if (title !== '' || text !== '') out.push(place(s, null, title, text, board.sceneChars?.[s] ?? []));
+    if (title !== '' || text !== '') out.push({ slot: s, stack: null, parts: [title, plainText(text)], chars: board.sceneChars?.[s] ?? [] });
     const stack = board.slotStacks[s] ?? [];
     for (let j = 0; j < stack.length; j++) {
       const t = board.stackTitles?.[s]?.[j] ?? '';
       const n = board.stackNotes?.[s]?.[j] ?? '';
-      out.push(place(s, j, t, n, board.stackChars?.[s]?.[j] ?? []));
+      out.push({ slot: s, stack: j, parts: [t, plainText(n)], chars: board.stackChars?.[s]?.[j] ?? [] });
     }
   }
   return out;
 }
 
+/**
+ * The names each place mentions. Names whose first word is made of word
+ * characters are found in one pass over the words of each text; the others
+ * (with punctuation: "C++", "Dr.") by their own pattern.
+ */
+function mentionsByPlace(places: readonly Place[], names: readonly string[]): Set<number>[] {
+  // Words are looked up by a hash computed while reading them, so no word of
+  // the text is copied unless its hash is a name's.
+  const byHash = new Map<number, { form: string; names: number[] }[]>();
+  const patterned: [number, RegExp][] = [];
+  const hashOf = (word: string): number => {
+    let h = 0;
+    for (let i = 0; i < word.length; i++) h = (Math.imul(h, 31) + word.charCodeAt(i)) | 0;
+    return h;
+  };
+  names.forEach((name, k) => {
+    const first = name.trim().split(/\s+/)[0] ?? '';
+    if (first === '') return;
+    if (!ONLY_WORD.test(first)) {
+      patterned.push([k, mentionPattern(name) as RegExp]);
+      return;
+    }
+    for (const form of new Set([first, first.toUpperCase()])) {
+      const bucket = byHash.get(hashOf(form)) ?? [];
+      const held = bucket.find((b) => b.form === form);
+      if (held) held.names.push(k);
+      else bucket.push({ form, names: [k] });
+      byHash.set(hashOf(form), bucket);
+    }
+  });
+  // A text joined from pieces is read through its pieces on every access:
+  // each part is read as it is, never joined with another.
+  const scan = (text: string, found: Set<number>): void => {
+    let start = -1;
+    let h = 0;
+    for (let i = 0; i <= text.length; i++) {
+      const c = i < text.length ? text.charCodeAt(i) : 32;
+      if (isWordCode(c)) {
+        if (start < 0) {
+          start = i;
+          h = 0;
+        }
+        h = (Math.imul(h, 31) + c) | 0;
+        continue;
+      }
+      if (start < 0) continue;
+      const bucket = byHash.get(h);
+      if (bucket) {
+        for (const b of bucket) if (b.form.length === i - start && text.startsWith(b.form, start)) for (const k of b.names) found.add(k);
+      }
+      start = -1;
+    }
+  };
+  return places.map(({ parts }) => {
+    const found = new Set<number>();
+    for (const part of parts) scan(part, found);
+    if (patterned.length > 0) {
+      const text = parts.join(' ');
+      for (const [k, pattern] of patterned) if (pattern.test(text)) found.add(k);
+    }
+    return found;
+  });
+}
+
 /** Names with at least one untagged match, most matches first. */
 export function scanMentions(board: Board, names: readonly string[]): Mention[] {
   const places = placesOf(board);
-  const found: Mention[] = [];
-  for (const name of names) {
-    const matches = matcher(name);
-    if (!matches) continue;
-    const hits = places.filter((p) => !p.chars.includes(name) && matches(p)).map(({ slot, stack }) => ({ slot, stack }));
-    if (hits.length > 0) found.push({ name, places: hits });
-  }
-  return found.sort((a, b) => b.places.length - a.places.length);
+  const found = mentionsByPlace(places, names);
+  const hits: MentionPlace[][] = names.map(() => []);
+  places.forEach((p, i) => {
+    for (const k of found[i] as Set<number>) {
+      const name = names[k] as string;
+      if (!p.chars.includes(name)) (hits[k] as MentionPlace[]).push({ slot: p.slot, stack: p.stack });
+    }
+  });
+  return names
+    .map((name, k) => ({ name, places: hits[k] as MentionPlace[] }))
+    .filter((m) => m.places.length > 0)
+    .sort((a, b) => b.places.length - a.places.length);
 }
 
 /** Tags each ticked name on the places where it was found. */
