@@ -16,7 +16,7 @@ import { castOrderOf, characterList, deleteSummary, entriesOfCharacter, hierarch
 import * as c from './commands';
 import { wholeAge } from './dating';
 import { groupedByCategory, MOTIVATION_GROUPS, MOTIVATION_TYPES, newEntry, replaceEntry, sortedByText, timelineOrder, type Category, type CategoryKey, type Entry } from './entries';
-import { AddNameButton, EntryAdder, EntryRow, usePhotoPicker, type AgeDating, type LinkServices } from './EntryParts';
+import { AddNameButton, EntryAdder, EntryRow, RemoveDialog, usePhotoPicker, type AgeDating, type LinkServices } from './EntryParts';
 import { scanMentions, type Mention } from './mentions';
 import { own } from './nameMaps';
 import { acceptedPhoto, PORTRAIT } from './photos';
@@ -319,7 +319,7 @@ function ChosenCharacter({ store, project, name, view, setView, services }: { st
         Remove Character
       </button>
       {removing && (
-        <RemoveDialog
+        <RemoveCharacterDialog
           project={project}
           name={name}
           onCancel={() => setRemoving(false)}
@@ -574,7 +574,7 @@ function Motivations({ store, project, name, services, links, matches }: { store
   );
 }
 
-function RemoveDialog({ project, name, onCancel, onConfirm }: { project: Project; name: string; onCancel(): void; onConfirm(): void }) {
+function RemoveCharacterDialog({ project, name, onCancel, onConfirm }: { project: Project; name: string; onCancel(): void; onConfirm(): void }) {
   const s = deleteSummary(project, name);
   const counts = [
     s.motivations > 0 ? plural(s.motivations, 'motivation entry', 'motivation entries') : null,
@@ -582,22 +582,7 @@ function RemoveDialog({ project, name, onCancel, onConfirm }: { project: Project
     s.backstory > 0 ? plural(s.backstory, 'backstory entry', 'backstory entries') : null,
   ].filter((x): x is string => x !== null);
   return (
-    <ModalDialog
-      title={`Remove “${name}”?`}
-      size="narrow"
-      testId="remove-character"
-      onClose={onCancel}
-      footer={
-        <>
-          <button type="button" className="vl-button" onClick={onCancel}>
-            Cancel
-          </button>
-          <button type="button" className="vl-button arc-danger" onClick={onConfirm}>
-            Permanently Delete
-          </button>
-        </>
-      }
-    >
+    <RemoveDialog name={name} testId="remove-character" onCancel={onCancel} onConfirm={onConfirm}>
       <p>This will permanently remove the character and all attached data:</p>
       <p>
         {counts.map((x) => `${x}, `).join('')}notes, photo, scene links, and any references in PP/SQ/KN items. This cannot be undone.
@@ -606,7 +591,7 @@ function RemoveDialog({ project, name, onCancel, onConfirm }: { project: Project
       <p className="arc-muted">
         Stays: the relationship map, the motivation matrix and point-of-view choices{s.otherBoards.length > 0 ? `, and its scenes on ${s.otherBoards.map((b) => `“${b}”`).join(', ')}, where it stays in the cast` : ''}.
       </p>
-    </ModalDialog>
+    </RemoveDialog>
   );
 }
 

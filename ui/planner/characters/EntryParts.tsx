@@ -2,6 +2,7 @@
 // links with "+ Link scene" and "+ New Orphan Scene", the entry row itself,
 // and the photo picker with its error line.
 import { useRef, useState, type ReactNode } from 'react';
+import { ModalDialog } from '../../frame/ModalDialog';
 import { CloseIcon } from '../../frame/icons';
 import { usePopover } from '../../frame/popover';
 import { slotChoices, slotLabel } from '../arcs/slotChoices';
@@ -318,5 +319,29 @@ export function AddNameButton({ label, placeholder, onAdd }: { label: string; pl
         }
       }}
     />
+  );
+}
+
+/** "Remove “<name>”?" with what goes and what stays, "Cancel" and "Permanently Delete". */
+export function RemoveDialog({ name, testId, onCancel, onConfirm, children }: { name: string; testId: string; onCancel(): void; onConfirm(): void; children: ReactNode }) {
+  return (
+    <ModalDialog
+      title={`Remove “${name}”?`}
+      size="narrow"
+      testId={testId}
+      onClose={onCancel}
+      footer={
+        <>
+          <button type="button" className="vl-button" onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="button" className="vl-button arc-danger" onClick={onConfirm}>
+            Permanently Delete
+          </button>
+        </>
+      }
+    >
+      {children}
+    </ModalDialog>
   );
 }

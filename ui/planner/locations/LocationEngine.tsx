@@ -1,11 +1,10 @@
 // The Location Engine side panel: the location list with its filter, and the
 // chosen location's photo, notes, scenes, entries and removal.
 import { useState } from 'react';
-import { ModalDialog } from '../../frame/ModalDialog';
 import { CloseIcon } from '../../frame/icons';
 import { useStoreSelector } from '../../frame/store';
 import { LOCATION_FIELDS, groupedByCategory, newEntry, replaceEntry, type Category, type Entry } from '../characters/entries';
-import { AddNameButton, EntryAdder, EntryRow, usePhotoPicker, type LinkServices } from '../characters/EntryParts';
+import { AddNameButton, EntryAdder, EntryRow, RemoveDialog, usePhotoPicker, type LinkServices } from '../characters/EntryParts';
 import { orphanSceneCommand } from '../characters/commands';
 import { LOCATION_PHOTO } from '../characters/photos';
 import type { RecordWrites } from '../characters/recordWrites';
@@ -246,26 +245,11 @@ function RemoveLocationDialog({ project, name, onCancel, onConfirm }: { project:
     s.linkedScenes > 0 ? `linked to ${s.linkedScenes} ${s.linkedScenes === 1 ? 'scene' : 'scenes'}, ` : '',
   ].join('');
   return (
-    <ModalDialog
-      title={`Remove “${name}”?`}
-      size="narrow"
-      testId="remove-location"
-      onClose={onCancel}
-      footer={
-        <>
-          <button type="button" className="vl-button" onClick={onCancel}>
-            Cancel
-          </button>
-          <button type="button" className="vl-button arc-danger" onClick={onConfirm}>
-            Permanently Delete
-          </button>
-        </>
-      }
-    >
+    <RemoveDialog name={name} testId="remove-location" onCancel={onCancel} onConfirm={onConfirm}>
       <p>This will permanently remove the location and all attached data:</p>
       <p>{parts}notes, photo, and scene links. This cannot be undone.</p>
       {s.scenesUsing > 0 && <p>{s.scenesUsing} {s.scenesUsing === 1 ? 'scene loses' : 'scenes lose'} this location, on every board.</p>}
       <p className="arc-muted">Stays: the scenes themselves and everything else on them.</p>
-    </ModalDialog>
+    </RemoveDialog>
   );
 }
