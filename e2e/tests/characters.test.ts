@@ -43,6 +43,7 @@ describe('the character and location engines', () => {
     await field.sendKeys('Broke her arm');
     await clickButton(app, '+ Add Fact Entry');
     await app.find(`${ENGINE} .ce-entry`);
+    await (await app.find(`${ENGINE} .ce-entry .ce-links button:first-child`)).click();
     const picker = await app.find(`${ENGINE} .ce-entry select[aria-label="+ Link scene"]`);
     await (await picker.findElement(By.xpath(`.//option[normalize-space(.)="${linkedTitle}"]`))).click();
     await eventually(() => text(app, `${ENGINE} .ce-entry .ce-links`), (t) => t.includes(`${linkedTitle} ↗`));

@@ -133,8 +133,9 @@ export interface LinkServices {
 
 export function SceneLinks({ entry, onChange, links }: { entry: Entry; onChange(next: Entry): void; links: LinkServices }) {
   const { board } = links;
+  // The picker lists up to every scene of the board: it is built when asked for, not with every entry.
+  const [picking, setPicking] = useState(false);
   const linked = linkedSlotsOn(entry, board.id, links.homeBoardId);
-  const choices = slotChoices(board, new Set(linked));
   return (
     <div className="ce-links">
       {linked.map((slot) => (
@@ -147,16 +148,31 @@ export function SceneLinks({ entry, onChange, links }: { entry: Entry; onChange(
           </button>
         </span>
       ))}
-      {board.slotIds.length > 0 && (
-        <select className="arc-select ce-link-picker" aria-label="+ Link scene" value="" onChange={(e) => e.target.value !== '' && onChange(linkScene(entry, board.id, Number(e.target.value.split(':')[1]), links.homeBoardId))}>
-          <option value="">+ Link scene</option>
-          {choices.map((c, k) => (
-            <option key={k} value={`${k}:${c.slot}`}>
-              {c.label}
-            </option>
-          ))}
-        </select>
-      )}
+      {board.slotIds.length > 0 &&
+        (picking ? (
+          <select
+            className="arc-select ce-link-picker"
+            aria-label="+ Link scene"
+            autoFocus
+            value=""
+            onBlur={() => setPicking(false)}
+            onChange={(e) => {
+              setPicking(false);
+              if (e.target.value !== '') onChange(linkScene(entry, board.id, Number(e.target.value.split(':')[1]), links.homeBoardId));
+            }}
+          >
+            <option value="">+ Link scene</option>
+            {slotChoices(board, new Set(linked)).map((c, k) => (
+              <option key={k} value={`${k}:${c.slot}`}>
+                {c.label}
+              </option>
+            ))}
+          </select>
+        ) : (
+          <button type="button" className="arc-link-button" onClick={() => setPicking(true)}>
+            + Link scene
+          </button>
+        ))}
       <button type="button" className="arc-link-button" title="Generate new orphan scene" onClick={() => links.orphanScene(entry)}>
         + New Orphan Scene
       </button>
