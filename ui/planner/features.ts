@@ -24,6 +24,8 @@ export const FEATURES: readonly FeatureLoader[] = [
   () => import('./plants/feature'),
   () => import('./knowledge/feature'),
   () => import('./timeline/feature'),
+  () => import('./characters/feature'),
+  () => import('./locations/feature'),
   () => import('./arcview/feature'),
   () => import('./editor/spell/feature'),
 ];

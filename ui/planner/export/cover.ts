@@ -49,21 +49,28 @@ export const canvasCodec: ImageCodec = {
     return { width: bitmap.width, height: bitmap.height, source: bitmap, close: () => bitmap.close() };
   },
   async encodeJpeg(source, width, height, quality) {
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    const context = canvas.getContext('2d');
-    if (!context) throw new Error('No canvas to draw on.');
     // JPEG has no transparency: a PNG's clear parts become white, not black.
-    context.fillStyle = '#ffffff';
-    context.fillRect(0, 0, width, height);
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(source, 0, 0, width, height);
-    const url = canvas.toDataURL('image/jpeg', quality);
+    const url = drawEncoded(source, width, height, 'image/jpeg', quality, '#ffffff');
     if (!url.startsWith('data:image/jpeg')) throw new Error('The canvas could not encode a JPEG.');
     return url;
   },
 };
+
+/** The image drawn at the given size and encoded by the canvas (which may fall back to PNG for a type it lacks). */
+export function drawEncoded(source: CanvasImageSource, width: number, height: number, type: string, quality: number, background: string | null = null): string {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext('2d');
+  if (!context) throw new Error('No canvas to draw on.');
+  if (background !== null) {
+    context.fillStyle = background;
+    context.fillRect(0, 0, width, height);
+  }
+  context.imageSmoothingQuality = 'high';
+  context.drawImage(source, 0, 0, width, height);
+  return canvas.toDataURL(type, quality);
+}
 
 /** The cover as a JPEG data URL; rejects with a CoverError carrying the text the writer sees. */
 export async function prepareCover(file: Blob, codec: ImageCodec = canvasCodec): Promise<string> {

@@ -3,7 +3,7 @@
 import { newBoard } from './board';
 import { remapFor, type Remap, type StructuralEdit } from './edits';
 import { newId, type Random } from './ids';
-import { belongsToBoard, PROJECT_REFERENCES, remapRecords } from './references';
+import { belongsToBoard, ENTRY_BOOKS, linkBoardOf, PROJECT_REFERENCES, remapRecords, SCENE_LINK_REFS } from './references';
 import { editBoard, isValidEdit } from './structure';
 import { SLOT_LISTS, STACK_LISTS, type ArcRecord, type Board, type Project, type ProjectRecords, type StickyNote } from './types';
 
@@ -64,6 +64,46 @@ export function remapProjectRecords(records: ProjectRecords, boardId: string, re
   return next ?? records;
 }
 
+type NameMap = Record<string, unknown>;
+
+/** One name's entry list moved; the same value when no entry changed. */
+function remapEntryList(value: unknown, path: string | null, follows: (entry: object) => boolean, remap: Remap): unknown {
+  const holder = path === null ? null : typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as NameMap) : null;
+  const list = path === null ? value : holder?.[path];
+  if (!Array.isArray(list)) return value;
+  const entries = list.filter((e): e is object => typeof e === 'object' && e !== null);
+  if (entries.length !== list.length) return value;
+  const moved = remapRecords(entries, SCENE_LINK_REFS, remap, follows);
+  if (moved === entries) return value;
+  return path === null ? moved : { ...holder, [path]: moved };
+}
+
+/**
+ * The scene links of character and location entries that point into board
+ * `boardId`, moved by `remap` (the records are keyed by names: built without
+ * a prototype, so any name is an ordinary key).
+ */
+export function remapEntryBooks(records: ProjectRecords, boardId: string, homeBoardId: string, remap: Remap): ProjectRecords {
+  const follows = (entry: object): boolean => linkBoardOf(entry, homeBoardId) === boardId;
+  let next: ProjectRecords | null = null;
+  for (const { record, path } of ENTRY_BOOKS) {
+    const book = records[record] as NameMap;
+    let out: NameMap | null = null;
+    for (const name of Object.keys(book)) {
+      const value = book[name];
+      const moved = remapEntryList(value, path, follows, remap);
+      if (moved === value) continue;
+      out ??= Object.assign(Object.create(null) as NameMap, book);
+      out[name] = moved;
+    }
+    if (out) {
+      next ??= { ...records };
+      (next as unknown as Record<string, unknown>)[record] = out;
+    }
+  }
+  return next ?? records;
+}
+
 export interface EditResult {
   project: Project;
   /** The selected slot after the edit (null when it went away). */
@@ -78,7 +118,7 @@ export interface EditResult {
 export function applyEdit(project: Project, boardId: string, edit: StructuralEdit, selected: number | null = null, remap: Remap = remapFor(edit)): EditResult {
   const board = project.planners.find((b) => b.id === boardId);
   if (!board || !isValidEdit(board, edit)) return { project, selected };
-  const records = remapProjectRecords(project.records, boardId, remap);
+  const records = remapEntryBooks(remapProjectRecords(project.records, boardId, remap), boardId, project.projectId, remap);
   const next = replaceBoard(project, editBoard(board, edit, remap));
   return {
     project: records === project.records ? next : { ...next, records },
@@ -132,7 +172,7 @@ export function moveSlotToBoard(
   const insert: StructuralEdit = { kind: 'insert', at };
   const remap = remapFor(insert);
   const tiedToTarget = (r: ArcRecord): boolean => Array.isArray(r['plannerIds']) && (r['plannerIds'] as unknown[]).includes(toId);
-  const shifted = remapProjectRecords(project.records, toId, remap, tiedToTarget);
+  const shifted = remapEntryBooks(remapProjectRecords(project.records, toId, remap, tiedToTarget), toId, project.projectId, remap);
   let next: Project = { ...replaceBoard(project, editBoard(target, insert, remap)), records: shifted };
   const inserted = next.planners.find((b) => b.id === toId) as Board;
   const landed: Record<string, unknown> = { ...inserted };

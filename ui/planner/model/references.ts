@@ -224,6 +224,26 @@ export const CHAPTER_BEAT_REFS: ReferenceSpec = {
   entry: { slot: 'slotIdx', stack: 'stackIdx', drop: 'delete' },
 };
 
+/**
+ * Entries of the character and location records that link scenes: each entry
+ * names the board its `sceneRefs` point into (`sceneBoard`; entries from before
+ * that member point into the project's first board). `path` is where the entry
+ * list sits inside a name's value: the value itself, or one of its members.
+ */
+export const SCENE_LINK_REFS: ReferenceSpec = { sceneLists: ['sceneRefs'] };
+export const ENTRY_BOOKS = [
+  { record: 'charProfiles', path: null },
+  { record: 'charFacts', path: null },
+  { record: 'charBackstory', path: null },
+  { record: 'locationProfiles', path: 'entries' },
+] as const satisfies readonly { record: string; path: string | null }[];
+
+/** The board an entry's scene links point into. */
+export function linkBoardOf(entry: object, homeBoardId: string): string {
+  const board = (entry as Rec)['sceneBoard'];
+  return typeof board === 'string' && board !== '' ? board : homeBoardId;
+}
+
 /** Whether a project-level record follows edits of this board (its `plannerIds` rule). */
 export function belongsToBoard(record: object, boardId: string): boolean {
   const ids = (record as Rec)['plannerIds'];
