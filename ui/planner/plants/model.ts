@@ -4,7 +4,7 @@
 import { newId, uuid, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
 import { namesOf, namesSlot, PLANT, titleOf, typeOf, typeRank } from '../arcs/kinds';
-import { cut, groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
+import { cut, NO_ARC_FILTER, passesFilter, statusBoxes, UNASSIGNED, type ArcPanelFilter, type StatusBox } from '../arcs/panelModel';
 
 export const KIND = PLANT;
 export const PLANT_TYPES = KIND.types;
@@ -129,25 +129,9 @@ export const passes = (p: ArcRecord, f: PanelFilter): boolean => passesFilter(p,
 
 export { UNASSIGNED };
 
-export interface PanelBox {
-  status: PlantStatus;
-  plain: ArcRecord[];
-  byCharacter: { name: string; plants: ArcRecord[] }[];
-  characterCount: number;
-  count: number;
-}
+export type PanelBox = StatusBox<PlantStatus>;
 
 /** The panel's boxes by status (only those not empty), each with its plants grouped as the panel shows them. */
-export function panelBoxes(list: readonly ArcRecord[], f: PanelFilter): PanelBox[] {
-  const shown = list.filter((p) => passes(p, f));
-  const out: PanelBox[] = [];
-  for (const status of PLANT_STATUSES) {
-    const here = shown.filter((p) => statusOf(p) === status);
-    if (here.length === 0) continue;
-    const chars = here.filter((p) => p['type'] === 'character');
-    out.push({ status, plain: here.filter((p) => p['type'] !== 'character'), byCharacter: groupByCharacter(chars).map(([name, plants]) => ({ name, plants })), characterCount: chars.length, count: here.length });
-  }
-  return out;
-}
+export const panelBoxes = (list: readonly ArcRecord[], f: PanelFilter): PanelBox[] => statusBoxes(list, PLANT_STATUSES, statusOf, f);
 
 export const openCount = (list: readonly ArcRecord[]): number => list.filter((p) => statusOf(p) === 'open').length;

@@ -83,7 +83,7 @@ describe('the panel', () => {
       ['open', 3],
       ['paid-off', 1],
     ]);
-    expect(boxes[0]!.byCharacter.map((g) => [g.name, g.plants.map((x) => x.id)])).toEqual([
+    expect(boxes[0]!.byCharacter.map((g) => [g.name, g.elements.map((x) => x.id)])).toEqual([
       ['Ann', ['b']],
       ['Bo', ['b']],
       ['Unassigned', ['c']],
