@@ -5,7 +5,7 @@ import { normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { ArcRecord, Board, Project } from '../model/types';
 import { deleteCharacterFromArcs, renameCharacterInArcs } from './characters';
-import { buildStep, toggleEnd, toggleStackStart, mergeChanges } from './elements';
+import { buildStep, editorSlots, toggleEnd, toggleStackStart, mergeChanges } from './elements';
 import { KNOWLEDGE_ITEM, PLANT, STORY_QUESTION } from './kinds';
 import { placeholderText } from './placeholder';
 import { slotChoices } from './slotChoices';
@@ -108,6 +108,19 @@ describe('arc start changes', () => {
     expect(toggleStackStart(STORY_QUESTION, q({}), 2, 1)).toMatchObject({ raisedAt: 2, stackIdx: 1 });
     expect(toggleStackStart(STORY_QUESTION, onStack, 2, 1)).toMatchObject({ raisedAt: null, stackIdx: null });
     expect(mergeChanges(KNOWLEDGE_ITEM, { id: 'kn', raisedAt: 1, stackIdx: 0 }, { notes: 'x' })['stackIdx']).toBe(0);
+  });
+});
+
+describe('the element editor\'s slot rows', () => {
+  it.each([
+    ['question', STORY_QUESTION, { raisedAt: 4, answeredAt: 9, stages: [7, 2] }, { start: 4, close: 9, steps: [2, 7], used: [4, 9, 2, 7] }],
+    ['plant', PLANT, { plantedAt: 1, payoffAt: null, appearances: [5, 3] }, { start: 1, close: null, steps: [3, 5], used: [1, 3, 5] }],
+    // A knowledge item's start and close may be steps too: its step picker still offers them.
+    ['knowledge item', KNOWLEDGE_ITEM, { raisedAt: 0, resolvedAt: 6, stages: [2] }, { start: 0, close: 6, steps: [2], used: [2] }],
+    ['element with stray values', STORY_QUESTION, { raisedAt: -1, answeredAt: 'x', stages: [1.5, 3] }, { start: null, close: null, steps: [3], used: [3] }],
+  ])('a %s reads its own fields', (_name, kind, fields, expected) => {
+    const slots = editorSlots(kind, { id: 'e', ...fields });
+    expect({ ...slots, used: [...slots.used] }).toEqual(expected);
   });
 });
 
