@@ -36,8 +36,3 @@ export function buildPlantStep(state: PlannerState, id: string, role: ArcRole): 
   const boardId = activeBoard(state.project).id;
   return edit(state, (p) => buildStep(p, boardId, KIND, id, role) ?? p);
 }
-
-/** The dashboard's whole list replaces the planner's. */
-export function replacePlants(state: PlannerState, list: readonly unknown[]): PlannerState {
-  return edit(state, (p) => ({ ...p, records: { ...p.records, plantPayoffs: list.filter((x): x is ArcRecord => typeof x === 'object' && x !== null && typeof (x as ArcRecord).id === 'string') } }));
-}

@@ -5,7 +5,7 @@ import type { PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
 import { wireArcPanel } from '../arcs/install';
 import { addPlant, plantFromPhoto } from './commands';
-import { parsePhotoPlant } from './model';
+import { KIND, parsePhotoPlant } from './model';
 import { makeCardParts } from './CardPlants';
 import { createPlantsView, focusPlant, initialView, type PlantsView } from './viewState';
 
@@ -32,6 +32,7 @@ export function installPlants(store: PlannerStore, options: { enforceMinWidth?: 
   const wiring = wireArcPanel(store, {
     panelId: PANEL_ID,
     short: 'pp',
+    kind: KIND,
     quickAdd: (text) => store.update((s) => addPlant(s, 'quick-add', { name: text }).state),
     show: showPlant,
     // The panel exists only while open: each opening starts with every filter at "all" and nothing expanded.

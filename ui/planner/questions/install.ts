@@ -6,6 +6,7 @@ import type { PlannerStore } from '../store/plannerStore';
 import { dockWidth } from '../arcs/SideDock';
 import { wireArcPanel } from '../arcs/install';
 import { addQuestion } from './commands';
+import { KIND } from './model';
 import { makeCardParts } from './CardQuestions';
 import { createQuestionsView, focusQuestion, type QuestionsView } from './viewState';
 
@@ -34,6 +35,7 @@ export function installQuestions(store: PlannerStore, options: { enforceMinWidth
   const wiring = wireArcPanel(store, {
     panelId: PANEL_ID,
     short: 'sq',
+    kind: KIND,
     quickAdd: (text) => store.update((s) => addQuestion(s, 'quick-add', { text }).state),
     show: showQuestion,
     orderChanged: (order) => root?.style.setProperty('--vl-side-dock', dockWidth(order.length)),
