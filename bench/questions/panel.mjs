@@ -97,14 +97,13 @@ await withApp(async (app) => {
     (async () => {
       for (let i = 0; i < 10; i++) {
         const t0 = performance.now();
-        root.style.setProperty('--vl-side-dock', '400px');
+        root.dataset.sidePanels = '1';
         await nextFrame();
         times.push(performance.now() - t0);
         for (let f = 0; f < 6; f++) await nextFrame();
-        root.style.setProperty('--vl-side-dock', '0px');
+        delete root.dataset.sidePanels;
         for (let f = 0; f < 6; f++) await nextFrame();
       }
-      root.style.removeProperty('--vl-side-dock');
       done(times);
     })();`);
   const floor = await measureFloor(app);

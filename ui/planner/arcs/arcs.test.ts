@@ -11,6 +11,10 @@ import { placeholderText } from './placeholder';
 import { slotChoices } from './slotChoices';
 import { closePanel, minimumWidth, openPanel, togglePanel } from './sidePanels';
 import { boardNames, visibleOnBoard } from './visibility';
+import { createPlannerStore, initialPlannerState, projectLoaded } from '../store/plannerStore';
+import { installQuestions } from '../questions/install';
+import { installPlants } from '../plants/install';
+import { sidePanels } from './sidePanels';
 
 const board = (over: Record<string, unknown>): Board => normaliseBoard({ id: 'b1', ...over });
 const projectOf = (b: Board, records: Partial<Project['records']> = {}, others: Board[] = []): Project => {
@@ -135,6 +139,27 @@ describe('the slot picker', () => {
 });
 
 describe('side panels', () => {
+  it('tell the page how many stand over the board, which keeps its width', () => {
+    const page = document.createElement('div');
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(board({ slotIds: [-1] }))));
+    const questions = installQuestions(store, { enforceMinWidth: () => undefined, root: page });
+    const plants = installPlants(store, { enforceMinWidth: () => undefined });
+    try {
+      questions.openPanel();
+      expect(page.dataset['sidePanels']).toBe('1');
+      plants.openPanel();
+      expect(page.dataset['sidePanels']).toBe('2');
+      questions.closePanel();
+      plants.closePanel();
+      expect('sidePanels' in page.dataset).toBe(false);
+      expect(page.getAttribute('style')).toBeNull();
+    } finally {
+      questions.stop();
+      plants.stop();
+      sidePanels.update(() => []);
+    }
+  });
+
   it('keeps at most two open, oldest closed first, and widens the window with them', () => {
     let order = openPanel([], 'questions');
     order = openPanel(order, 'plants');

@@ -3,7 +3,7 @@
 import type { Store } from '../../frame/store';
 import type { PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
-import { dockWidth } from '../arcs/SideDock';
+import { markOpenPanels } from '../arcs/SideDock';
 import { wireArcPanel } from '../arcs/install';
 import { addQuestion } from './commands';
 import { KIND } from './model';
@@ -38,7 +38,7 @@ export function installQuestions(store: PlannerStore, options: { enforceMinWidth
     kind: KIND,
     quickAdd: (text) => store.update((s) => addQuestion(s, 'quick-add', { text }).state),
     show: showQuestion,
-    orderChanged: (order) => root?.style.setProperty('--vl-side-dock', dockWidth(order.length)),
+    orderChanged: (order) => markOpenPanels(root, order.length),
     // Closing the panel, by any means, collapses the expanded question.
     closed: () => view.update((v) => (v.expanded === null ? v : { ...v, expanded: null })),
     card: { id: 'story-questions', order: 10, Scene: cardParts.SceneQuestions, Stack: cardParts.StackQuestions },
