@@ -7,7 +7,8 @@ import { appForSuite } from '../support/suite';
 import { eventually, clickButton, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const PICKER = '.sq-picker[aria-label="Plants & Payoffs"]';
-const OVERLAY = '[data-testid="arcs-overlay"]';
+// Once opened the overlay stays in the page, hidden while closed: the one on screen is the one not hidden.
+const OVERLAY = '[data-testid="arcs-overlay"]:not([hidden])';
 /** With VORLITH_SHOTS set to a folder, the screen in both themes is kept there for a look. */
 async function shots(app: RunningApp, name: string): Promise<void> {
   const dir = process.env['VORLITH_SHOTS'];
