@@ -22,6 +22,18 @@ TEST(EmbeddedService, AnswersFromAFileInTheDataFolderThatOutlivesIt) {
   EXPECT_EQ(again.handle(service::Request::from_target("POST", "/api/auth/register", "", register_body)).status, 409);
 }
 
+TEST(EmbeddedService, ADatabaseThatCannotOpenAnswersUnavailableWithoutStoppingTheWindow) {
+  testing::TempFolder data;
+  // A folder where the database file would go: SQLite cannot open it.
+  std::filesystem::create_directories(data.path() / EmbeddedService::kDatabaseFile);
+  EmbeddedService service(data.path());  // never throws: the window opens without accounts
+  for (int call = 0; call < 2; ++call) {
+    const auto reply = service.handle(service::Request::from_target("GET", "/api/auth/me"));
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(reply.body["error"], EmbeddedService::kUnavailable);
+  }
+}
+
 TEST(EmbeddedService, TakesOnlyApiPaths) {
   EXPECT_TRUE(is_service_path("/api/auth/me"));
   for (const char* page : {"/planner", "/apis", "/api", "/login/api/x"}) EXPECT_FALSE(is_service_path(page)) << page;

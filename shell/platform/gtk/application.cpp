@@ -91,12 +91,7 @@ void Application::install_platform_services() {
   engine_bridge::register_engine_commands(commands_, scope_, dirs);
   app::register_dialog_commands(commands_, scope_, dialogs_);
   app::register_credential_commands(commands_, credentials_);
-  try {
-    service_ = std::make_shared<const app::EmbeddedService>(dirs.data);
-  } catch (const std::exception& error) {
-    // The planner works without accounts; the pages say the service is unavailable.
-    std::cerr << "vorlith: the account service could not start: " << error.what() << "\n";
-  }
+  service_ = std::make_shared<const app::EmbeddedService>(dirs.data);
 }
 
 void Application::register_shell_commands() {

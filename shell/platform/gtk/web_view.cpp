@@ -307,7 +307,7 @@ void MainWebView::serve_api(WebKitURISchemeRequest* request) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!service_) {
-    answer_api(request, {503, {{"error", "The account service could not start on this computer."}}});
+    answer_api(request, {503, {{"error", app::EmbeddedService::kUnavailable}}});
     return;
   }
   // The path and query as sent, from the part after "app://main".
