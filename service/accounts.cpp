@@ -6,6 +6,7 @@
 #include "engine/common/utf8.h"
 #include "service/crypto.h"
 #include "service/routes.h"
+#include "service/sign_in_limit.h"
 
 namespace vorlith::service {
 
@@ -28,6 +29,8 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+std::string lowercase(std::string text);
+
 // A plausible address: one '@' with text on both sides, a dot in the domain, no
 // spaces or control characters. Whether it reaches anyone the verification shows.
 std::string checked_email(const std::string& given) {
@@ -39,10 +42,7 @@ std::string checked_email(const std::string& given) {
                          std::none_of(email.begin(), email.end(),
                                       [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
   if (!plausible) throw ServiceFailure(400, "Please enter a valid email address.");
-  std::transform(email.begin(), email.end(), email.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return email;
+  return lowercase(std::move(email));
 }
 
 void check_new_password(const std::string& password) {
@@ -58,6 +58,18 @@ std::string checked_name(const std::string& given) {
   if (character_count(name) > kMaxNameLength) throw ServiceFailure(400, "The name can be at most 100 characters long.");
   return name;
 }
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+// A guesser gets a few tries per account; a network address, which many people
+// may share, gets more across every account it tries.
+constexpr SignInLimits kPerAccount{.failures_before_wait = 5};
+constexpr SignInLimits kPerAddress{.failures_before_wait = 20};
 
 Json user_json(const User& user) {
   return {{"id", user.id},
@@ -78,9 +90,7 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
       return std::nullopt;
     }
     const std::string digest = token_digest(std::string_view(request.authorization).substr(kBearer.size()));
-    const auto session = storage_.token(TokenKind::Session, digest);
-    if (!session || session->expires_at <= context_.now()) return std::nullopt;
-    auto user = storage_.user_by_id(session->user_id);
+    auto user = storage_.session_user(digest, context_.now());
     if (!user) return std::nullopt;
     return std::make_pair(std::move(*user), digest);
   }
@@ -100,6 +110,27 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
       return false;
     }
     return password_matches(user->password_hash, password);
+  }
+
+  // Checks a password against the guessing limits of the account and of the
+  // client's address: a key that has failed too often gets a 429 without its
+  // password being looked at, and every wrong password counts against both.
+  bool password_ok_within_limits(const Request& request, const std::string& email, const std::optional<User>& user,
+                                 const std::string& password) {
+    std::vector<SignInLimiter::Key> keys{{"account:" + lowercase(email), kPerAccount}};
+    if (!request.client_address.empty()) keys.push_back({"address:" + request.client_address, kPerAddress});
+    const Seconds now = context_.now();
+    if (const Seconds wait = limiter_.wait(keys, now); wait > 0) {
+      context_.log.write("held back a sign-in for " + std::to_string(wait) + " s");
+      throw ServiceFailure(429, "Too many attempts. Please wait " + wait_text(wait) + " and try again.",
+                           "TOO_MANY_ATTEMPTS", wait);
+    }
+    if (!password_ok(user, password)) {
+      limiter_.failed(keys, now);
+      return false;
+    }
+    limiter_.succeeded(keys.front().name);
+    return true;
   }
 
   std::string issue(TokenKind kind, std::int64_t user_id, Seconds lifetime) const {
@@ -148,7 +179,9 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
       const std::string password = text_member(body, "password");
       const bool remember = body.value("rememberMe", false);
       auto user = email.empty() ? std::nullopt : storage_.user_by_email(email);
-      if (!password_ok(user, password)) throw ServiceFailure(401, "Invalid email or password.");
+      if (!password_ok_within_limits(call.request, email, user, password)) {
+        throw ServiceFailure(401, "Invalid email or password.");
+      }
       if (!user->verified) {
         throw ServiceFailure(403, "Please verify your email address before signing in. Check your inbox for the link.",
                              "EMAIL_NOT_VERIFIED");
@@ -262,7 +295,9 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
       const Json body = json_body(call.request);
       const std::string current = text_member(body, "currentPassword");
       const std::string next = text_member(body, "newPassword");
-      if (!password_ok(user, current)) throw ServiceFailure(403, "Current password is incorrect.");
+      if (!password_ok_within_limits(call.request, user.email, user, current)) {
+        throw ServiceFailure(403, "Current password is incorrect.");
+      }
       check_new_password(next);
       const std::string hash = hash_password(next, context_.config.password_cost);
       storage_.in_transaction([&] {
@@ -281,7 +316,9 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
       auto [user, session] = require_user(call.request);
       const Json body = json_body(call.request);
       const std::string password = text_member(body, "password");
-      if (!password_ok(user, password)) throw ServiceFailure(403, "Password is incorrect.");
+      if (!password_ok_within_limits(call.request, user.email, user, password)) {
+        throw ServiceFailure(403, "Password is incorrect.");
+      }
       storage_.delete_user(user.id);
       context_.log.write("deleted account " + std::to_string(user.id));
       return {200, {{"success", true}}};
@@ -292,6 +329,7 @@ class Accounts : public std::enable_shared_from_this<Accounts> {
   RouteContext context_;
   Storage& storage_;
   std::string dummy_hash_;
+  SignInLimiter limiter_;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string percent_decode(std::string_view text) {
 }
 
 Request Request::from_target(std::string method, std::string_view target, std::string authorization, std::string body) {
-  Request request{std::move(method), {}, {}, std::move(authorization), std::move(body)};
+  Request request{std::move(method), {}, {}, std::move(authorization), std::move(body), {}};
   const auto fragment = target.find('#');
   if (fragment != std::string_view::npos) target = target.substr(0, fragment);
   const auto mark = target.find('?');

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,9 @@ struct Request {
   std::map<std::string, std::string> query;
   std::string authorization;
   std::string body;
+  // The network address the request came from; empty inside the application,
+  // where there is only the one writer.
+  std::string client_address;
 
   // Splits "/api/x?a=1&b=%20" into path and decoded query members.
   static Request from_target(std::string method, std::string_view target, std::string authorization = {},
@@ -36,6 +40,8 @@ struct Response {
   Json body = Json::object();
   // Set for a 405: the methods the path accepts.
   std::string allow;
+  // Set for a 429: seconds before the request may be sent again (Retry-After).
+  std::int64_t retry_after = 0;
 
   std::string body_text() const;
 };
@@ -44,14 +50,16 @@ struct Response {
 // is, with a machine-readable code where the page tells cases apart.
 class ServiceFailure : public std::runtime_error {
  public:
-  ServiceFailure(int status, const std::string& message, std::string code = {})
-      : std::runtime_error(message), status_(status), code_(std::move(code)) {}
+  ServiceFailure(int status, const std::string& message, std::string code = {}, std::int64_t retry_after = 0)
+      : std::runtime_error(message), status_(status), code_(std::move(code)), retry_after_(retry_after) {}
   int status() const noexcept { return status_; }
   const std::string& code() const noexcept { return code_; }
+  std::int64_t retry_after() const noexcept { return retry_after_; }
 
  private:
   int status_;
   std::string code_;
+  std::int64_t retry_after_;
 };
 
 std::string percent_decode(std::string_view text);

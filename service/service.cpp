@@ -51,6 +51,7 @@ Response Service::handle(const Request& request) const {
   } catch (const ServiceFailure& failure) {
     response.status = failure.status();
     response.body = {{"error", failure.what()}};
+    response.retry_after = failure.retry_after();
     if (!failure.code().empty()) {
       response.body["code"] = failure.code();
       response.body["success"] = false;

@@ -74,15 +74,29 @@ const char* kind_name(TokenKind kind) {
 
 int latest_schema_version() { return static_cast<int>(kMigrations.size()); }
 
-// One prepared statement; values are bound by position, never spliced.
+// One prepared statement; values are bound by position, never spliced. Each
+// text is prepared once and kept by the storage: the sign-in check runs for
+// every page and every call, and preparing costs more than the lookup itself.
 class SqliteStorage::Statement {
  public:
   using Value = std::variant<std::int64_t, std::string, std::nullptr_t>;
 
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) fail("prepare");
+  Statement(SqliteStorage& storage, const char* sql) : storage_(storage), db_(storage.db_), sql_(sql) {
+    // Taken out of the cache while in use, so a statement used again while
+    // this one is still open gets its own.
+    const auto cached = storage_.statements_.find(sql_);
+    if (cached != storage_.statements_.end()) {
+      statement_ = cached->second;
+      storage_.statements_.erase(cached);
+    } else if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
+      fail("prepare");
+    }
   }
-  ~Statement() { sqlite3_finalize(statement_); }
+  ~Statement() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    if (!storage_.statements_.try_emplace(std::move(sql_), statement_).second) sqlite3_finalize(statement_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -132,7 +146,9 @@ class SqliteStorage::Statement {
     throw std::runtime_error(std::string("Storage failed (") + what + "): " + sqlite3_errmsg(db_));
   }
 
+  SqliteStorage& storage_;
   sqlite3* db_;
+  std::string sql_;
   sqlite3_stmt* statement_ = nullptr;
 };
 
@@ -147,18 +163,24 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, int schema_versi
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA foreign_keys = ON");
     {
-      Statement wal(db_, "PRAGMA journal_mode = WAL");
+      Statement wal(*this, "PRAGMA journal_mode = WAL");
       wal.run();
     }
     exec("PRAGMA synchronous = NORMAL");
     migrate(schema_version);
   } catch (...) {
-    sqlite3_close(db_);
+    close();
     throw;
   }
 }
 
-SqliteStorage::~SqliteStorage() { sqlite3_close(db_); }
+SqliteStorage::~SqliteStorage() { close(); }
+
+void SqliteStorage::close() {
+  for (const auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  statements_.clear();
+  sqlite3_close(db_);
+}
 
 void SqliteStorage::exec(const char* sql) {
   char* error = nullptr;
@@ -171,14 +193,14 @@ void SqliteStorage::exec(const char* sql) {
 
 int SqliteStorage::schema_version() {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, "PRAGMA user_version");
+  Statement statement(*this, "PRAGMA user_version");
   statement.step();
   return static_cast<int>(statement.integer(0));
 }
 
 std::string SqliteStorage::journal_mode() {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, "PRAGMA journal_mode");
+  Statement statement(*this, "PRAGMA journal_mode");
   statement.step();
   return statement.text(0);
 }
@@ -228,7 +250,7 @@ std::int64_t SqliteStorage::add_user(const std::string& email, const std::string
                                      const std::string& password_hash, Seconds created_at) {
   std::int64_t id = 0;
   in_transaction([&] {
-    Statement statement(db_, "INSERT INTO users (email, name, password_hash, created_at) VALUES (?, ?, ?, ?)");
+    Statement statement(*this, "INSERT INTO users (email, name, password_hash, created_at) VALUES (?, ?, ?, ?)");
     try {
       statement.bind({email, name, password_hash, created_at}).run();
     } catch (const Statement::Constraint&) {
@@ -245,7 +267,7 @@ constexpr const char* kUserColumns = "SELECT id, email, name, password_hash, ver
 
 std::optional<User> SqliteStorage::user_by_email(const std::string& email) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, (std::string(kUserColumns) + "WHERE email = ?").c_str());
+  Statement statement(*this, (std::string(kUserColumns) + "WHERE email = ?").c_str());
   statement.bind({email});
   if (!statement.step()) return std::nullopt;
   return User{statement.integer(0), statement.text(1), statement.text(2), statement.text(3), statement.integer(4) != 0,
@@ -254,34 +276,47 @@ std::optional<User> SqliteStorage::user_by_email(const std::string& email) {
 
 std::optional<User> SqliteStorage::user_by_id(std::int64_t id) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, (std::string(kUserColumns) + "WHERE id = ?").c_str());
+  Statement statement(*this, (std::string(kUserColumns) + "WHERE id = ?").c_str());
   statement.bind({id});
   if (!statement.step()) return std::nullopt;
   return User{statement.integer(0), statement.text(1), statement.text(2), statement.text(3), statement.integer(4) != 0,
               statement.integer(5)};
 }
 
+// One statement, so one read transaction: on this storage each costs two file
+// locks, more than the lookup itself.
+std::optional<User> SqliteStorage::session_user(const std::string& digest, Seconds now) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(*this,
+                      "SELECT users.id, email, name, password_hash, verified, created_at FROM tokens JOIN users ON "
+                      "users.id = tokens.user_id WHERE digest = ? AND kind = ? AND expires_at > ?");
+  statement.bind({digest, std::string(kind_name(TokenKind::Session)), now});
+  if (!statement.step()) return std::nullopt;
+  return User{statement.integer(0), statement.text(1), statement.text(2), statement.text(3), statement.integer(4) != 0,
+              statement.integer(5)};
+}
+
 void SqliteStorage::set_verified(std::int64_t user_id) {
-  in_transaction([&] { Statement(db_, "UPDATE users SET verified = 1 WHERE id = ?").bind({user_id}).run(); });
+  in_transaction([&] { Statement(*this, "UPDATE users SET verified = 1 WHERE id = ?").bind({user_id}).run(); });
 }
 
 void SqliteStorage::set_name(std::int64_t user_id, const std::string& name) {
-  in_transaction([&] { Statement(db_, "UPDATE users SET name = ? WHERE id = ?").bind({name, user_id}).run(); });
+  in_transaction([&] { Statement(*this, "UPDATE users SET name = ? WHERE id = ?").bind({name, user_id}).run(); });
 }
 
 void SqliteStorage::set_password_hash(std::int64_t user_id, const std::string& password_hash) {
   in_transaction(
-      [&] { Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?").bind({password_hash, user_id}).run(); });
+      [&] { Statement(*this, "UPDATE users SET password_hash = ? WHERE id = ?").bind({password_hash, user_id}).run(); });
 }
 
 void SqliteStorage::delete_user(std::int64_t user_id) {
   // Tokens and mail go with the account (foreign keys cascade).
-  in_transaction([&] { Statement(db_, "DELETE FROM users WHERE id = ?").bind({user_id}).run(); });
+  in_transaction([&] { Statement(*this, "DELETE FROM users WHERE id = ?").bind({user_id}).run(); });
 }
 
 void SqliteStorage::add_token(const StoredToken& token) {
   in_transaction([&] {
-    Statement(db_, "INSERT INTO tokens (digest, kind, user_id, expires_at) VALUES (?, ?, ?, ?)")
+    Statement(*this, "INSERT INTO tokens (digest, kind, user_id, expires_at) VALUES (?, ?, ?, ?)")
         .bind({token.digest, std::string(kind_name(token.kind)), token.user_id, token.expires_at})
         .run();
   });
@@ -289,19 +324,19 @@ void SqliteStorage::add_token(const StoredToken& token) {
 
 std::optional<StoredToken> SqliteStorage::token(TokenKind kind, const std::string& digest) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT user_id, expires_at FROM tokens WHERE digest = ? AND kind = ?");
+  Statement statement(*this, "SELECT user_id, expires_at FROM tokens WHERE digest = ? AND kind = ?");
   statement.bind({digest, std::string(kind_name(kind))});
   if (!statement.step()) return std::nullopt;
   return StoredToken{digest, kind, statement.integer(0), statement.integer(1)};
 }
 
 void SqliteStorage::delete_token(const std::string& digest) {
-  in_transaction([&] { Statement(db_, "DELETE FROM tokens WHERE digest = ?").bind({digest}).run(); });
+  in_transaction([&] { Statement(*this, "DELETE FROM tokens WHERE digest = ?").bind({digest}).run(); });
 }
 
 void SqliteStorage::delete_tokens(std::int64_t user_id, TokenKind kind, const std::string& keep) {
   in_transaction([&] {
-    Statement(db_, "DELETE FROM tokens WHERE user_id = ? AND kind = ? AND digest <> ?")
+    Statement(*this, "DELETE FROM tokens WHERE user_id = ? AND kind = ? AND digest <> ?")
         .bind({user_id, std::string(kind_name(kind)), keep})
         .run();
   });
@@ -309,7 +344,7 @@ void SqliteStorage::delete_tokens(std::int64_t user_id, TokenKind kind, const st
 
 void SqliteStorage::add_mail(const OutgoingMail& mail) {
   in_transaction([&] {
-    Statement(db_,
+    Statement(*this,
               "INSERT INTO outbox (user_id, recipient, kind, subject, body, link, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
         .bind({mail.user_id ? Statement::Value(*mail.user_id) : Statement::Value(nullptr), mail.recipient, mail.kind,
                mail.subject, mail.body, mail.link, mail.created_at})
@@ -336,7 +371,7 @@ std::vector<OutgoingMail> SqliteStorage::read_mail(Statement& statement) {
 
 std::vector<OutgoingMail> SqliteStorage::unsent_mail(int limit) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_,
+  Statement statement(*this,
                       "SELECT id, user_id, recipient, kind, subject, body, link, created_at FROM outbox "
                       "WHERE sent_at IS NULL ORDER BY id LIMIT ?");
   statement.bind({std::int64_t{limit}});
@@ -345,7 +380,7 @@ std::vector<OutgoingMail> SqliteStorage::unsent_mail(int limit) {
 
 std::vector<OutgoingMail> SqliteStorage::mail_to(const std::string& recipient, int limit) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_,
+  Statement statement(*this,
                       "SELECT id, user_id, recipient, kind, subject, body, link, created_at FROM outbox "
                       "WHERE recipient = ? COLLATE NOCASE ORDER BY id DESC LIMIT ?");
   statement.bind({recipient, std::int64_t{limit}});
@@ -353,12 +388,12 @@ std::vector<OutgoingMail> SqliteStorage::mail_to(const std::string& recipient, i
 }
 
 void SqliteStorage::mark_mail_sent(std::int64_t mail_id, Seconds at) {
-  in_transaction([&] { Statement(db_, "UPDATE outbox SET sent_at = ? WHERE id = ?").bind({at, mail_id}).run(); });
+  in_transaction([&] { Statement(*this, "UPDATE outbox SET sent_at = ? WHERE id = ?").bind({at, mail_id}).run(); });
 }
 
 void SqliteStorage::count_visit(const std::string& path, Seconds at) {
   in_transaction([&] {
-    Statement(db_,
+    Statement(*this,
               "INSERT INTO visits (path, count, last_at) VALUES (?, 1, ?) "
               "ON CONFLICT(path) DO UPDATE SET count = count + 1, last_at = excluded.last_at")
         .bind({path, at})
@@ -368,7 +403,7 @@ void SqliteStorage::count_visit(const std::string& path, Seconds at) {
 
 std::int64_t SqliteStorage::visits(const std::string& path) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT count FROM visits WHERE path = ?");
+  Statement statement(*this, "SELECT count FROM visits WHERE path = ?");
   statement.bind({path});
   return statement.step() ? statement.integer(0) : 0;
 }

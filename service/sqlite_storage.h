@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <memory>
 #include <mutex>
 
 #include "service/storage.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vorlith::service {
 
@@ -34,6 +37,7 @@ class SqliteStorage final : public Storage {
                         Seconds created_at) override;
   std::optional<User> user_by_email(const std::string& email) override;
   std::optional<User> user_by_id(std::int64_t id) override;
+  std::optional<User> session_user(const std::string& digest, Seconds now) override;
   void set_verified(std::int64_t user_id) override;
   void set_name(std::int64_t user_id, const std::string& name) override;
   void set_password_hash(std::int64_t user_id, const std::string& password_hash) override;
@@ -52,10 +56,13 @@ class SqliteStorage final : public Storage {
  private:
   class Statement;
   void exec(const char* sql);
+  void close();
   void migrate(int target);
   std::vector<OutgoingMail> read_mail(Statement& statement);
 
   sqlite3* db_ = nullptr;
+  // Prepared statements by their text, ready to run again.
+  std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   std::recursive_mutex mutex_;
   int transaction_depth_ = 0;
 };

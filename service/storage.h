@@ -54,6 +54,9 @@ class Storage {
                                 Seconds created_at) = 0;
   virtual std::optional<User> user_by_email(const std::string& email) = 0;
   virtual std::optional<User> user_by_id(std::int64_t id) = 0;
+  // The account a session token (by digest) still open at `now` belongs to, in
+  // one lookup: every signed-in call asks it.
+  virtual std::optional<User> session_user(const std::string& digest, Seconds now) = 0;
   virtual void set_verified(std::int64_t user_id) = 0;
   virtual void set_name(std::int64_t user_id, const std::string& name) = 0;
   virtual void set_password_hash(std::int64_t user_id, const std::string& password_hash) = 0;

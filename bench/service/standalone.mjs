@@ -8,8 +8,9 @@
 //   node bench/service/standalone.mjs [build/service/vorlith-service] [seconds] [clients]
 // Traffic goes to 127.0.0.1 only; every loop stops by itself when its time is up.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -20,9 +21,10 @@ const CLIENTS = Number(process.argv[4] ?? 200);
 const PORT = 20000 + Math.floor(Math.random() * 20000);
 const folder = mkdtempSync(join(tmpdir(), 'vorlith-service-bench-'));
 
-const server = spawn(binary, ['--listen', `127.0.0.1:${PORT}`, '--db', join(folder, 'bench.sqlite')], { stdio: ['ignore', 'ignore', 'pipe'] });
-let serverLog = '';
-server.stderr.on('data', (d) => (serverLog += d));
+// The server's log goes to a file: read through a pipe, its line per request
+// would cost the load generator as much as a request.
+const serverLog = openSync(join(folder, 'server.log'), 'w');
+const server = spawn(binary, ['--listen', `127.0.0.1:${PORT}`, '--db', join(folder, 'bench.sqlite')], { stdio: ['ignore', 'ignore', serverLog] });
 const rss = () => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${server.pid}/status`, 'utf8'))?.[1] ?? 0) / 1024;
 
 const agent = new http.Agent({ keepAlive: true, maxSockets: CLIENTS });
@@ -43,23 +45,56 @@ function call(method, path, body, token) {
   });
 }
 
+// One client: a kept-alive connection sending the request again as soon as the
+// reply is whole. Written on raw sockets: Node's http client costs more CPU per
+// request than the server does, and on a shared two-core machine a generator that
+// is itself the bottleneck measures its own queue, not the server.
+function client(path, token, end, latencies, counts) {
+  const request = Buffer.from(
+    `GET ${path} HTTP/1.1\r\nHost: 127.0.0.1:${PORT}\r\nOrigin: https://pages.vorlith.test\r\n` +
+      (token ? `Authorization: Bearer ${token}\r\n` : '') +
+      'Connection: keep-alive\r\n\r\n',
+  );
+  return new Promise((done) => {
+    const socket = net.connect({ host: '127.0.0.1', port: PORT, noDelay: true });
+    let buffer = Buffer.alloc(0);
+    let t0 = 0n;
+    const send = () => {
+      if (Date.now() >= end) return socket.end();
+      t0 = process.hrtime.bigint();
+      socket.write(request);
+    };
+    socket.on('connect', send);
+    socket.on('data', (chunk) => {
+      buffer = buffer.length ? Buffer.concat([buffer, chunk]) : chunk;
+      const head = buffer.indexOf('\r\n\r\n');
+      if (head < 0) return;
+      const headers = buffer.subarray(0, head).toString('latin1');
+      const length = Number(/content-length:\s*(\d+)/i.exec(headers)?.[1] ?? 0);
+      if (buffer.length < head + 4 + length) return;
+      latencies.push(Number(process.hrtime.bigint() - t0) / 1e6);
+      if (!headers.startsWith('HTTP/1.1 200')) counts.errors++;
+      buffer = buffer.subarray(head + 4 + length);
+      send();
+    });
+    socket.on('error', () => {
+      counts.errors++;
+      done();
+    });
+    socket.on('close', done);
+  });
+}
+
 async function load(path, token, seconds) {
   const latencies = [];
-  let errors = 0;
+  const counts = { errors: 0 };
   const end = Date.now() + seconds * 1000;
-  const client = async () => {
-    while (Date.now() < end) {
-      const reply = await call('GET', path, null, token);
-      latencies.push(reply.ms);
-      if (reply.status !== 200) errors++;
-    }
-  };
   const t0 = Date.now();
-  await Promise.all(Array.from({ length: CLIENTS }, client));
+  await Promise.all(Array.from({ length: CLIENTS }, () => client(path, token, end, latencies, counts)));
   const elapsed = (Date.now() - t0) / 1000;
   latencies.sort((a, b) => a - b);
   const at = (q) => latencies[Math.min(latencies.length - 1, Math.floor(latencies.length * q))];
-  return { requests: latencies.length, rps: latencies.length / elapsed, p50: at(0.5), p99: at(0.99), errors };
+  return { requests: latencies.length, rps: latencies.length / elapsed, p50: at(0.5), p99: at(0.99), errors: counts.errors };
 }
 
 try {

@@ -9,7 +9,8 @@ import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ensureSecretService } from '../support/keyring';
-import { clickButton, eventually, launchVorlith, TempHome, type RunningApp } from '../support/vorlith';
+import { xdotool } from '../support/fileDialogs';
+import { clickButton, eventually, launchVorlith, shownText, TempHome, type RunningApp } from '../support/vorlith';
 
 const EMAIL = 'ann@vorlith.test';
 const FIRST_PASSWORD = 'first password of ann';
@@ -105,6 +106,53 @@ describe('accounts', () => {
     } else {
       expect(existsSync(credentialsFile)).toBe(false);
     }
+  });
+
+  it('the site header and the scroll indicator on a page of the frame', async () => {
+    const count = (css: string) => app.driver.executeScript<number>('return document.querySelectorAll(arguments[0]).length', css);
+    await app.driver.executeScript('localStorage.setItem("fw-favourites", "[3, 8]"); location.href = "/forgot-password"');
+    await app.waitForText('main', 'Forgot');
+    // The account menu of the signed-in writer, never "SIGN IN".
+    const accountButton = await app.find('.vl-site-header button[aria-label="Account"]');
+    expect(await accountButton.getText()).toBe('A');
+    expect(await shownText(app.driver, '.vl-site-header')).not.toContain('SIGN IN');
+    await accountButton.click();
+    await app.waitForText('.vl-site-account', EMAIL);
+    expect(await shownText(app.driver, '.vl-site-account')).toContain('ACCOUNT');
+    // TOOLS opens its list and closes the other menu.
+    await clickButton(app, 'TOOLS ▼');
+    await app.waitForText('.vl-site-menu', 'CHARACTER NAMES');
+    expect(await count('.vl-site-account')).toBe(0);
+    // The favourites link counts what the library pages kept.
+    expect(await (await app.find('.vl-site-favourites')).getAttribute('aria-label')).toBe('Favourites (2)');
+    // The theme switch: dark and back, named by what it will do.
+    const dark = () => app.driver.executeScript<boolean>('return document.documentElement.classList.contains("theme-obsidian")');
+    const startedDark = await dark();
+    await (await app.find('.vl-site-header button[aria-label^="Switch to"]')).click();
+    expect(await eventually(dark, (d) => d !== startedDark)).toBe(!startedDark);
+    await (await app.find('.vl-site-header button[aria-label^="Switch to"]')).click();
+    expect(await eventually(dark, (d) => d === startedDark)).toBe(startedDark);
+
+    // The scroll indicator: hidden while the page fits, shown and following the
+    // wheel when it does not, gone again a moment after scrolling stops.
+    expect(await count('.vl-scroll-track')).toBe(0);
+    await app.driver.executeScript('const tall = document.createElement("div"); tall.style.height = "3000px"; document.querySelector("main").append(tall); window.dispatchEvent(new Event("resize"))');
+    await eventually(() => count('.vl-scroll-track'), (n) => n === 1);
+    expect(await count('.vl-scroll-shown')).toBe(0);
+    xdotool('Vorlith$', 'mousemove', '--window', '%1', '400', '300', 'click', '--repeat', '8', '--delay', '40', '5');
+    const scrolled = await eventually(() => app.driver.executeScript<number>('return window.scrollY'), (y) => y > 0);
+    expect(scrolled).toBeGreaterThan(0);
+    expect(await count('.vl-scroll-shown')).toBe(1);
+    const thumbTop = await app.driver.executeScript<number>('return new DOMMatrix(getComputedStyle(document.querySelector(".vl-scroll-thumb")).transform).m42');
+    expect(thumbTop).toBeGreaterThan(0);
+    await eventually(() => count('.vl-scroll-shown'), (n) => n === 0, 5_000);
+    expect(await count('.vl-scroll-shown')).toBe(0);
+
+    // The header's navigation leads to the planner.
+    await app.driver.executeScript('window.scrollTo(0, 0); localStorage.removeItem("fw-favourites")');
+    await (await app.driver.findElement(By.linkText('SCENE PLANNER'))).click();
+    await untilPath((p) => p === '/planner');
+    await app.find('#planner-root');
   });
 
   it('changes the name and the password on the account page', async () => {

@@ -1,6 +1,7 @@
 #include "service/server/http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace vorlith::service {
 
@@ -17,6 +18,7 @@ constexpr std::size_t kRequestsPerConnection = 10000;
 void answer(const Response& reply, httplib::Response& out) {
   out.status = reply.status;
   if (!reply.allow.empty()) out.set_header("Allow", reply.allow);
+  if (reply.retry_after > 0) out.set_header("Retry-After", std::to_string(reply.retry_after));
   out.set_header("Cache-Control", "no-store");
   out.set_header("X-Content-Type-Options", "nosniff");
   if (reply.status != 204) out.set_content(reply.body_text(), "application/json; charset=utf-8");
@@ -42,9 +44,18 @@ HttpServer::HttpServer(const Service& service, Log& log)
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->set_payload_max_length(kMaxBody);
   server_->set_keep_alive_max_count(kRequestsPerConnection);
+  // A reply leaves as headers and body in separate writes; with Nagle's
+  // algorithm the body waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
+  server_->set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening_socket_ = socket;
+  });
 
   const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     auto request = Request::from_target(in.method, in.target, in.get_header_value("Authorization"), in.body);
+    // The peer's address, never a forwarding header a client could write itself.
+    request.client_address = in.remote_addr;
     answer(service_.handle(request), out);
   };
   server_->Get(".*", handle);
@@ -70,8 +81,12 @@ HttpServer::HttpServer(const Service& service, Log& log)
 HttpServer::~HttpServer() { stop(); }
 
 int HttpServer::bind(const std::string& host, int port) {
-  if (port == 0) return server_->bind_to_any_port(host);
-  return server_->bind_to_port(host, port) ? port : -1;
+  const int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+  // The library listens with a queue of 5 connections: when many clients
+  // connect at once the rest are dropped and retried a second or more later.
+  // Listening again only lengthens the queue (to the system's limit).
+  if (bound > 0 && listening_socket_ >= 0) ::listen(listening_socket_, SOMAXCONN);
+  return bound;
 }
 
 bool HttpServer::serve() { return server_->listen_after_bind(); }

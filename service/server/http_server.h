@@ -31,6 +31,7 @@ class HttpServer {
   const Service& service_;
   Log& log_;
   std::unique_ptr<httplib::Server> server_;
+  int listening_socket_ = -1;
 };
 
 }  // namespace vorlith::service

@@ -106,6 +106,21 @@ TEST_F(HttpServerTest, SignsInByTheBearerTokenOnly) {
   expect_cross_origin(deleted, "delete");
 }
 
+TEST_F(HttpServerTest, AGuesserIsToldWhenToComeBack) {
+  httplib::Client client("127.0.0.1", port_);
+  const auto guess = [&] {
+    return client.Post("/api/auth/login", from_origin(), R"({"email":"ann@example.com","password":"a wrong guess"})",
+                       "application/json");
+  };
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(guess()->status, 401);
+  const auto held = guess();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->status, 429);
+  EXPECT_EQ(held->get_header_value("Retry-After"), "30");
+  EXPECT_EQ(Json::parse(held->body)["error"], "Too many attempts. Please wait 30 seconds and try again.");
+  expect_cross_origin(held, "held back");
+}
+
 TEST(MailMessage, KeepsHeadersOnTheirLines) {
   OutgoingMail mail;
   mail.recipient = "ann@example.com";

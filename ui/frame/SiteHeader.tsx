@@ -87,7 +87,8 @@ export function SiteHeader({ path = window.location.pathname, favourites = favou
         </button>
         <a href={routeTarget('/favourites')} className="vl-site-icon vl-site-favourites" aria-label={favouritesLabel(favourites)}>
           <HeartIcon filled={path.startsWith('/favourites') || favourites > 0} />
-          {favourites > 0 ? <span className="vl-site-badge">{favourites}</span> : null}
+          {/* The name already says the count; the badge only shows it. */}
+          {favourites > 0 ? <span className="vl-site-badge" aria-hidden="true">{favourites}</span> : null}
         </a>
         {session.isLoading ? null : user ? (
           <div className="vl-site-dropdown">

@@ -154,6 +154,9 @@ void answer_api(WebKitURISchemeRequest* request, const service::Response& reply)
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   if (!reply.allow.empty()) soup_message_headers_append(headers, "Allow", reply.allow.c_str());
+  if (reply.retry_after > 0) {
+    soup_message_headers_append(headers, "Retry-After", std::to_string(reply.retry_after).c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

@@ -35,7 +35,6 @@ const NOT_BUILT_YET = [
   'host-cmm-matrix',
   'host-cmm-perceptions',
   'host-cmm-tree',
-  'host-probe-search',
 ];
 
 /** The frame answers these on every page (navigation between pages). */

@@ -6,6 +6,7 @@ import { installFakeHost, settle } from '../../frame/testing/fakeHost';
 import { themeStore } from '../../frame/theme';
 import { websiteUrl } from '../../service/config';
 import { defaultNavigation } from './NavigationMenu';
+import { sessionStore } from '../../service/session';
 import { newBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { Board } from '../model/types';
@@ -215,6 +216,21 @@ describe('the navigation menu', () => {
 });
 
 describe('the navigation menu as the application wires it', () => {
+  it('offers neither sign-in nor an account until the sign-in check answers', () => {
+    const before = sessionStore.getState();
+    act(() => sessionStore.update(() => ({ user: null, isLoading: true, verdict: 'unknown' })));
+    show([longTrack(3)], navigation({ user: undefined }));
+    act(() => container.querySelector<HTMLButtonElement>('[aria-label="Open navigation menu"]')!.click());
+    const account = () => container.querySelector('.bd-nav-account')!;
+    expect(account().textContent).toBe('Checking account…');
+    act(() => sessionStore.update(() => ({ user: { name: 'Ana', email: 'ana@example.com' }, isLoading: false, verdict: 'signed-in' })));
+    expect(account().textContent).toContain('ana@example.com');
+    expect(account().textContent).not.toContain('SIGN IN');
+    act(() => sessionStore.update(() => ({ user: null, isLoading: false, verdict: 'signed-out' })));
+    expect(account().textContent).toBe('SIGN IN');
+    act(() => sessionStore.update(() => before));
+  });
+
   it('opens the web site through the shell', async () => {
     const host = installFakeHost();
     show([longTrack(3)], defaultNavigation);

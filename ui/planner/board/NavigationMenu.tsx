@@ -22,8 +22,11 @@ export interface NavigationServices {
   openRoute(route: string): void;
   openWebsite(): void;
   toggleTheme(): void;
-  /** The signed-in account, or null; undefined follows the page's sign-in state. */
-  user?: SignedInUser | null;
+  /**
+   * The signed-in account, or null; undefined follows the page's sign-in state,
+   * and 'checking' while that state is not known yet.
+   */
+  user?: SignedInUser | null | 'checking';
   signOut(): Promise<void>;
   /** Number of technique favourites. */
   favourites(): number;
@@ -76,7 +79,7 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
     </li>
   );
   const session = useStore(sessionStore);
-  const user = services.user === undefined ? session.user : services.user;
+  const user = services.user !== undefined ? services.user : session.isLoading ? 'checking' : session.user;
   return (
     <div className="vl-popover-root" ref={root}>
       <button ref={button} type="button" className="vl-tool bd-menu-button" aria-label={NAV_TEXT.buttonName} aria-haspopup="menu" aria-expanded={open} onClick={(e) => {
@@ -119,7 +122,13 @@ export function NavigationMenu({ services = defaultNavigation }: { services?: Na
               </li>
             </ul>
             <div className="bd-nav-account">
-              {user ? (
+              {user === 'checking' ? (
+                // Until the sign-in check answers, neither "SIGN IN" nor an
+                // account: a signed-in writer must not be offered sign-in.
+                <span className="bd-nav-checking" role="status">
+                  {NAV_TEXT.checkingAccount}
+                </span>
+              ) : user ? (
                 <>
                   <div className="bd-nav-user">
                     {user.name && <strong>{user.name}</strong>}

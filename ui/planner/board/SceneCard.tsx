@@ -4,14 +4,18 @@
 import { memo, useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { readableTextOn } from '../../frame/contrast';
 import { descriptorCache, withSlotOverrides } from '../model/cards';
-import { changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, parseNoteList, parseTimeCraft, TIME_CRAFT_SUBTYPES, NOTE_LIST_TYPES, type NoteList } from '../model/encodings';
+import { changeListType, changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, parseNoteList, parseTimeCraft, TIME_CRAFT_SUBTYPES, type NoteList, type NoteListType } from '../model/encodings';
+import { confirmAsync } from '../../frame/dialogs';
+import { ModalDialog } from '../../frame/ModalDialog';
+import { framingTransform, movedFraming, zoomedFraming, type Framing } from './photoFile';
 import { parseColourLabel, textOnFillIsDark } from '../model/labels';
 import type { CardId, Photo, SlotMode, SlotSwt, Status } from '../model/types';
 import {
   BAR_COLOURS,
   barsOf,
+  chevronsOf,
   faceOf,
-  LIST_TYPE_LABELS,
+  LIST_TYPE_CHOICES,
   matchingNames,
   noteListSummary,
   noteText,
@@ -32,7 +36,7 @@ import {
 import { useCardServices, type CardServices } from './cardServices';
 import type { ArcCounts } from './rowData';
 import type { EntryField } from './stackEntries';
-import { KIND_BADGES } from './texts';
+import { KIND_BADGES, MODE_TOGGLE, NOTE_RESET_QUESTION } from './texts';
 import type { Density } from './viewState';
 
 /** The values of one card: a slot's card (position 0) or one of its stack entries. */
@@ -559,7 +563,7 @@ function Footer({ v }: { v: FaceValues }) {
       <button type="button" className="sc-foot" title="Add a sticky note pinned to this card" onClick={() => services.addNote(v.slot, v.position)}>
         {noteText(v.arcs.notes)}
       </button>
-      <button type="button" className={`sc-foot sc-mode${research ? ' is-research' : ''}`} aria-pressed={research} title={research ? 'Research — not in the manuscript; click for writing' : 'Writing — click to mark as research'} onClick={toggleMode}>
+      <button type="button" className={`sc-foot sc-mode${research ? ' is-research' : ''}`} aria-pressed={research} title={research ? MODE_TOGGLE.research : MODE_TOGGLE.writing} onClick={toggleMode}>
         {research ? 'Research' : 'Writing'}
       </button>
       <WordTarget v={v} />
@@ -593,8 +597,15 @@ function TimeCraftFields({ v }: { v: FaceValues }) {
         ) : (
           <input aria-label="Date / Time" placeholder="Date / Time" defaultValue={tc.from} onBlur={(e) => e.target.value !== tc.from && write({ ...tc, from: e.target.value })} />
         ))}
+      <span className="sc-chevrons" aria-hidden="true">
+        {chevronsOf(tc.subtype).map((d, k) => (
+          <svg key={k} viewBox="0 0 8 10" width={8} height={10}>
+            <path d={d === 'back' ? 'M6 1 2 5l4 4' : 'M2 1l4 4-4 4'} fill="none" stroke="currentColor" strokeWidth={1.6} strokeLinecap="round" strokeLinejoin="round" />
+          </svg>
+        ))}
+      </span>
       <div className="sc-text">
-        <textarea rows={2} value={notes} placeholder="notes…" aria-label="Time Craft notes" onChange={(e) => setNotes(e.target.value)} onBlur={() => notes !== tc.notes && write({ ...tc, notes })} />
+        <textarea rows={2} value={notes} placeholder="Time Craft Notes" aria-label="Time Craft Notes" onChange={(e) => setNotes(e.target.value)} onBlur={() => notes !== tc.notes && write({ ...tc, notes })} />
         <ExpandButton v={v} />
       </div>
     </div>
@@ -606,43 +617,152 @@ function NoteListEditor({ v }: { v: FaceValues }) {
   const list = parseNoteList(v.text);
   const write = (next: NoteList): void => services.setField(v.slot, v.position, 'text', encodeNoteList(next));
   const ticked = list.t !== 'note' && list.t !== 'bullet' && list.t !== 'num';
+  const chooseType = async (type: NoteListType): Promise<void> => {
+    const change = changeListType(list, type);
+    if (change.list === list) return;
+    // Turning a list into a note clears what was written in its items: asked first.
+    if (change.asks && !(await confirmAsync(NOTE_RESET_QUESTION.message, { title: NOTE_RESET_QUESTION.title, okLabel: NOTE_RESET_QUESTION.ok }))) return;
+    write(change.list);
+  };
+  const setItem = (k: number, x: string): void => write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, x } : it)) });
   return (
     <div className="sc-notelist">
-      <select aria-label="List type" value={list.t} onChange={(e) => write({ ...list, t: e.target.value })}>
-        {NOTE_LIST_TYPES.map((t) => (
-          <option key={t} value={t}>
-            {LIST_TYPE_LABELS[t]}
+      <select aria-label="Select list type" value={list.t} onChange={(e) => void chooseType(e.target.value as NoteListType)}>
+        {LIST_TYPE_CHOICES.map(({ type, label, description }) => (
+          <option key={type} value={type} title={description}>
+            {label}
           </option>
         ))}
       </select>
       <TitleField v={v} placeholder="list title…" />
-      <ul>
-        {list.i.map((item, k) => (
-          <li key={k}>
-            {ticked ? (
-              <input type="checkbox" checked={item.c} aria-label={`Done: ${item.x}`} onChange={() => write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, c: !it.c } : it)) })} />
-            ) : (
-              <span className="sc-bullet">{list.t === 'num' ? `${k + 1}.` : '•'}</span>
-            )}
-            <input defaultValue={item.x} aria-label="Item" onBlur={(e) => e.target.value !== item.x && write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, x: e.target.value } : it)) })} />
-          </li>
-        ))}
-      </ul>
-      <button type="button" className="sc-link" onClick={() => write({ ...list, i: [...list.i, { x: '', c: false }] })}>
-        + item
-      </button>
+      {list.t === 'note' ? (
+        <textarea
+          key={list.i[0]?.x ?? ''}
+          rows={3}
+          aria-label="Note"
+          placeholder="Write your note here…"
+          defaultValue={list.i[0]?.x ?? ''}
+          onBlur={(e) => e.target.value !== (list.i[0]?.x ?? '') && write({ t: 'note', i: [{ x: e.target.value, c: false }, ...list.i.slice(1)] })}
+        />
+      ) : (
+        <>
+          <ul>
+            {list.i.map((item, k) => (
+              <li key={k}>
+                {ticked ? (
+                  <input type="checkbox" checked={item.c} aria-label={`Done: ${item.x}`} onChange={() => write({ ...list, i: list.i.map((it, m) => (m === k ? { ...it, c: !it.c } : it)) })} />
+                ) : (
+                  <span className="sc-bullet">{list.t === 'num' ? `${k + 1}.` : '•'}</span>
+                )}
+                <input key={item.x} defaultValue={item.x} aria-label="Item" onBlur={(e) => e.target.value !== item.x && setItem(k, e.target.value)} />
+              </li>
+            ))}
+          </ul>
+          <button type="button" className="sc-link" onClick={() => write({ ...list, i: [...list.i, { x: '', c: false }] })}>
+            + item
+          </button>
+        </>
+      )}
     </div>
   );
 }
 
-function PhotoArea({ photo }: { photo: Photo | null }) {
-  const url = safePhotoUrl(photo?.dataUrl);
-  if (!url) return <div className="sc-photo sc-photo--empty">No photo</div>;
+/** "Frame photo": the photo in a 3:4 frame with guide lines; drag to move it, the wheel to zoom. */
+function FramePhotoDialog({ dataUrl, initial, onSet, onCancel }: { dataUrl: string; initial: Framing; onSet(f: Framing): void; onCancel(): void }) {
+  const [framing, setFraming] = useState(initial);
+  const drag = useRef<{ x: number; y: number } | null>(null);
+  const frame = useRef<HTMLDivElement>(null);
+  const url = safePhotoUrl(dataUrl);
   return (
-    <div className="sc-photo">
-      <img src={url} alt={photo?.subtitle ?? 'Photo'} style={{ transform: `scale(${photo?.scale || 1})`, objectPosition: `${photo?.cropX ?? 50}% ${photo?.cropY ?? 50}%` }} />
-      {photo?.subtitle && <span className="sc-photo-sub">{photo.subtitle}</span>}
-    </div>
+    <ModalDialog
+      title="Frame photo"
+      subtitle="Drag to reposition, scroll to zoom"
+      size="narrow"
+      onClose={onCancel}
+      footer={
+        <>
+          <span className="sc-frame-zoom">{Math.round(framing.scale * 100)}% zoom</span>
+          <button type="button" className="vl-button" onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="button" className="vl-button vl-button--primary" onClick={() => onSet(framing)}>
+            Set
+          </button>
+        </>
+      }
+    >
+      <div
+        ref={frame}
+        className="sc-frame"
+        onPointerDown={(e) => {
+          drag.current = { x: e.clientX, y: e.clientY };
+          e.currentTarget.setPointerCapture(e.pointerId);
+        }}
+        onPointerMove={(e) => {
+          const from = drag.current;
+          const box = frame.current?.getBoundingClientRect();
+          if (!from || !box) return;
+          drag.current = { x: e.clientX, y: e.clientY };
+          setFraming((f) => movedFraming(f, e.clientX - from.x, e.clientY - from.y, box.width, box.height));
+        }}
+        onPointerUp={() => (drag.current = null)}
+        onWheel={(e) => setFraming((f) => zoomedFraming(f, e.deltaY))}
+      >
+        {url && <img src={url} alt="" draggable={false} style={{ transform: framingTransform(framing) }} />}
+        <i className="sc-frame-guide sc-frame-guide--v" />
+        <i className="sc-frame-guide sc-frame-guide--h1" />
+        <i className="sc-frame-guide sc-frame-guide--h2" />
+      </div>
+    </ModalDialog>
+  );
+}
+
+const DEFAULT_FRAMING: Framing = { cropX: 0, cropY: 0, scale: 1 };
+
+function PhotoArea({ v }: { v: FaceValues }) {
+  const services = useCardServices();
+  const photo = v.photo;
+  const url = safePhotoUrl(photo?.dataUrl);
+  const [framing, setFraming] = useState<{ dataUrl: string; initial: Framing } | null>(null);
+  const [refused, setRefused] = useState<string | null>(null);
+  const choose = async (): Promise<void> => {
+    const outcome = await services.choosePhoto();
+    if (!outcome) return;
+    if (!outcome.ok) {
+      setRefused(outcome.message);
+      return;
+    }
+    setRefused(null);
+    setFraming({ dataUrl: outcome.dataUrl, initial: DEFAULT_FRAMING });
+  };
+  // "Set" keeps the subtitle the photo had.
+  const set = (f: Framing): void => {
+    if (framing) services.setField(v.slot, v.position, 'photo', { dataUrl: framing.dataUrl, ...f, subtitle: photo?.subtitle ?? null });
+    setFraming(null);
+  };
+  const shown: Framing = photo ? { cropX: photo.cropX || 0, cropY: photo.cropY || 0, scale: photo.scale || 1 } : DEFAULT_FRAMING;
+  return (
+    <>
+      {url ? (
+        <button type="button" className="sc-photo" title="Click to view · drop to replace" aria-label="Photo: click to view" onClick={() => setFraming({ dataUrl: url, initial: shown })}>
+          <img src={url} alt={photo?.subtitle ?? 'Photo'} style={{ transform: framingTransform(shown) }} />
+          {photo?.subtitle && <span className="sc-photo-sub">{photo.subtitle}</span>}
+        </button>
+      ) : (
+        <button type="button" className="sc-photo sc-photo--empty" aria-label="Drop or click: choose a photo" onClick={() => void choose()}>
+          <span className="sc-photo-plus" aria-hidden="true">
+            ⊕
+          </span>
+          <span>Drop or click</span>
+        </button>
+      )}
+      {refused && (
+        <p className="sc-photo-refused" role="alert">
+          {refused}
+        </p>
+      )}
+      {framing && <FramePhotoDialog dataUrl={framing.dataUrl} initial={framing.initial} onSet={set} onCancel={() => setFraming(null)} />}
+    </>
   );
 }
 
@@ -708,7 +828,7 @@ export const CardFace = memo(function CardFace({ v, density, orphan, header, sta
       {parts.has('chapterLabel') && <span className="sc-chapter-label">Chapter</span>}
       {parts.has('noteListEditor') && <NoteListEditor v={v} />}
       {parts.has('timeCraftFields') && <TimeCraftFields v={v} />}
-      {parts.has('photo') && <PhotoArea photo={v.photo} />}
+      {parts.has('photo') && <PhotoArea v={v} />}
       {parts.has('text') && <TextField v={v} photo={face === 'photo'} />}
       {parts.has('wordTargetShort') && <WordTarget v={v} short />}
       <CompactExtras v={v} parts={parts} />

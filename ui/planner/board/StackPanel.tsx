@@ -123,9 +123,9 @@ function PurposeDialog({ purpose, onSave, onClose }: { purpose: ScenePurpose | n
       }}
     >
       <h3>Goal · Conflict · Outcome</h3>
-      {field('goal', 'Scene Goal', 'What does the POV character want here?')}
+      {field('goal', 'Scene Goal', 'What does the protagonist want in this scene?')}
       {field('conflict', 'Scene Conflict', 'What stands in the way?')}
-      {field('outcome', 'Scene Outcome', 'How does it end — yes, no, yes-but, no-and?')}
+      {field('outcome', 'Scene Outcome', 'What changes by the end of this scene?')}
       <button type="button" className="bd-small" onClick={() => (onSave(value), onClose())}>
         Done
       </button>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { barsOf, cycledSwt, faceOf, noteListSummary, partsShown, plainPreview, safePhotoUrl, stackCountText, swtAfterDot, withCharacter, wordTargetOf, type CardFace, type CardPart } from './cardFaces';
+import { barsOf, chevronsOf, cycledSwt, faceOf, noteListSummary, partsShown, plainPreview, safePhotoUrl, stackCountText, swtAfterDot, withCharacter, wordTargetOf, type CardFace, type CardPart } from './cardFaces';
 import type { Density } from './viewState';
 
 const ALL: CardPart[] = [
@@ -116,5 +116,18 @@ describe('the card fields', () => {
     expect(stackCountText(2)).toBe('×3 cards');
     expect(noteListSummary({ t: 'check', i: [{ x: 'a', c: true }, { x: 'b', c: false }] })).toEqual({ count: '1 / 2', type: 'Checkboxes' });
     expect(noteListSummary({ t: 'bullet', i: [{ x: 'a', c: false }] })).toEqual({ count: '1 item', type: 'Bullets' });
+  });
+});
+
+describe('the Time Craft chevrons', () => {
+  it.each([
+    ['Flashback', 'back back back back back'],
+    ['Retrospective Framing', 'back back back back back'],
+    ['Time Jump', 'back forward back forward back'],
+    ['Timeframe', 'back forward back forward back'],
+    ['Flash Forward', 'forward forward forward forward forward'],
+    ['', 'forward forward forward forward forward'],
+  ])('%s', (subtype, expected) => {
+    expect(chevronsOf(subtype).join(' ')).toBe(expected);
   });
 });

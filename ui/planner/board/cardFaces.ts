@@ -2,7 +2,7 @@
 // at each density, the three value bars, the read-only preview of a scene text,
 // and the small rules of the card's fields. The components only draw these.
 import { BUILT_IN } from '../model/cards';
-import { NOTE_LIST_TYPES, type NoteList } from '../model/encodings';
+import { NOTE_LIST_TYPES, type NoteList, type NoteListType } from '../model/encodings';
 import type { CardDescriptor, CardId, Load, Pacing, SlotSwt } from '../model/types';
 import type { Density } from './viewState';
 
@@ -266,6 +266,24 @@ export function noteListSummary(list: NoteList): { count: string; type: string }
 
 export const LIST_TYPE_LABELS = LIST_TYPE_NAMES;
 
+/** "Select list type": each type's name and what it is for. */
+export const LIST_TYPE_CHOICES: readonly { type: NoteListType; label: string; description: string }[] = [
+  { type: 'note', label: 'Note', description: 'Free-form text' },
+  { type: 'bullet', label: 'Bullet points', description: 'Free-form list' },
+  { type: 'check', label: 'Checkboxes', description: 'Track completion' },
+  { type: 'num', label: 'Numbered', description: 'Ordered sequence' },
+  { type: 'scene', label: 'Scene Requirements', description: 'Pre-built checklist' },
+  { type: 'research', label: 'Research', description: 'Items to look up' },
+  { type: 'cont', label: 'Continuity', description: 'Things to verify' },
+];
+
 /** The strong colours, then the pastel ones, of the colour label picker. */
 export const STRONG_COLOURS = ['#dc2626', '#f97316', '#eab308', '#22c55e', '#06b6d4', '#3b82f6', '#6366f1', '#a855f7', '#ec4899', '#64748b', '#0f172a', '#f1f5f9'] as const;
 export const PASTEL_COLOURS = ['#fce7f3', '#ffedd5', '#fef9c3', '#d1fae5', '#cffafe', '#dbeafe'] as const;
+
+/** The Time Craft card's strip of five arrows: back for looking back, outwards for jumps and frames, else forward. */
+export function chevronsOf(subtype: string): readonly ('back' | 'forward')[] {
+  if (subtype === 'Flashback' || subtype === 'Retrospective Framing') return ['back', 'back', 'back', 'back', 'back'];
+  if (subtype === 'Time Jump' || subtype === 'Timeframe') return ['back', 'forward', 'back', 'forward', 'back'];
+  return ['forward', 'forward', 'forward', 'forward', 'forward'];
+}

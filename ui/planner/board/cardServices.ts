@@ -8,6 +8,11 @@ import { activeBoard } from '../model/project';
 import type { SlotListKey } from '../model/types';
 import type { PlannerStore } from '../store/plannerStore';
 import * as cmd from './commands';
+import { dialog, fs } from '../../frame/platform';
+import { base64ToBytes, PHOTO_MESSAGES, photoFromBytes, type PhotoOutcome } from './photoFile';
+
+/** What the photo dialog lists; the bytes decide what is taken. */
+const PHOTO_FILTER = { name: 'Photos (JPEG, PNG)', extensions: ['jpg', 'jpeg', 'png'] };
 import type { DelayedWrites, SceneBinding } from './delayedWrites';
 import type { EntryField } from './stackEntries';
 
@@ -36,6 +41,8 @@ export interface CardServices {
   lists(): PickerLists;
   /** A character's colour (cheap: read on every chip). */
   colourOf(name: string): string;
+  /** Asks for a photo file through the system's dialog: its stored form, the refusal's message, or null when none was chosen. */
+  choosePhoto(): Promise<PhotoOutcome | null>;
 }
 
 export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (id: string, detail?: string) => void, has: (id: string) => boolean, openScene: (slot: number, stack: number) => void): CardServices {
@@ -73,6 +80,17 @@ export function cardServices(store: PlannerStore, writes: DelayedWrites, run: (i
     openQuestions: () => run('add-sq'),
     openCardDetail: (card) => run('card-detail-open', String(card)),
     canOpenCardDetail: () => has('card-detail-open'),
+    async choosePhoto() {
+      const path = await dialog.open({ title: 'Choose Photo', filters: [PHOTO_FILTER] });
+      if (!path) return null;
+      let bytes: Uint8Array;
+      try {
+        bytes = base64ToBytes(await fs.readBinary(path));
+      } catch {
+        return { ok: false, message: PHOTO_MESSAGES.unreadable };
+      }
+      return photoFromBytes(bytes);
+    },
     colourOf: (name) => characterColour(name, store.getState().project?.records.charColors ?? {}),
     lists() {
       const state = store.getState();

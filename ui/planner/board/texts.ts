@@ -37,6 +37,19 @@ export function deleteBoardQuestion(name: string): { title: string; message: str
   };
 }
 
+/** A card's mode toggle: research scenes count toward no word goal and stay out of the manuscript. */
+export const MODE_TOGGLE = {
+  writing: 'Switch to Research mode — excludes from word count goals',
+  research: 'Research mode — not counted in word goals. Click to switch to Writing.',
+} as const;
+
+/** Choosing "Note" for a list whose items hold text. */
+export const NOTE_RESET_QUESTION = {
+  title: 'Turn this list into a note?',
+  message: 'A note starts from one empty item: the items written in this list will be removed. You can undo this.',
+  ok: 'Make it a note',
+} as const;
+
 export const MODES = [
   { mode: 'stack', label: 'Stack', title: 'Stack Mode — timeline track view' },
   { mode: 'chapter', label: 'Chapter', title: 'Chapter Mode — scenes grouped by chapter' },
@@ -108,6 +121,7 @@ export const NAV_TEXT = {
   account: 'ACCOUNT',
   signOut: 'SIGN OUT',
   signIn: 'SIGN IN',
+  checkingAccount: 'Checking account…',
 } as const;
 
 export const WAVEFORM_TOGGLE = { expand: 'Expand waveform', collapse: 'Collapse waveform' } as const;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { cardKind, DescriptorCache, psychToDescriptor, techniqueToDescriptor, withSlotOverrides } from './cards';
-import { changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, newNoteList, parseNoteList, parseTimeCraft } from './encodings';
+import { changeListType, changeTimeCraftSubtype, encodeNoteList, encodeTimeCraft, newNoteList, parseNoteList, parseTimeCraft } from './encodings';
 
 describe('card ids', () => {
   it.each([
@@ -60,10 +60,27 @@ describe('card-kind encodings', () => {
   it('reads a Note/List, treating anything unusable as an empty note', () => {
     const list = { t: 'check', i: [{ x: 'Buy rope', c: true }] };
     expect(parseNoteList(encodeNoteList(list))).toEqual(list);
-    for (const bad of [null, '', 'plain prose', '[]', '{"t":1,"i":[]}', '{"t":"note"}']) {
+    for (const bad of [null, '', '[]', '{"t":1,"i":[]}', '{"t":"note"}']) {
       expect(parseNoteList(bad)).toEqual({ t: 'note', i: [] });
     }
     expect(parseNoteList('{"t":"bullet","i":[{"x":3},null]}').i).toEqual([{ x: '', c: false }, { x: '', c: false }]);
     expect(newNoteList('scene').i).toHaveLength(6);
+  });
+
+  it('keeps the prose of a scene that became a Note/List or a Time Craft card, as the note and the notes', () => {
+    expect(parseNoteList('<p>She waits at the <b>pier</b>.</p>')).toEqual({ t: 'note', i: [{ x: 'She waits at the pier.', c: false }] });
+    expect(parseTimeCraft('She waits at the pier.')).toEqual({ subtype: '', from: '', to: '', notes: 'She waits at the pier.' });
+    expect(parseTimeCraft('Flashback')).toEqual({ subtype: 'Flashback', from: '', to: '', notes: '' });
+  });
+
+  it.each([
+    ['Note over written items asks, and leaves one empty item', { t: 'check', i: [{ x: 'Rope', c: true }] }, 'note', { t: 'note', i: [{ x: '', c: false }] }, true],
+    ['Note over empty items does not ask', { t: 'bullet', i: [{ x: ' ', c: false }] }, 'note', { t: 'note', i: [{ x: '', c: false }] }, false],
+    ['Scene Requirements on a list without items brings the checklist', { t: 'bullet', i: [] }, 'scene', newNoteList('scene'), false],
+    ['Scene Requirements keeps written items', { t: 'bullet', i: [{ x: 'Rope', c: false }] }, 'scene', { t: 'scene', i: [{ x: 'Rope', c: false }] }, false],
+    ['another type keeps the items', { t: 'note', i: [{ x: 'Rope', c: false }] }, 'num', { t: 'num', i: [{ x: 'Rope', c: false }] }, false],
+    ['another type starts with one empty item', { t: 'note', i: [] }, 'check', { t: 'check', i: [{ x: '', c: false }] }, false],
+  ] as const)('changing the list type: %s', (_name, list, type, expected, asks) => {
+    expect(changeListType({ t: list.t, i: [...list.i] }, type)).toEqual({ list: expected, asks });
   });
 });
