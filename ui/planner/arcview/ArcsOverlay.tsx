@@ -73,12 +73,8 @@ const OverlayBody = memo(function OverlayBody({ project, hidden, services }: { p
   const board = activeBoard(project);
   const list = useRef<HTMLDivElement>(null);
   // Filters start fresh, and the list at its top, at each opening: both are reset on closing.
-  const box = useRef<HTMLDivElement>(null);
   useEffect(() => {
     if (!hidden) return;
-    // Nothing typed reaches a closed overlay: the focus leaves it with the writer.
-    const focused = document.activeElement;
-    if (focused instanceof HTMLElement && box.current?.contains(focused)) focused.blur();
     setFilter((f) => (isFresh(f) ? f : freshFilter()));
     if (list.current) list.current.scrollTop = 0;
   }, [hidden]);
@@ -91,7 +87,7 @@ const OverlayBody = memo(function OverlayBody({ project, hidden, services }: { p
     return () => window.removeEventListener('keydown', key);
   }, [services, hidden]);
   return (
-    <div ref={box} className="av-overlay" role="dialog" aria-label={OVERLAY_TEXT.title} data-testid="arcs-overlay" hidden={hidden}>
+    <div className="av-overlay" role="dialog" aria-label={OVERLAY_TEXT.title} data-testid="arcs-overlay" hidden={hidden}>
       <header className="av-head">
         <button type="button" className="vl-button" onClick={services.close}>
           ‹ {OVERLAY_TEXT.back}
