@@ -10,31 +10,15 @@
 //   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/board/run.mjs
 //
 // tsx loads the end-to-end support (TypeScript) and its WebDriver client (cd e2e && npm ci first).
-import { spawnSync } from 'node:child_process';
-import { readFileSync, mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const root = resolve(import.meta.dirname, '../..');
-const { launchVorlith, TempHome, eventually } = await import(pathToFileURL(join(root, 'e2e/support/vorlith.ts')).href);
+const { NEXT_FRAME, eventually, generatedBoard, measureFloor, median, withApp } = await import(pathToFileURL(join(import.meta.dirname, '../support/app.mjs')).href);
 
 const SLOTS = 1000;
-const out = join(mkdtempSync(join(tmpdir(), 'vorlith-bench-')), 'board.vlpf');
-const gen = spawnSync(process.execPath, [join(root, 'bench/gen-project'), '--boards', '1', '--slots', String(SLOTS), '--stack', '0', '--words', '60', out], { stdio: 'inherit' });
-if (gen.status !== 0) process.exit(1);
-const file = JSON.parse(readFileSync(out, 'utf8'));
-const board = file.planners[0];
-// Scene texts live in their own files; the board alone decides what is drawn.
-const list = { planners: [{ ...board, notes: board.notes.map(() => null), stackNotes: board.stackNotes?.map(() => null) ?? null }], activeId: board.id };
+const { board, list } = generatedBoard(SLOTS);
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const home = new TempHome();
-const app = await launchVorlith(home);
-try {
-  await app.find('[data-testid="no-project"]');
-  // A loaded machine takes longer than the driver's default for a series of edits.
-  await app.driver.manage().setTimeouts({ script: 180_000 });
+await withApp(async (app) => {
   await app.driver.executeScript('localStorage.setItem("fw-planners-v1", arguments[0])', JSON.stringify(list));
   const draws = [];
   for (let run = 0; run < 5; run++) {
@@ -62,7 +46,7 @@ try {
   const edits = await app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     const times = [];
-    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    ${NEXT_FRAME}
     (async () => {
       await nextFrame();
       for (let i = 0; i < 30; i++) {
@@ -78,33 +62,14 @@ try {
       }
       done(times);
     })();`);
-  // The floor: the smallest visible change (one card number rewritten) to the
-  // next frame, on this machine; no edit can reach the screen sooner.
-  const floor = await app.driver.executeAsyncScript(`
-    const done = arguments[arguments.length - 1];
-    const times = [];
-    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
-    (async () => {
-      await nextFrame();
-      const num = document.querySelector('.bd-track .bd-num');
-      const text = num.textContent;
-      for (let i = 0; i < 30; i++) {
-        const t0 = performance.now();
-        num.textContent = i % 2 ? text : text + ' ';
-        await nextFrame();
-        times.push(performance.now() - t0);
-        for (let f = 0; f < 6; f++) await nextFrame();
-      }
-      num.textContent = text;
-      done(times);
-    })();`);
+  const floor = await measureFloor(app);
   // A card moved along the track from the keyboard (Alt+→): every later number
   // stays, but the two cards trade places and the focus follows the moved one.
   await app.driver.executeScript('const row = document.querySelector(".bd-track .bd-row"); row.scrollLeft = 0;');
   const moves = await app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     const times = [];
-    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    ${NEXT_FRAME}
     (async () => {
       await nextFrame();
       await nextFrame();
@@ -155,7 +120,7 @@ try {
   const timed = (body) => app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     const times = [];
-    const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+    ${NEXT_FRAME}
     const setValue = (el, v) => { Object.getOwnPropertyDescriptor(el.constructor.prototype, 'value').set.call(el, v); el.dispatchEvent(new Event('input', { bubbles: true })); };
     (async () => {
       await nextFrame();
@@ -207,7 +172,4 @@ try {
     console.log(`${label} → next frame: median ${median(list).toFixed(1)} ms = ${(median(list) / f).toFixed(2)} × floor, worst ${Math.max(...list).toFixed(1)} ms over ${list.length}; goal ≤ 1.3 × floor`);
   }
   if (process.env.BENCH_VERBOSE) console.log({ edits, moves, drags: drags.times, floor, fieldEdits, statusClicks, themes, tracks });
-} finally {
-  await app.stop();
-  home.dispose();
-}
+});

@@ -6,22 +6,14 @@
 // floor (the smallest visible change to the next frame) is measured in the same run.
 //
 //   DISPLAY=:N VORLITH_BIN=build/shell/vorlith dbus-run-session -- ui/node_modules/.bin/tsx bench/questions/panel.mjs
-import { spawnSync } from 'node:child_process';
-import { readFileSync, mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const root = resolve(import.meta.dirname, '../..');
-const { launchVorlith, TempHome, eventually } = await import(pathToFileURL(join(root, 'e2e/support/vorlith.ts')).href);
+const { NEXT_FRAME, eventually, generatedBoard, measureFloor, median, withApp } = await import(pathToFileURL(join(import.meta.dirname, '../support/app.mjs')).href);
 
 const SLOTS = 1000;
 const QUESTIONS = 500;
-const out = join(mkdtempSync(join(tmpdir(), 'vorlith-bench-')), 'questions.vlpf');
-const gen = spawnSync(process.execPath, [join(root, 'bench/gen-project'), '--boards', '1', '--slots', String(SLOTS), '--stack', '0', '--words', '60', out], { stdio: 'inherit' });
-if (gen.status !== 0) process.exit(1);
-const board = JSON.parse(readFileSync(out, 'utf8')).planners[0];
-const list = { planners: [{ ...board, notes: board.notes.map(() => null), stackNotes: null }], activeId: board.id };
+const { board, list } = generatedBoard(SLOTS, 'questions');
 const types = ['central', 'theme', 'subplot', 'character'];
 const questions = Array.from({ length: QUESTIONS }, (_, k) => ({
   id: `sq-${k}`,
@@ -36,13 +28,7 @@ const questions = Array.from({ length: QUESTIONS }, (_, k) => ({
   ...(k % 4 === 3 ? { charNames: [`Character ${k % 12}`] } : {}),
 }));
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const NEXT_FRAME = 'const nextFrame = () => new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));';
-const home = new TempHome();
-const app = await launchVorlith(home);
-await app.driver.manage().setTimeouts({ script: 300_000 });
-try {
-  await app.find('[data-testid="no-project"]');
+await withApp(async (app) => {
   await app.driver.executeScript(
     'localStorage.setItem("fw-planners-v1", arguments[0]); localStorage.setItem("fw-story-questions-v1-" + arguments[1], arguments[2]); location.reload();',
     JSON.stringify(list), board.id, JSON.stringify(questions),
@@ -102,23 +88,25 @@ try {
       }
       done(times);
     })();`);
-  const floor = await app.driver.executeAsyncScript(`
+  // The room alone: the page's room for one side panel given and taken back, no panel drawn.
+  const room = await app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     ${NEXT_FRAME}
     const times = [];
+    const root = document.documentElement;
     (async () => {
-      const num = document.querySelector('.bd-num');
-      const text = num.textContent;
-      for (let i = 0; i < 30; i++) {
+      for (let i = 0; i < 10; i++) {
         const t0 = performance.now();
-        num.textContent = i % 2 ? text : text + ' ';
+        root.dataset.sidePanels = '1';
         await nextFrame();
         times.push(performance.now() - t0);
         for (let f = 0; f < 6; f++) await nextFrame();
+        delete root.dataset.sidePanels;
+        for (let f = 0; f < 6; f++) await nextFrame();
       }
-      num.textContent = text;
       done(times);
     })();`);
+  const floor = await measureFloor(app);
   // The docking floor: the same panel opened without questions (the board still makes room for it).
   await app.driver.executeScript('localStorage.setItem("fw-story-questions-v1-" + arguments[0], "[]"); location.reload();', board.id);
   await eventually(() => app.driver.executeScript('return document.querySelector("#scene-card-0 .sq-card-button") !== null').catch(() => false), (v) => v === true, 30_000);
@@ -127,10 +115,8 @@ try {
   console.log(`${QUESTIONS} questions on a ${SLOTS}-slot board`);
   console.log(`panel opened from the toolbar → on screen: median ${median(opens).toFixed(1)} ms, worst ${Math.max(...opens).toFixed(1)} ms over ${opens.length}; goal ≤ 100 ms`);
   console.log(`floor, the panel opened without questions → on screen: median ${median(emptyOpens).toFixed(1)} ms (ratio ${(median(opens) / median(emptyOpens)).toFixed(2)}×)`);
+  console.log(`room for one side panel given, no panel → next frame: median ${median(room).toFixed(1)} ms`);
   console.log(`card question picker opened → on screen: median ${median(pickers).toFixed(1)} ms over ${pickers.length}`);
   console.log(`card moved with Alt+arrow (questions remapped, chips redrawn) → next frame: median ${median(edits).toFixed(1)} ms over ${edits.length}`);
   console.log(`floor, one number rewritten → next frame: median ${median(floor).toFixed(1)} ms`);
-} finally {
-  await app.stop();
-  home.dispose();
-}
+});

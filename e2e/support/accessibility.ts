@@ -45,6 +45,9 @@ const WATCHER = `
     return location.pathname + (dialogs.length ? ' › ' + dialogs.join(' › ') : '');
   };
   const run = async () => {
+    // One audit at a time (axe refuses a second run): a screen that settles
+    // while another is judged waits its turn.
+    if (audit.running > 0) { schedule(); return; }
     const key = screenKey();
     if (audit.seen.has(key)) return;
     audit.seen.add(key);

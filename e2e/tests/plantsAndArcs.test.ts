@@ -1,12 +1,14 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { pressInMain } from '../support/fileDialogs';
-import { eventually, clickButton, launchVorlith, TempHome, untilGone, type RunningApp } from '../support/vorlith';
+import { appForSuite } from '../support/suite';
+import { eventually, clickButton, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const PICKER = '.sq-picker[aria-label="Plants & Payoffs"]';
-const OVERLAY = '[data-testid="arcs-overlay"]';
+// Once opened the overlay stays in the page, hidden while closed: the one on screen is the one not hidden.
+const OVERLAY = '[data-testid="arcs-overlay"]:not([hidden])';
 /** With VORLITH_SHOTS set to a folder, the screen in both themes is kept there for a look. */
 async function shots(app: RunningApp, name: string): Promise<void> {
   const dir = process.env['VORLITH_SHOTS'];
@@ -28,15 +30,7 @@ async function openPicker(app: RunningApp, slot: number): Promise<void> {
 
 describe('plants and the Arcs overlay in the real window', () => {
   const home = new TempHome();
-  let app: RunningApp;
-
-  beforeAll(async () => {
-    app = await launchVorlith(home);
-  });
-  afterAll(async () => {
-    await app?.stop().catch(() => undefined);
-    home.dispose();
-  });
+  const app = appForSuite(home);
 
   it('planted on one card, paid off on another: the card chip and the Arcs overlay read the chain', async () => {
     await app.find('[data-testid="no-project"]');

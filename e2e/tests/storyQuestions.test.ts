@@ -1,9 +1,10 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { chooseInFileDialog, pressInMain } from '../support/fileDialogs';
-import { clickButton, eventually, launchVorlith, pageTitle, TempHome, untilGone, type RunningApp } from '../support/vorlith';
+import { appForSuite } from '../support/suite';
+import { clickButton, eventually, pageTitle, TempHome, untilGone, type RunningApp } from '../support/vorlith';
 
 const PANEL = '[data-testid="story-questions-panel"]';
 const text = (app: RunningApp, css: string) => app.driver.executeScript<string>('return document.querySelector(arguments[0])?.textContent ?? ""', css);
@@ -28,15 +29,7 @@ async function toggleInPicker(app: RunningApp, label: 'raised' | 'stage' | 'answ
 describe('story questions in the real window', () => {
   const home = new TempHome();
   const file = join(home.path, 'Heist.vlpf');
-  let app: RunningApp;
-
-  beforeAll(async () => {
-    app = await launchVorlith(home);
-  });
-  afterAll(async () => {
-    await app?.stop().catch(() => undefined);
-    home.dispose();
-  });
+  const app = appForSuite(home);
 
   it('raised on one card, staged on another, answered on a third: saved, reopened, the panel shows the chain', async () => {
     await app.find('[data-testid="no-project"]');

@@ -1,11 +1,11 @@
 // The fields every arc element's editor shares: its characters, its boards, its
 // status and its three slot rows (start, steps, close). Each panel keeps only
 // the fields and wording of its own kind and passes them in.
-import type { CSSProperties, ReactNode } from 'react';
+import { useMemo, type CSSProperties, type ReactNode } from 'react';
 import { CloseIcon } from '../../frame/icons';
 import type { ArcRecord, Board, Project } from '../model/types';
 import { namesOf, type ArcKind, type ArcRole, type ArcType } from './kinds';
-import { boardChipOn, toggleBoard, toggleName } from './elements';
+import { boardChipOn, editorSlots, toggleBoard, toggleName } from './elements';
 import { slotLabel } from './slotChoices';
 import { SlotPicker } from './SlotPicker';
 
@@ -73,30 +73,28 @@ export function StatusField<S extends string>({ statuses, labels, status, update
 export interface SlotRowsProps {
   kind: ArcKind;
   board: Board;
-  start: number | null;
-  close: number | null;
-  /** The steps, in board order. */
-  steps: readonly number[];
-  /** Slots already used by the element, left out of the step picker. */
-  used: ReadonlySet<number>;
+  element: ArcRecord;
+  update: Update;
+  toggleStep(slot: number): void;
   /** The step picker's accessible name, e.g. "Add a scene to Developed". */
   stepPickerLabel: string;
   /** What the start picker shows while nothing is chosen (the picker's own default when left out). */
   startEmpty?: string;
   stepChipStyle?: CSSProperties;
-  setStart(slot: number | null): void;
-  setClose(slot: number | null): void;
-  toggleStep(slot: number): void;
   sceneButton(role: 'start' | 'step' | 'close'): ReactNode;
 }
 
 /** The start, steps and close rows: a picker for each end, removable chips and a picker for the steps. */
-export function SlotRows({ kind, board, start, close, steps, used, stepPickerLabel, startEmpty, stepChipStyle, setStart, setClose, toggleStep, sceneButton }: SlotRowsProps) {
+export function SlotRows({ kind, board, element, update, toggleStep, stepPickerLabel, startEmpty, stepChipStyle, sceneButton }: SlotRowsProps) {
+  const { start, close, steps, used: usedNow } = editorSlots(kind, element);
+  // One set while the slots stay the same, so the step picker keeps its choices while the name is typed.
+  const usedKey = [...usedNow].join(',');
+  const used = useMemo(() => usedNow, [usedKey]);
   return (
     <>
       <div className="arc-field arc-slot-row">
         <span>{kind.labels.start}</span>
-        <SlotPicker board={board} value={start} {...(startEmpty === undefined ? {} : { empty: startEmpty })} label={kind.labels.start} onChoose={setStart} />
+        <SlotPicker board={board} value={start} {...(startEmpty === undefined ? {} : { empty: startEmpty })} label={kind.labels.start} onChoose={(slot) => update({ [kind.startField]: slot })} />
         {sceneButton('start')}
       </div>
       <div className="arc-field arc-slot-row">
@@ -111,12 +109,12 @@ export function SlotRows({ kind, board, start, close, steps, used, stepPickerLab
             </span>
           ))}
         </div>
-        <SlotPicker board={board} value={null} empty="+ add scene…" label={stepPickerLabel} exclude={used} onChoose={(slot) => slot !== null && toggleStep(slot)} />
+        <SlotPicker board={board} value={null} empty="+ add scene…" label={stepPickerLabel} exclude={used} disableWhenEmpty onChoose={(slot) => slot !== null && toggleStep(slot)} />
         {sceneButton('step')}
       </div>
       <div className="arc-field arc-slot-row">
         <span>{kind.labels.close}</span>
-        <SlotPicker board={board} value={close} label={kind.labels.close} onChoose={setClose} />
+        <SlotPicker board={board} value={close} label={kind.labels.close} onChoose={(slot) => update({ [kind.closeField]: slot })} />
         {sceneButton('close')}
       </div>
     </>

@@ -2,6 +2,7 @@
 // "View all Arcs" and close; then the type, character and status filters.
 // Each panel passes its own icon, wording and statuses.
 import type { ReactNode } from 'react';
+import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { CloseIcon } from '../../frame/icons';
 import type { ArcType } from './kinds';
 import type { ArcPanelFilter } from './panelModel';
@@ -67,4 +68,47 @@ export function FilterBar<S extends string>({ filter, types, typeOnColor, charac
       </div>
     </div>
   );
+}
+
+/**
+ * The panel's "+ Add …" row: adds an element through `add` (an edit of the
+ * planner state that reports the new id) and expands it for editing.
+ */
+export function AddElementButton({ label, store, add, before, expand }: { label: string; store: PlannerStore; add(state: PlannerState): { state: PlannerState; id: string | null }; before?: () => void; expand(id: string): void }) {
+  return (
+    <button
+      type="button"
+      className="arc-add-button"
+      onClick={() => {
+        before?.();
+        let id: string | null = null;
+        store.update((s) => {
+          const r = add(s);
+          id = r.id;
+          return r.state;
+        });
+        if (id !== null) expand(id);
+      }}
+    >
+      {label}
+    </button>
+  );
+}
+
+/**
+ * The panel's list, or what stands in for it: the kind's example and
+ * introduction while it has no element (and, for a panel without its own
+ * text for it, while the filters leave none), else the no-match text.
+ */
+export function ArcList({ text, total, shown, children }: { text: { example: string; intro: string; noMatch?: string }; total: number; shown: number; children: ReactNode }) {
+  if (total === 0 || (shown === 0 && text.noMatch === undefined)) {
+    return (
+      <div className="arc-empty">
+        <p className="arc-example">{text.example}</p>
+        <p>{text.intro}</p>
+      </div>
+    );
+  }
+  if (shown === 0) return <p className="arc-empty">{text.noMatch}</p>;
+  return <>{children}</>;
 }

@@ -21,7 +21,15 @@ export function SideDock({ id, children }: { id: string; children: ReactNode }) 
   );
 }
 
-/** Keeps the page's room for the open panels (the board shrinks beside them). */
-export function dockWidth(open: number): string {
-  return `${open * SIDE_PANEL_WIDTH}px`;
+/**
+ * Tells the page how many side panels are open. The panels stand over the
+ * board's right side rather than narrowing it: a long board re-laid out to a
+ * new width costs far more than the panel itself. The toolbar keeps its
+ * buttons clear of them and every row of cards gets room to scroll its last
+ * cards out from under them (planner.css, board.css); nothing else changes.
+ */
+export function markOpenPanels(root: HTMLElement | null, open: number): void {
+  if (!root) return;
+  if (open > 0) root.dataset['sidePanels'] = String(Math.min(open, 2));
+  else delete root.dataset['sidePanels'];
 }

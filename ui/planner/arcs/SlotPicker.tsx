@@ -12,9 +12,11 @@ export interface SlotPickerProps {
   /** The text of the empty choice ("—"; a step picker's "+ add scene…"). */
   empty?: string;
   exclude?: ReadonlySet<number>;
+  /** A picker that only adds (a step picker) is disabled while it has nothing to offer. */
+  disableWhenEmpty?: boolean;
 }
 
-export function SlotPicker({ board, value, onChoose, label, empty = '—', exclude }: SlotPickerProps) {
+export function SlotPicker({ board, value, onChoose, label, empty = '—', exclude, disableWhenEmpty = false }: SlotPickerProps) {
   const choices = useMemo(() => slotChoices(board, exclude), [board, exclude]);
   // A stack entry selects its slot: the option value is the slot, its position keeps options apart.
   const selected = value === null ? '' : (choices.findIndex((c) => c.slot === value && !c.entry) >= 0 ? `s${value}` : `r${value}`);
@@ -23,6 +25,7 @@ export function SlotPicker({ board, value, onChoose, label, empty = '—', exclu
       className="arc-select"
       aria-label={label}
       value={selected}
+      disabled={disableWhenEmpty && choices.length === 0 && value === null}
       onChange={(e) => {
         const v = e.target.value;
         onChoose(v === '' ? null : Number(v.slice(v.indexOf(':') + 1).replace(/^[sr]/, '')));

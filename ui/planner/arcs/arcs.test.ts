@@ -5,12 +5,16 @@ import { normaliseBoard } from '../model/board';
 import { activeBoard, newProject } from '../model/project';
 import type { ArcRecord, Board, Project } from '../model/types';
 import { deleteCharacterFromArcs, renameCharacterInArcs } from './characters';
-import { buildStep, toggleEnd, toggleStackStart, mergeChanges } from './elements';
+import { buildStep, editorSlots, toggleEnd, toggleStackStart, mergeChanges } from './elements';
 import { KNOWLEDGE_ITEM, PLANT, STORY_QUESTION } from './kinds';
 import { placeholderText } from './placeholder';
 import { slotChoices } from './slotChoices';
 import { closePanel, minimumWidth, openPanel, togglePanel } from './sidePanels';
 import { boardNames, visibleOnBoard } from './visibility';
+import { createPlannerStore, initialPlannerState, projectLoaded } from '../store/plannerStore';
+import { installQuestions } from '../questions/install';
+import { installPlants } from '../plants/install';
+import { sidePanels } from './sidePanels';
 
 const board = (over: Record<string, unknown>): Board => normaliseBoard({ id: 'b1', ...over });
 const projectOf = (b: Board, records: Partial<Project['records']> = {}, others: Board[] = []): Project => {
@@ -111,6 +115,19 @@ describe('arc start changes', () => {
   });
 });
 
+describe('the element editor\'s slot rows', () => {
+  it.each([
+    ['question', STORY_QUESTION, { raisedAt: 4, answeredAt: 9, stages: [7, 2] }, { start: 4, close: 9, steps: [2, 7], used: [4, 9, 2, 7] }],
+    ['plant', PLANT, { plantedAt: 1, payoffAt: null, appearances: [5, 3] }, { start: 1, close: null, steps: [3, 5], used: [1, 3, 5] }],
+    // A knowledge item's start and close may be steps too: its step picker still offers them.
+    ['knowledge item', KNOWLEDGE_ITEM, { raisedAt: 0, resolvedAt: 6, stages: [2] }, { start: 0, close: 6, steps: [2], used: [2] }],
+    ['element with stray values', STORY_QUESTION, { raisedAt: -1, answeredAt: 'x', stages: [1.5, 3] }, { start: null, close: null, steps: [3], used: [3] }],
+  ])('a %s reads its own fields', (_name, kind, fields, expected) => {
+    const slots = editorSlots(kind, { id: 'e', ...fields });
+    expect({ ...slots, used: [...slots.used] }).toEqual(expected);
+  });
+});
+
 describe('the slot picker', () => {
   it('lists carded slots with their stack entries, skips empty ones and stops at the limit', () => {
     const b = board({ slotIds: [-1, null, -1], titles: [null, 'gone', 'Ball'], slotStacks: [[-1, -1], null, null], stackTitles: [['Side', null], null, null] });
@@ -122,6 +139,27 @@ describe('the slot picker', () => {
 });
 
 describe('side panels', () => {
+  it('tell the page how many stand over the board, which keeps its width', () => {
+    const page = document.createElement('div');
+    const store = createPlannerStore(projectLoaded(initialPlannerState, newProject(board({ slotIds: [-1] }))));
+    const questions = installQuestions(store, { enforceMinWidth: () => undefined, root: page });
+    const plants = installPlants(store, { enforceMinWidth: () => undefined });
+    try {
+      questions.openPanel();
+      expect(page.dataset['sidePanels']).toBe('1');
+      plants.openPanel();
+      expect(page.dataset['sidePanels']).toBe('2');
+      questions.closePanel();
+      plants.closePanel();
+      expect('sidePanels' in page.dataset).toBe(false);
+      expect(page.getAttribute('style')).toBeNull();
+    } finally {
+      questions.stop();
+      plants.stop();
+      sidePanels.update(() => []);
+    }
+  });
+
   it('keeps at most two open, oldest closed first, and widens the window with them', () => {
     let order = openPanel([], 'questions');
     order = openPanel(order, 'plants');

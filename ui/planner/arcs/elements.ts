@@ -119,3 +119,21 @@ export function toggleName(element: ArcRecord, name: string): string[] {
 }
 
 export { slotOf };
+
+export interface EditorSlots {
+  start: number | null;
+  close: number | null;
+  /** The steps in board order. */
+  steps: number[];
+  /** The slots the step picker leaves out. */
+  used: Set<number>;
+}
+
+/** What an element's editor shows in its start, step and close rows, read through the kind's field names. */
+export function editorSlots(kind: ArcKind, element: ArcRecord): EditorSlots {
+  const start = slotOf(element[kind.startField]);
+  const close = slotOf(element[kind.closeField]);
+  const steps = [...stepsOf(kind, element)].sort((a, b) => a - b);
+  const ends = kind.stepsMayRepeatEnds ? [] : [start, close].filter((s): s is number => s !== null);
+  return { start, close, steps, used: new Set([...ends, ...steps]) };
+}

@@ -9,6 +9,8 @@ import type { PlannerStore } from '../store/plannerStore';
 import { registerCardPart, type CardPart } from '../board/cardParts';
 import { closePanel, openPanel, shareMinimumWidth, sidePanels, togglePanel, type PanelOrder } from './sidePanels';
 import { registerQuickAdd, openQuickAdd, type QuickAddKind } from './quickAdd';
+import { listenToDashboard } from './dashboard';
+import type { ArcKind } from './kinds';
 
 const hasProject = (s: { project: unknown }): boolean => s.project !== null;
 
@@ -25,6 +27,8 @@ export interface ArcPanelOptions {
   /** The panel has just closed, by any means. */
   closed(): void;
   card: CardPart;
+  /** The kind whose list the dashboard's "<short>-update" message replaces. */
+  kind: ArcKind;
   enforceMinWidth?: ((width: number) => unknown) | undefined;
 }
 
@@ -54,6 +58,7 @@ export function wireArcPanel(store: PlannerStore, o: ArcPanelOptions): ArcPanelW
     open();
   });
   const stopCard = registerCardPart(o.card);
+  const stopDashboard = listenToDashboard(store, `${o.short}-update`, o.kind);
   const actions: PlannerAction[] = [
     menuAction(`host-view-${o.short}`, () => sidePanels.update((order) => togglePanel(order, o.panelId)), { enabled: hasProject }),
     menuAction(`host-add-${o.short}`, () => openQuickAdd(o.short), { enabled: hasProject }),
@@ -72,6 +77,7 @@ export function wireArcPanel(store: PlannerStore, o: ArcPanelOptions): ArcPanelW
       stopWidth();
       stopQuickAdd();
       stopCard();
+      stopDashboard();
       stopProject();
       close();
     },

@@ -35,6 +35,8 @@ export interface ArcKind {
   types: readonly ArcType[];
   /** Knowledge items keep their steps sorted; the others keep the order they were added. */
   sortedSteps: boolean;
+  /** Whether the step picker offers the element's own start and close (a knowledge item's slot may be both). */
+  stepsMayRepeatEnds: boolean;
 }
 
 const fields = (refs: ArcReferenceSpec) => ({ startField: refs.scenes[0], closeField: refs.scenes[1], stepsField: refs.sceneLists[0] });
@@ -58,6 +60,7 @@ export const STORY_QUESTION: ArcKind = {
     { value: 'character', label: 'Character', short: 'Ca', color: '#3b82f6' },
   ],
   sortedSteps: false,
+  stepsMayRepeatEnds: false,
 };
 
 export const KNOWLEDGE_ITEM: ArcKind = {
@@ -83,6 +86,7 @@ export const KNOWLEDGE_ITEM: ArcKind = {
     { value: 'unreliable-narrator', label: 'Unreliable Narrator', short: 'UN', color: '#64748b' },
   ],
   sortedSteps: true,
+  stepsMayRepeatEnds: true,
 };
 
 export const PLANT: ArcKind = {
@@ -107,6 +111,7 @@ export const PLANT: ArcKind = {
     { value: 'location', label: 'Location', short: 'Lo', color: '#10b981' },
   ],
   sortedSteps: false,
+  stepsMayRepeatEnds: false,
 };
 
 /** The type of an element, or the kind's first type when its own is unknown. */

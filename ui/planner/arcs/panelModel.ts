@@ -37,5 +37,28 @@ export function groupByCharacter(elements: readonly ArcRecord[]): [string, ArcRe
   return [...groups];
 }
 
+export interface StatusBox<S extends string> {
+  status: S;
+  /** The elements not of type "character", in list order. */
+  plain: ArcRecord[];
+  /** "By Character": one group per name in order of first appearance; an element sits in each of its names. */
+  byCharacter: { name: string; elements: ArcRecord[] }[];
+  characterCount: number;
+  count: number;
+}
+
+/** The panel's boxes in status order (only those not empty), each with its elements grouped as the panel shows them. */
+export function statusBoxes<S extends string>(list: readonly ArcRecord[], statuses: readonly S[], statusOf: (e: ArcRecord) => S, f: ArcPanelFilter<S>): StatusBox<S>[] {
+  const shown = list.filter((e) => passesFilter(e, statusOf(e), f));
+  const out: StatusBox<S>[] = [];
+  for (const status of statuses) {
+    const here = shown.filter((e) => statusOf(e) === status);
+    if (here.length === 0) continue;
+    const chars = here.filter((e) => e['type'] === 'character');
+    out.push({ status, plain: here.filter((e) => e['type'] !== 'character'), byCharacter: groupByCharacter(chars).map(([name, elements]) => ({ name, elements })), characterCount: chars.length, count: here.length });
+  }
+  return out;
+}
+
 /** `text` cut to `n` characters, an ellipsis marking the cut. */
 export const cut = (text: string, n: number): string => (text.length > n ? `${text.slice(0, n)}…` : text);

@@ -5,9 +5,10 @@
 import { useState } from 'react';
 import { CloseIcon } from '../../frame/icons';
 import type { ArcRecord, Board } from '../model/types';
+import { BAR_COLOURS, type BarRow, type Bars } from '../board/cardFaces';
 import { shownTitle, typeOf, type ArcKind, type ArcRole } from '../arcs/kinds';
 import { ArcNoteEditor } from './ArcNoteEditor';
-import { arcNoteAt, chainOf, CLOSE_GREEN, curvePoint, KIND_TEXT, sceneText, two, withArcNote, type ArcNote } from './model';
+import { arcCardScene, arcNoteAt, chainOf, CLOSE_GREEN, curvePoint, KIND_TEXT, namedBoards, two, withArcNote, type ArcNote } from './model';
 
 const STATUS_TEXT: Record<string, string> = { answered: '✓ Answered', 'paid-off': '✓ Paid Off', resolved: '✓ Resolved', dropped: '– Dropped' };
 
@@ -19,7 +20,39 @@ export function roleColor(kind: ArcKind, element: ArcRecord, role: ArcRole): str
   return kind.list === 'plantPayoffs' ? 'rgba(255,255,255,0.5)' : '#d1d5db';
 }
 
-export function ArcView({ kind, element, board, close, setNote }: { kind: ArcKind; element: ArcRecord; board: Board; close(): void; setNote(slot: number, value: ArcNote | null): void }) {
+const METERS: { row: BarRow; label: string }[] = [
+  { row: 'speed', label: 'Pacing' },
+  { row: 'demand', label: 'Cognitive load' },
+  { row: 'tension', label: 'Suspense' },
+];
+
+/** The technique card's three meters of three steps each. */
+function Meters({ bars }: { bars: Bars }) {
+  return (
+    <span className="av-meters">
+      {METERS.map(({ row, label }) => (
+        <span key={row} className="av-meter" role="meter" aria-label={label} aria-valuemin={0} aria-valuemax={3} aria-valuenow={bars[row]} title={`${label}: ${bars[row]} of 3`}>
+          {[1, 2, 3].map((n) => (
+            <i key={n} style={n <= bars[row] ? { background: BAR_COLOURS[row] } : undefined} />
+          ))}
+        </span>
+      ))}
+    </span>
+  );
+}
+
+export interface ArcViewProps {
+  kind: ArcKind;
+  element: ArcRecord;
+  board: Board;
+  /** Every board of the project, for the chips of the boards the element names. */
+  boards: readonly Pick<Board, 'id' | 'name'>[];
+  charColors: Record<string, string>;
+  close(): void;
+  setNote(slot: number, value: ArcNote | null): void;
+}
+
+export function ArcView({ kind, element, board, boards, charColors, close, setNote }: ArcViewProps) {
   // The element as opened, with this view's own note edits applied.
   const [shown, setShown] = useState(element);
   const chain = chainOf(kind, shown);
@@ -46,6 +79,11 @@ export function ArcView({ kind, element, board, close, setNote }: { kind: ArcKin
           <span className="arc-muted">
             {chain.length} {chain.length === 1 ? 'scene' : 'scenes'} in chain
           </span>
+          {namedBoards(kind, shown, boards).map((name) => (
+            <span key={name} className="arc-chip av-board-chip">
+              {name}
+            </span>
+          ))}
           <span className="arc-spacer" />
           <button type="button" className="arc-icon-button" aria-label="Close" onClick={close}>
             <CloseIcon />
@@ -71,22 +109,35 @@ export function ArcView({ kind, element, board, close, setNote }: { kind: ArcKin
               ))}
             </svg>
             <div className="av-cards" style={{ width }}>
-              {chain.map((entry, i) => (
-                <div key={`${entry.slot}-${i}`} className="av-card" data-slot={entry.slot}>
+              {chain.map((entry, i) => {
+                const scene = arcCardScene(board, entry.slot, charColors);
+                return (
+                <div key={`${entry.slot}-${i}`} className="av-entry" data-slot={entry.slot}>
+                <div className={`av-card${scene.fill ? (scene.fill.dark ? ' av-card--dark' : ' av-card--light') : ''}`} style={scene.fill ? { background: scene.fill.colour } : undefined}>
                   <div className="av-card-bar" style={{ background: roleColor(kind, shown, entry.role) }}>
                     {text.words[entry.role]}
                     {entry.role === 'close' ? ' ✓' : ''}
                   </div>
                   <div className="av-card-num">#{two(entry.slot + 1)}</div>
-                  <div className="av-card-title">{board.titles[entry.slot] || `Scene ${entry.slot + 1}`}</div>
-                  <div className="av-card-text">{sceneText(board.notes[entry.slot])}</div>
-                  <div className="arc-chips">
-                    {[...new Set(board.sceneChars?.[entry.slot] ?? [])].slice(0, 4).map((c) => (
-                      <span key={c} className="arc-chip">
-                        {c}
-                      </span>
-                    ))}
-                  </div>
+                  <div className="av-card-title">{scene.title}</div>
+                  <div className="av-card-text">{scene.text}</div>
+                  {scene.characters.length > 0 && (
+                    <div className="arc-chips">
+                      {scene.characters.map((c) => (
+                        <span key={c.name} className="arc-chip av-char" style={{ background: c.colour, borderColor: c.colour, color: c.text }}>
+                          {c.name}
+                        </span>
+                      ))}
+                    </div>
+                  )}
+                  {scene.technique && (
+                    <div className="av-technique">
+                      <span className="av-technique-name">{scene.technique.name}</span>
+                      {scene.technique.category && <span className="av-technique-cat">{scene.technique.category}</span>}
+                      <Meters bars={scene.technique.bars} />
+                    </div>
+                  )}
+                </div>
                   <ArcNoteEditor
                     value={arcNoteAt(shown, entry.slot)}
                     onChange={(v) => {
@@ -95,7 +146,8 @@ export function ArcView({ kind, element, board, close, setNote }: { kind: ArcKin
                     }}
                   />
                 </div>
-              ))}
+                );
+              })}
             </div>
           </div>
         )}

@@ -1,6 +1,6 @@
 // The Arcs overlay: every element of the project as one row of its scenes,
 // with filters, arc notes and buttons that build a missing arc step.
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { CloseIcon } from '../../frame/icons';
 import { useStore, useStoreSelector, type Store } from '../../frame/store';
 import { activeBoard } from '../model/project';
@@ -10,7 +10,7 @@ import type { PlannerState } from '../store/plannerStore';
 import { shownTitle, typeOf, type ArcKind, type ArcRole } from '../arcs/kinds';
 import { ArcNoteEditor } from './ArcNoteEditor';
 import { ArcsIcon } from './ArcsIcon';
-import { arcNoteAt, cellsOf, freshFilter, isClosed, KIND_ORDER, KIND_TEXT, KINDS, missingSteps, overlayRows, two, type ArcNote, type OverlayFilter, type StatusChoice } from './model';
+import { arcNoteAt, cellsOf, freshFilter, isClosed, isFresh, KIND_ORDER, KIND_TEXT, KINDS, missingSteps, overlayRows, two, type ArcNote, type OverlayFilter, type StatusChoice } from './model';
 
 export const OVERLAY_TEXT = {
   back: 'Planner',
@@ -46,28 +46,48 @@ export interface OverlayServices {
 
 const selectProject = (s: PlannerState): Project | null => s.project;
 
+/**
+ * Once opened, the overlay stays in the page, hidden while closed, so opening it
+ * again shows what is already built instead of building every row anew. While
+ * hidden it keeps the project it last showed and so is not redrawn by the
+ * writer's edits; it catches up when shown.
+ */
 export function ArcsOverlay({ store, open, services }: { store: Store<PlannerState>; open: Store<boolean>; services: OverlayServices }) {
   const shown = useStore(open);
-  const project = useStoreSelector(store, selectProject);
-  if (!shown || !project) return null;
-  return <OverlayBody project={project} services={services} />;
+  const live = useStoreSelector(store, selectProject);
+  const [everShown, setEverShown] = useState(false);
+  const lastShown = useRef<Project | null>(null);
+  if (live === null) lastShown.current = null;
+  else if (shown) lastShown.current = live;
+  if (shown && live !== null && !everShown) setEverShown(true);
+  if (live === null && everShown) setEverShown(false);
+  const project = lastShown.current;
+  if (!everShown || !project) return null;
+  return <OverlayBody project={project} hidden={!shown} services={services} />;
 }
 
-function OverlayBody({ project, services }: { project: Project; services: OverlayServices }) {
-  // Filters start fresh at each opening: the body is mounted anew.
+const OverlayBody = memo(function OverlayBody({ project, hidden, services }: { project: Project; hidden: boolean; services: OverlayServices }) {
   const [filter, setFilter] = useState<OverlayFilter>(freshFilter);
   const rows = useMemo(() => overlayRows(project, filter), [project, filter]);
   const chars = useMemo(() => characterList(project), [project]);
   const board = activeBoard(project);
+  const list = useRef<HTMLDivElement>(null);
+  // Filters start fresh, and the list at its top, at each opening: both are reset on closing.
   useEffect(() => {
+    if (!hidden) return;
+    setFilter((f) => (isFresh(f) ? f : freshFilter()));
+    if (list.current) list.current.scrollTop = 0;
+  }, [hidden]);
+  useEffect(() => {
+    if (hidden) return;
     const key = (e: KeyboardEvent): void => {
       if (e.key === 'Escape') services.close();
     };
     window.addEventListener('keydown', key);
     return () => window.removeEventListener('keydown', key);
-  }, [services]);
+  }, [services, hidden]);
   return (
-    <div className="av-overlay" role="dialog" aria-label={OVERLAY_TEXT.title} data-testid="arcs-overlay">
+    <div className="av-overlay" role="dialog" aria-label={OVERLAY_TEXT.title} data-testid="arcs-overlay" hidden={hidden}>
       <header className="av-head">
         <button type="button" className="vl-button" onClick={services.close}>
           ‹ {OVERLAY_TEXT.back}
@@ -126,13 +146,13 @@ function OverlayBody({ project, services }: { project: Project; services: Overla
             </>
           )}
         </aside>
-        <div className="av-rows">
+        <div className="av-rows" ref={list}>
           {rows.length === 0 ? <p className="arc-empty">{OVERLAY_TEXT.none}</p> : rows.map(({ kind, element }) => <LazyRow key={`${kind.list}:${element.id}`}><ArcRow kind={kind} element={element} board={board} services={services} /></LazyRow>)}
         </div>
       </div>
     </div>
   );
-}
+});
 
 /** A row is built only when it comes within 400 px of the visible area; until then it holds its place. */
 function LazyRow({ children }: { children: ReactNode }) {

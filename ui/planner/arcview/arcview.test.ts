@@ -5,7 +5,8 @@ import { normaliseBoard } from '../model/board';
 import { newProject } from '../model/project';
 import type { ArcRecord, Project } from '../model/types';
 import { KNOWLEDGE_ITEM, PLANT, STORY_QUESTION, type ArcKind } from '../arcs/kinds';
-import { cellsOf, chainOf, curvePoint, freshFilter, missingSteps, overlayRows, sceneText, setArcNote, withArcNote } from './model';
+import { arcCardScene, cellsOf, chainOf, curvePoint, freshFilter, missingSteps, namedBoards, overlayRows, sceneText, setArcNote, withArcNote } from './model';
+import { descriptorCache } from '../model/cards';
 import { parseArcRef } from './install';
 import { PLANT_REFS, remapRecord } from '../model/references';
 import type { Remap } from '../model/edits';
@@ -105,6 +106,35 @@ describe('the arc view', () => {
   it('a board without a guide curve draws points on the middle line', () => {
     expect(curvePoint({ guideCurve: null }, 3, 2)).toEqual({ x: 524, y: 28 });
     expect(curvePoint({ guideCurve: [1] }, 0, 0)).toEqual({ x: 100, y: 5 });
+  });
+
+  it('shows each scene as the board does: fill colour with readable text, coloured characters, the technique card\'s meters', () => {
+    descriptorCache.put({ id: 4242, name: 'Ticking Clock', techniqueNumber: '7', categoryName: 'Suspense', lensColor: null, pacingDelta: 'Acceleration', cognitiveLoad: 'Low', powerSuspense: 4, definition: '' });
+    const b = normaliseBoard({
+      id: 'b1',
+      slotIds: [4242, -1, 4242, -1],
+      titles: ['Chase', null, 'Again', 'Plain'],
+      sceneColors: ['fill:#0f172a', 'fill:#fef9c3', null, 'accent:#dc2626'],
+      sceneChars: [['Ann', 'Bo', 'Ann', 'Cy', 'Di', 'Ed'], null, null, null],
+      slotSwt: [null, null, { s: null, w: 'High', t: 2 }, null],
+    });
+    const ann = arcCardScene(b, 0, { Ann: '#ffffff' });
+    expect(ann.characters.map((c) => c.name)).toEqual(['Ann', 'Bo', 'Cy', 'Di']);
+    expect(ann.characters[0]).toEqual({ name: 'Ann', colour: '#ffffff', text: '#000000' });
+    expect(ann.technique).toEqual({ name: 'Ticking Clock', category: 'Suspense', bars: { speed: 3, demand: 1, tension: 3 } });
+    expect(ann.fill).toEqual({ colour: '#0f172a', dark: true });
+    expect(arcCardScene(b, 1, {})).toMatchObject({ title: 'Scene 2', fill: { colour: '#fef9c3', dark: false }, technique: null, characters: [] });
+    // The slot's own speed, weight and tension override the card's, as on the board.
+    expect(arcCardScene(b, 2, {}).technique?.bars).toEqual({ speed: 3, demand: 3, tension: 1 });
+    expect(arcCardScene(b, 3, {}).fill).toBeNull();
+  });
+
+  it('names the boards of questions and plants in a project of several boards', () => {
+    const boards = [{ id: 'b1', name: 'Draft' }, { id: 'b2', name: 'Rewrite' }];
+    expect(namedBoards(PLANT, { id: 'p', plannerIds: ['b2'] }, boards)).toEqual(['Rewrite']);
+    expect(namedBoards(STORY_QUESTION, { id: 'q' }, boards)).toEqual([]);
+    expect(namedBoards(KNOWLEDGE_ITEM, { id: 'k', plannerIds: ['b1'] }, boards)).toEqual([]);
+    expect(namedBoards(PLANT, { id: 'p', plannerIds: ['b1'] }, boards.slice(0, 1))).toEqual([]);
   });
 
   it('reads "kind:id" references, ids with colons included', () => {

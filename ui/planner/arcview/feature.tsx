@@ -35,7 +35,18 @@ const arcView: Feature = {
       const project = useStoreSelector(ctx.store, (s) => s.project);
       if (!open || !project) return null;
       const board = activeBoard(project);
-      return <ArcView key={open.element.id} kind={open.kind} element={open.element} board={board} close={() => services.arc.update(() => null)} setNote={(slot, v) => services.setNote(open.kind, open.element.id, slot, v)} />;
+      return (
+        <ArcView
+          key={open.element.id}
+          kind={open.kind}
+          element={open.element}
+          board={board}
+          boards={project.planners}
+          charColors={project.records.charColors}
+          close={() => services.arc.update(() => null)}
+          setNote={(slot, v) => services.setNote(open.kind, open.element.id, slot, v)}
+        />
+      );
     }
     return {
       layer: OneArc,

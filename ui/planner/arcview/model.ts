@@ -2,6 +2,10 @@
 // notes by scene. Pure functions of the project; the feature runs the edits
 // through the edit entry point.
 import type { ArcRecord, Board, Project } from '../model/types';
+import { cardKind, descriptorCache, withSlotOverrides } from '../model/cards';
+import { characterColour, parseColourLabel, textOnFillIsDark } from '../model/labels';
+import { barsOf, type Bars } from '../board/cardFaces';
+import { readableTextOn } from '../../frame/contrast';
 import { isEmptyKeyedNote } from '../model/references';
 import { updateElement } from '../arcs/elements';
 import { KNOWLEDGE_ITEM, namesOf, PLANT, shownTitle, slotOf, stepsOf, STORY_QUESTION, typeOf, type ArcKind, type ArcListKey, type ArcRole } from '../arcs/kinds';
@@ -94,6 +98,8 @@ export interface OverlayFilter {
 }
 
 export const freshFilter = (): OverlayFilter => ({ search: '', kinds: new Set(KIND_ORDER), status: 'all', characters: [] });
+/** Whether the filter shows everything, as at opening. */
+export const isFresh = (f: OverlayFilter): boolean => f.search === '' && f.status === 'all' && f.characters.length === 0 && f.kinds.size === KIND_ORDER.length;
 
 const CLOSED = new Set(['answered', 'paid-off', 'resolved', 'dropped']);
 export const isClosed = (element: ArcRecord): boolean => CLOSED.has(element['status'] as string);
@@ -175,3 +181,38 @@ export function curvePoint(board: Pick<Board, 'guideCurve'>, slot: number, i: nu
 }
 
 export const two = (n: number): string => String(n).padStart(2, '0');
+
+export interface ArcCardScene {
+  title: string;
+  /** The scene's words without markup. */
+  text: string;
+  /** Up to four distinct characters of the scene, each in its colour with a readable text colour on it. */
+  characters: { name: string; colour: string; text: string }[];
+  /** The technique card in the slot, with the meters the board shows for it. */
+  technique: { name: string; category: string | null; bars: Bars } | null;
+  /** The scene's fill colour when its colour label is a fill; `dark` asks for light text. */
+  fill: { colour: string; dark: boolean } | null;
+}
+
+/** What an arc-view card shows of the scene in `slot`. */
+export function arcCardScene(board: Board, slot: number, charColors: Record<string, string>): ArcCardScene {
+  const names = [...new Set(board.sceneChars?.[slot] ?? [])].filter((n) => typeof n === 'string' && n !== '').slice(0, 4);
+  const characters = names.map((name) => {
+    const colour = characterColour(name, charColors);
+    return { name, colour, text: readableTextOn(colour) };
+  });
+  const card = board.slotIds[slot];
+  const d = card != null && cardKind(card) === 'technique' ? descriptorCache.get(card) : undefined;
+  const technique = d ? { name: d.name, category: d.categoryName || null, bars: barsOf(withSlotOverrides(d, board.slotSwt?.[slot])) } : null;
+  const label = parseColourLabel(board.sceneColors?.[slot] ?? null);
+  const fill = label?.kind === 'fill' ? { colour: label.colour, dark: !textOnFillIsDark(label.colour) } : null;
+  return { title: board.titles[slot] || `Scene ${slot + 1}`, text: sceneText(board.notes[slot]), characters, technique, fill };
+}
+
+/** The boards an element names, by name, for the arc view's header: only questions and plants, only in a project of several boards. */
+export function namedBoards(kind: ArcKind, element: ArcRecord, boards: readonly Pick<Board, 'id' | 'name'>[]): string[] {
+  if (kind.list === 'knowledgeItems' || boards.length <= 1) return [];
+  const ids = element['plannerIds'];
+  if (!Array.isArray(ids)) return [];
+  return boards.filter((b) => ids.includes(b.id)).map((b) => b.name);
+}

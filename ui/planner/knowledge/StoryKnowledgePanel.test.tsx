@@ -63,6 +63,9 @@ describe('the Story Knowledge panel', () => {
     act(() => button('old').click());
     const options = [...(container.querySelector('select[aria-label="Add a scene to Active in"]') as HTMLSelectElement).options].map((o) => o.textContent);
     expect(options).toEqual(['+ add scene…', 'Heist', 'Vault', 'Escape']);
+    // Every carded scene taken as a step: nothing left to offer, the picker is off.
+    act(() => store.update((st) => ({ ...st, project: st.project && { ...st.project, records: { ...st.project.records, knowledgeItems: [{ ...items()[0]!, stages: [0, 1, 3] }] } } })));
+    expect((container.querySelector('select[aria-label="Add a scene to Active in"]') as HTMLSelectElement).disabled).toBe(true);
     act(() => button('Remove').click());
     expect(items()).toEqual([]);
     expect(container.textContent).toContain('The poison in the ear.');

@@ -7,10 +7,10 @@ import type { ArcRecord, Project } from '../model/types';
 import { activeBoard } from '../model/project';
 import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { stepsOf, typeOf } from '../arcs/kinds';
+import { typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
 import { BoardField, CharacterField, EditorFoot, sceneButtonFor, SlotRows, StatusField, TypeField } from '../arcs/EditorFields';
-import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
+import { AddElementButton, ArcList, FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import * as kn from './commands';
 import { badgeCount, correctsValue, KIND, KNOWLEDGE_STATUSES, KNOWLEDGE_TYPES, misdirections, panelSections, RESOLVED_GREEN, SECTION_TITLE, STATUS_LABEL, statusOf } from './model';
@@ -52,30 +52,10 @@ export function StoryKnowledgePanel({ store, view, services }: { store: PlannerS
     <aside className="arc-panel kn-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="story-knowledge-panel">
       <PanelHeader icon={<KnowledgeIcon />} text={PANEL_TEXT} openCount={badge} onViewArcs={services.viewArcs} onClose={services.close} />
       <FilterBar filter={v.filter} types={KNOWLEDGE_TYPES} typeOnColor="#c4b5fd" characters={characterList(project)} statuses={KNOWLEDGE_STATUSES} statusTitle={SECTION_TITLE} setFilter={setFilter} />
-      <button
-        type="button"
-        className="arc-add-button"
-        onClick={() => {
-          services.commitName();
-          let id: string | null = null;
-          store.update((s) => {
-            const r = kn.addKnowledge(s, 'panel');
-            id = r.id;
-            return r.state;
-          });
-          if (id !== null) setView((x) => ({ ...x, expanded: id }));
-        }}
-      >
-        {PANEL_TEXT.add}
-      </button>
+      <AddElementButton label={PANEL_TEXT.add} store={store} before={services.commitName} add={(s) => kn.addKnowledge(s, 'panel')} expand={(id) => setView((x) => ({ ...x, expanded: id }))} />
       <div className="arc-panel-list">
-        {sections.length === 0 ? (
-          <div className="arc-empty">
-            <p className="arc-example">{PANEL_TEXT.example}</p>
-            <p>{PANEL_TEXT.intro}</p>
-          </div>
-        ) : (
-          sections.map((section) => (
+        <ArcList text={PANEL_TEXT} total={list.length} shown={sections.length}>
+          {sections.map((section) => (
             <section key={section.status} className={`pp-box kn-box--${section.status}`}>
               <h3 className={`arc-section-head arc-section--${section.status}`} style={section.status === 'resolved' ? { color: RESOLVED_GREEN } : undefined}>
                 {SECTION_TITLE[section.status]} <span className="arc-count">{section.items.length}</span>
@@ -84,8 +64,8 @@ export function StoryKnowledgePanel({ store, view, services }: { store: PlannerS
                 <ItemRow key={item.id} store={store} project={project} item={item} view={v} setView={setView} expand={expand} commitName={services.commitName} />
               ))}
             </section>
-          ))
-        )}
+          ))}
+        </ArcList>
       </div>
     </aside>
   );
@@ -131,11 +111,6 @@ function ItemEditor({ store, project, item, name, setName, commitName, close }: 
   const list = project.records.knowledgeItems;
   const update = (changes: Partial<ArcRecord>): void => store.update((s) => kn.updateKnowledge(s, id, changes));
   const buildable = canBuildStep(item, board.id);
-  const raised = typeof item['raisedAt'] === 'number' ? item['raisedAt'] : null;
-  const resolved = typeof item['resolvedAt'] === 'number' ? item['resolvedAt'] : null;
-  const steps = stepsOf(KIND, item);
-  // The step picker leaves out only the steps: the start and close slots may be steps too.
-  const used = useMemo(() => new Set(steps), [steps.join(',')]);
   const hasCards = board.slotIds.some((c) => c != null);
   const wrong = misdirections(list, item);
   const sceneButton = sceneButtonFor(buildable, 'item', (role) => store.update((s) => kn.buildKnowledgeStep(s, id, role)));
@@ -163,14 +138,10 @@ function ItemEditor({ store, project, item, name, setName, commitName, close }: 
         <SlotRows
           kind={KIND}
           board={board}
-          start={raised}
-          close={resolved}
-          steps={steps}
-          used={used}
+          element={item}
+          update={update}
           stepPickerLabel="Add a scene to Active in"
           startEmpty="— not placed —"
-          setStart={(slot) => update({ raisedAt: slot })}
-          setClose={(slot) => update({ resolvedAt: slot })}
           toggleStep={(slot) => store.update((st) => kn.toggleKnowledgeStep(st, id, slot))}
           sceneButton={sceneButton}
         />

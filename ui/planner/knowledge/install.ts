@@ -7,7 +7,7 @@ import { wireArcPanel } from '../arcs/install';
 import { addKnowledge, updateKnowledge } from './commands';
 import { makeCardParts } from './CardKnowledge';
 import { createKnowledgeView, initialView, type KnowledgeView } from './viewState';
-import { NO_FILTER } from './model';
+import { KIND, NO_FILTER } from './model';
 
 export const PANEL_ID = 'story-knowledge';
 
@@ -38,6 +38,7 @@ export function installKnowledge(store: PlannerStore, options: { enforceMinWidth
   const wiring = wireArcPanel(store, {
     panelId: PANEL_ID,
     short: 'kn',
+    kind: KIND,
     quickAdd: (text) => store.update((s) => addKnowledge(s, 'quick-add', { name: text }).state),
     show: showItem,
     // However the panel goes (its button, the menu, another panel pushing it

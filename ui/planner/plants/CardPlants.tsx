@@ -8,8 +8,7 @@ import type { ArcRecord, Board, Project } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { titleOf, typeOf } from '../arcs/kinds';
 import { visibleElements } from '../arcs/visibility';
-import { PickerHead, PickerRow } from '../arcs/CardPicker';
-import { Floating, Toggle } from '../questions/CardQuestions';
+import { Floating, PickerHead, PickerRow, Toggle } from '../arcs/CardPicker';
 import * as pp from './commands';
 import { countLabel, KIND, needsFilter, PAID_GREEN, pickerSections, PLANT_TYPES, roleOn, scenePlants, stackPlants, statusOf } from './model';
 

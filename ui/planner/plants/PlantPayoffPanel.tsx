@@ -7,10 +7,10 @@ import type { ArcRecord, Project } from '../model/types';
 import { activeBoard } from '../model/project';
 import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
-import { stepsOf, typeOf } from '../arcs/kinds';
+import { typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
 import { BoardField, CharacterField, EditorFoot, sceneButtonFor, SlotRows, StatusField, TypeField } from '../arcs/EditorFields';
-import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
+import { AddElementButton, ArcList, FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import * as pp from './commands';
 import { KIND, openCount, PAID_GREEN, panelBoxes, PLANT_STATUSES, PLANT_TYPES, SECTION_TITLE, STATUS_LABEL, statusOf, UNASSIGNED, type PanelBox } from './model';
@@ -50,32 +50,11 @@ export function PlantPayoffPanel({ store, view, services }: { store: PlannerStor
     <aside className="arc-panel pp-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="plant-payoff-panel">
       <PanelHeader icon={<PlantIcon />} text={PANEL_TEXT} openCount={open} onViewArcs={services.viewArcs} onClose={services.close} />
       <FilterBar filter={v.filter} types={PLANT_TYPES} typeOnColor="#2dd4bf" characters={characterList(project)} statuses={PLANT_STATUSES} statusTitle={SECTION_TITLE} setFilter={setFilter} />
-      <button
-        type="button"
-        className="arc-add-button"
-        onClick={() => {
-          let id: string | null = null;
-          store.update((s) => {
-            const r = pp.addPlant(s, 'panel');
-            id = r.id;
-            return r.state;
-          });
-          if (id !== null) setView((x) => ({ ...x, expanded: id }));
-        }}
-      >
-        {PANEL_TEXT.add}
-      </button>
+      <AddElementButton label={PANEL_TEXT.add} store={store} add={(s) => pp.addPlant(s, 'panel')} expand={(id) => setView((x) => ({ ...x, expanded: id }))} />
       <div className="arc-panel-list">
-        {list.length === 0 ? (
-          <div className="arc-empty">
-            <p className="arc-example">{PANEL_TEXT.example}</p>
-            <p>{PANEL_TEXT.intro}</p>
-          </div>
-        ) : boxes.length === 0 ? (
-          <p className="arc-empty">{PANEL_TEXT.noMatch}</p>
-        ) : (
-          boxes.map((box) => <Box key={box.status} box={box} titled={v.filter.status === 'all'} store={store} project={project} view={v} setView={setView} services={services} />)
-        )}
+        <ArcList text={PANEL_TEXT} total={list.length} shown={boxes.length}>
+          {boxes.map((box) => <Box key={box.status} box={box} titled={v.filter.status === 'all'} store={store} project={project} view={v} setView={setView} services={services} />)}
+        </ArcList>
       </div>
     </aside>
   );
@@ -97,7 +76,7 @@ function Box({ box, titled, store, project, view, setView, services }: { box: Pa
           <h4 className="arc-subhead" style={{ color: '#a78bfa' }}>
             {PANEL_TEXT.byCharacter} <span className="arc-count">{box.characterCount}</span>
           </h4>
-          {box.byCharacter.map(({ name, plants }) => {
+          {box.byCharacter.map(({ name, elements: plants }) => {
             const key = `${box.status}\u0000${name}`;
             const shut = view.collapsedGroups.has(key);
             return (
@@ -172,10 +151,6 @@ function PlantEditor({ store, project, plant, close, viewPath }: { store: Planne
   const status = statusOf(plant);
   const update = (changes: Partial<ArcRecord>): void => store.update((s) => pp.updatePlant(s, id, changes));
   const buildable = canBuildStep(plant, board.id);
-  const planted = typeof plant['plantedAt'] === 'number' ? plant['plantedAt'] : null;
-  const paid = typeof plant['payoffAt'] === 'number' ? plant['payoffAt'] : null;
-  const steps = [...stepsOf(KIND, plant)].sort((a, b) => a - b);
-  const used = useMemo(() => new Set([...(planted === null ? [] : [planted]), ...(paid === null ? [] : [paid]), ...steps]), [planted, paid, steps.join(',')]);
   const sceneButton = sceneButtonFor(buildable, 'plant', (role) => store.update((s) => pp.buildPlantStep(s, id, role)));
   return (
     <div className="arc-editor">
@@ -187,14 +162,10 @@ function PlantEditor({ store, project, plant, close, viewPath }: { store: Planne
       <SlotRows
         kind={KIND}
         board={board}
-        start={planted}
-        close={paid}
-        steps={steps}
-        used={used}
+        element={plant}
+        update={update}
         stepPickerLabel="Add a scene to Appears in"
         stepChipStyle={{ borderColor: type.color }}
-        setStart={(slot) => update({ plantedAt: slot })}
-        setClose={(slot) => update({ payoffAt: slot })}
         toggleStep={(slot) => store.update((st) => pp.toggleAppearance(st, id, slot))}
         sceneButton={sceneButton}
       />

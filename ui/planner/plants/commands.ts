@@ -6,12 +6,19 @@ import { edit, editMovingViews } from '../store/edit';
 import type { PlannerState } from '../store/plannerStore';
 import { appendElement, buildStep, mergeChanges, removeElement, toggleEnd, toggleStackStart, toggleStep, updateElement } from '../arcs/elements';
 import type { ArcRole } from '../arcs/kinds';
-import { KIND, newPlant, type NewPlant, type Origin } from './model';
+import { KIND, newPlant, photoPlantInput, type NewPlant, type Origin, type PhotoPlant } from './model';
 
 export function addPlant(state: PlannerState, origin: Origin, input: Omit<NewPlant, 'boardId'> = {}): { state: PlannerState; id: string | null } {
   if (!state.project) return { state, id: null };
   const p = newPlant(origin, { ...input, boardId: activeBoard(state.project).id });
   return { state: edit(state, (project) => appendElement(project, KIND, p)), id: p.id };
+}
+
+/** A photo card typed "Object" or "Symbol" and named plants in its slot; anything else changes nothing. */
+export function plantFromPhoto(state: PlannerState, photo: PhotoPlant): { state: PlannerState; id: string | null } {
+  if (!state.project) return { state, id: null };
+  const input = photoPlantInput(activeBoard(state.project), photo);
+  return input ? addPlant(state, 'photo-card', input) : { state, id: null };
 }
 
 const change = (state: PlannerState, id: string, f: (p: ArcRecord) => ArcRecord): PlannerState => edit(state, (project) => updateElement(project, KIND, id, f));
@@ -28,9 +35,4 @@ export function buildPlantStep(state: PlannerState, id: string, role: ArcRole): 
   if (!state.project) return state;
   const boardId = activeBoard(state.project).id;
   return editMovingViews(state, boardId, (p) => buildStep(p, boardId, KIND, id, role));
-}
-
-/** The dashboard's whole list replaces the planner's. */
-export function replacePlants(state: PlannerState, list: readonly unknown[]): PlannerState {
-  return edit(state, (p) => ({ ...p, records: { ...p.records, plantPayoffs: list.filter((x): x is ArcRecord => typeof x === 'object' && x !== null && typeof (x as ArcRecord).id === 'string') } }));
 }

@@ -3,8 +3,9 @@
 // the feature runs the edits through the edit entry point.
 import { newId, uuid, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
+import { BUILT_IN } from '../model/cards';
 import { namesOf, namesSlot, PLANT, titleOf, typeOf, typeRank } from '../arcs/kinds';
-import { cut, groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
+import { cut, NO_ARC_FILTER, passesFilter, statusBoxes, UNASSIGNED, type ArcPanelFilter, type StatusBox } from '../arcs/panelModel';
 
 export const KIND = PLANT;
 export const PLANT_TYPES = KIND.types;
@@ -129,25 +130,53 @@ export const passes = (p: ArcRecord, f: PanelFilter): boolean => passesFilter(p,
 
 export { UNASSIGNED };
 
-export interface PanelBox {
-  status: PlantStatus;
-  plain: ArcRecord[];
-  byCharacter: { name: string; plants: ArcRecord[] }[];
-  characterCount: number;
-  count: number;
-}
+export type PanelBox = StatusBox<PlantStatus>;
 
 /** The panel's boxes by status (only those not empty), each with its plants grouped as the panel shows them. */
-export function panelBoxes(list: readonly ArcRecord[], f: PanelFilter): PanelBox[] {
-  const shown = list.filter((p) => passes(p, f));
-  const out: PanelBox[] = [];
-  for (const status of PLANT_STATUSES) {
-    const here = shown.filter((p) => statusOf(p) === status);
-    if (here.length === 0) continue;
-    const chars = here.filter((p) => p['type'] === 'character');
-    out.push({ status, plain: here.filter((p) => p['type'] !== 'character'), byCharacter: groupByCharacter(chars).map(([name, plants]) => ({ name, plants })), characterCount: chars.length, count: here.length });
-  }
-  return out;
-}
+export const panelBoxes = (list: readonly ArcRecord[], f: PanelFilter): PanelBox[] => statusBoxes(list, PLANT_STATUSES, statusOf, f);
 
 export const openCount = (list: readonly ArcRecord[]): number => list.filter((p) => statusOf(p) === 'open').length;
+
+// ---- Photo cards ----
+
+export interface PhotoPlant {
+  slot: number;
+  /** The stack entry holding the photo card; null for the slot's own card. */
+  stack: number | null;
+  /** The photo's type as chosen on the card. */
+  subtitle: string | null;
+  /** The name confirmed for the new plant (the card's title at first). */
+  name: string;
+}
+
+const PHOTO_PLANT_TYPES: Readonly<Record<string, string>> = { Object: 'object', Symbol: 'symbol' };
+
+/**
+ * The new plant's input for a photo card typed "Object" or "Symbol" and named,
+ * or null: other types plant nothing, nor does a blank name or a place that
+ * holds no photo card.
+ */
+export function photoPlantInput(board: Pick<Board, 'slotIds' | 'slotStacks'>, photo: PhotoPlant): { name: string; type: string; slot: number; stack: number | null } | null {
+  const type = photo.subtitle !== null && Object.hasOwn(PHOTO_PLANT_TYPES, photo.subtitle) ? PHOTO_PLANT_TYPES[photo.subtitle] : undefined;
+  const name = photo.name.trim();
+  if (type === undefined || name === '') return null;
+  const card = photo.stack === null ? board.slotIds[photo.slot] : board.slotStacks[photo.slot]?.[photo.stack];
+  if (card !== BUILT_IN.photo) return null;
+  return { name, type, slot: photo.slot, stack: photo.stack };
+}
+
+/** Reads a photo card's request as the card sends it (JSON text); null for anything malformed. */
+export function parsePhotoPlant(detail: string | undefined): PhotoPlant | null {
+  if (!detail) return null;
+  let value: unknown;
+  try {
+    value = JSON.parse(detail);
+  } catch {
+    return null;
+  }
+  if (typeof value !== 'object' || value === null) return null;
+  const { slot, stack, subtitle, name } = value as Record<string, unknown>;
+  const index = (n: unknown): n is number => typeof n === 'number' && Number.isInteger(n) && n >= 0;
+  if (!index(slot) || !(stack === null || stack === undefined || index(stack)) || !(subtitle === null || typeof subtitle === 'string') || typeof name !== 'string') return null;
+  return { slot, stack: stack ?? null, subtitle, name };
+}

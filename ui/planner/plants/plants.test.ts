@@ -83,7 +83,7 @@ describe('the panel', () => {
       ['open', 3],
       ['paid-off', 1],
     ]);
-    expect(boxes[0]!.byCharacter.map((g) => [g.name, g.plants.map((x) => x.id)])).toEqual([
+    expect(boxes[0]!.byCharacter.map((g) => [g.name, g.elements.map((x) => x.id)])).toEqual([
       ['Ann', ['b']],
       ['Bo', ['b']],
       ['Unassigned', ['c']],
@@ -107,6 +107,53 @@ describe('edits of plants', () => {
       expect(submitQuickAdd('pp', '  The gun ')).toBe(true);
       expect(list(store.getState())[0]).toMatchObject({ name: 'The gun', type: 'object', charNames: null });
       expect(services.actions.map((a) => a.hostEvent).filter(Boolean)).toEqual(['host-view-pp', 'host-add-pp']);
+    } finally {
+      services.stop();
+    }
+  });
+});
+
+describe('plants from photo cards', () => {
+  // Slot 1 holds a photo card, slot 0 a scene; slot 2 has a photo card as its first stack entry.
+  const photos: Board = normaliseBoard({ id: 'b1', slotIds: [-1, -10, -1], titles: ['Gun', 'Locket', null], slotStacks: [null, null, [-10]] });
+  const withPhotos = (): PlannerState => {
+    const project = newProject(photos);
+    return projectLoaded(initialPlannerState, project);
+  };
+  it.each<[string, { slot: number; stack: number | null; subtitle: string | null; name: string }, Record<string, unknown> | null]>([
+    ['typed "Object" and named', { slot: 1, stack: null, subtitle: 'Object', name: ' Locket ' }, { name: 'Locket', type: 'object', plantedAt: 1, stackIdx: null, plannerIds: ['b1'] }],
+    ['typed "Symbol" as a stack entry', { slot: 2, stack: 0, subtitle: 'Symbol', name: 'Raven' }, { name: 'Raven', type: 'symbol', plantedAt: 2, stackIdx: 0 }],
+    ['typed "Location"', { slot: 1, stack: null, subtitle: 'Location', name: 'Locket' }, null],
+    ['typed "Character"', { slot: 1, stack: null, subtitle: 'Character', name: 'Locket' }, null],
+    ['without a name', { slot: 1, stack: null, subtitle: 'Object', name: '   ' }, null],
+    ['on a slot without a photo card', { slot: 0, stack: null, subtitle: 'Object', name: 'Gun' }, null],
+    ['with an inherited name as its type', { slot: 1, stack: null, subtitle: 'toString', name: 'Locket' }, null],
+  ])('a photo card %s', (_case, photo, expected) => {
+    const store = createPlannerStore(withPhotos());
+    const services = installPlants(store, { enforceMinWidth: () => undefined });
+    try {
+      const action = services.actions.find((a) => a.id === 'plant-from-photo');
+      void action?.perform({} as never, JSON.stringify(photo));
+      const made = list(store.getState());
+      if (expected === null) {
+        expect(made).toEqual([]);
+        expect(store.getState().unsaved).toBe(false);
+      } else {
+        expect(made).toEqual([expect.objectContaining({ id: expect.stringMatching(/^pp-/), status: 'open', ...expected })]);
+        expect(list(undo(store.getState()))).toEqual([]);
+      }
+    } finally {
+      services.stop();
+    }
+  });
+
+  it('ignores a malformed request', () => {
+    const store = createPlannerStore(withPhotos());
+    const services = installPlants(store, { enforceMinWidth: () => undefined });
+    try {
+      const action = services.actions.find((a) => a.id === 'plant-from-photo');
+      for (const detail of [undefined, '', '{', '[]', '{"slot":-1,"stack":null,"subtitle":"Object","name":"x"}', '{"slot":1,"subtitle":"Object"}']) void action?.perform({} as never, detail);
+      expect(list(store.getState())).toEqual([]);
     } finally {
       services.stop();
     }

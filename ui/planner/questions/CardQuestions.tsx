@@ -1,15 +1,14 @@
 // The question parts of the board's cards: the "Questions" section and the
 // footer button of a scene card, the raised questions of a stack card, and the
 // floating pickers both open. Self-contained: the card only gives the slot.
-import { useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
-import { createPortal } from 'react-dom';
+import { useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { shallowEqual, useStore, useStoreSelector, type Store } from '../../frame/store';
 import type { ArcRecord, Board } from '../model/types';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { titleOf, typeOf, type ArcType as QuestionType } from '../arcs/kinds';
 import * as q from './commands';
 import { useProgressiveLimit } from '../arcs/progressive';
-import { PickerHead, PickerRow } from '../arcs/CardPicker';
+import { Floating, PickerHead, PickerRow, Toggle } from '../arcs/CardPicker';
 import { ANSWERED_GREEN, cardQuestions, type PickerSections, countLabel, KIND, needsFilter, pickerSections, QUESTION_TYPES, raisedAtEntry, statusOf } from './model';
 import { visibleQuestionsSelector, type QuestionsView } from './viewState';
 
@@ -113,36 +112,6 @@ export function makeCardParts(store: PlannerStore, view: Store<QuestionsView>, s
   return { SceneQuestions, StackQuestions };
 }
 
-/** Where a floating picker goes: below its button when room is left, else above, inside the window. */
-export function pickerPlace(rect: { top: number; bottom: number; left: number }, win: { width: number; height: number }, width: number, roomBelow: number, maxHeight: number, share: number): CSSProperties {
-  const height = Math.min(maxHeight, Math.floor(win.height * share));
-  const left = Math.max(8, Math.min(rect.left, win.width - width - 8));
-  const below = win.height - rect.bottom > roomBelow;
-  return below ? { left, top: rect.bottom + 4, width, maxHeight: height } : { left, bottom: win.height - rect.top + 4, width, maxHeight: height };
-}
-
-export function Floating({ anchor, close, width, roomBelow, maxHeight, share, children, label }: { anchor: RefObject<HTMLElement | null>; close(): void; width: number; roomBelow: number; maxHeight: number; share: number; children: ReactNode; label: string }) {
-  const box = useRef<HTMLDivElement>(null);
-  const [style, setStyle] = useState<CSSProperties>({ visibility: 'hidden' });
-  useLayoutEffect(() => {
-    const rect = anchor.current?.getBoundingClientRect() ?? { top: 0, bottom: 0, left: 0 };
-    setStyle(pickerPlace(rect, { width: window.innerWidth, height: window.innerHeight }, width, roomBelow, maxHeight, share));
-    const down = (e: MouseEvent): void => {
-      const t = e.target as Node;
-      if (!box.current?.contains(t) && !anchor.current?.contains(t)) close();
-    };
-    window.addEventListener('mousedown', down);
-    return () => window.removeEventListener('mousedown', down);
-  }, [anchor, close, width, roomBelow, maxHeight, share]);
-  return createPortal(
-    // Events inside the picker are its own: the card under it must not take them as a click on the card.
-    <div ref={box} className="sq-picker" role="dialog" aria-label={label} style={style} onClick={stop} onKeyDown={stop} onFocus={stop} onMouseDown={stop}>
-      {children}
-    </div>,
-    document.body,
-  );
-}
-
 function NewQuestionField({ view, placeholder, focus, onAdd }: { view: Store<QuestionsView>; placeholder: string; focus: boolean; onAdd(text: string, type: string): void }) {
   const { newType } = useStore(view);
   const [text, setText] = useState('');
@@ -167,14 +136,6 @@ function NewQuestionField({ view, placeholder, focus, onAdd }: { view: Store<Que
         ))}
       </div>
     </div>
-  );
-}
-
-export function Toggle({ on, label, onClick }: { on: boolean; label: string; onClick(): void }) {
-  return (
-    <button type="button" className={`sq-toggle${on ? ' is-on' : ''}`} aria-pressed={on} onClick={onClick}>
-      {label}
-    </button>
   );
 }
 

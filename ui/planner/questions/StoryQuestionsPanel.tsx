@@ -9,12 +9,12 @@ import { characterList } from '../export/cast';
 import type { PlannerState, PlannerStore } from '../store/plannerStore';
 import { typeOf } from '../arcs/kinds';
 import { canBuildStep } from '../arcs/elements';
-import { FilterBar, PanelHeader } from '../arcs/PanelChrome';
+import { AddElementButton, ArcList, FilterBar, PanelHeader } from '../arcs/PanelChrome';
 import { SIDE_PANEL_WIDTH } from '../arcs/sidePanels';
 import { useProgressiveLimit } from '../arcs/progressive';
 import { BoardField, CharacterField, EditorFoot, sceneButtonFor, SlotRows, StatusField, TypeField } from '../arcs/EditorFields';
 import * as q from './commands';
-import { ANSWERED_GREEN, KIND, openCount, panelSections, QUESTION_STATUSES, QUESTION_TYPES, sortedSteps, STATUS_GLYPH, STATUS_LABEL, statusOf, UNASSIGNED, type PanelSection, type QuestionStatus } from './model';
+import { ANSWERED_GREEN, KIND, openCount, panelSections, QUESTION_STATUSES, QUESTION_TYPES, STATUS_GLYPH, STATUS_LABEL, statusOf, UNASSIGNED, type PanelSection, type QuestionStatus } from './model';
 import { groupKey, toggleExpanded, toggleIn, type QuestionsView } from './viewState';
 import { QuestionIcon } from './QuestionIcon';
 
@@ -49,21 +49,7 @@ export function StoryQuestionsPanel({ store, view, services, canViewArcs = () =>
     <aside className="arc-panel sq-panel" style={{ width: SIDE_PANEL_WIDTH, ['--arc-accent' as string]: KIND.accent }} aria-label={PANEL_TEXT.title} data-testid="story-questions-panel">
       <PanelHeader icon={<QuestionIcon />} text={PANEL_TEXT} openCount={open} viewArcsDisabled={!canViewArcs()} onViewArcs={services.viewArcs} onClose={services.close} />
       <FilterRow project={project} view={v} setView={setView} />
-      <button
-        type="button"
-        className="arc-add-button"
-        onClick={() => {
-          let id: string | null = null;
-          store.update((s) => {
-            const r = q.addQuestion(s, 'panel');
-            id = r.id;
-            return r.state;
-          });
-          if (id !== null) setView((x) => ({ ...x, expanded: id }));
-        }}
-      >
-        {PANEL_TEXT.add}
-      </button>
+      <AddElementButton label={PANEL_TEXT.add} store={store} add={(s) => q.addQuestion(s, 'panel')} expand={(id) => setView((x) => ({ ...x, expanded: id }))} />
       <div className="arc-panel-list">
         <QuestionList store={store} project={project} view={v} setView={setView} />
       </div>
@@ -99,7 +85,7 @@ export function panelItems(sections: readonly PanelSection[], view: Pick<Questio
     for (const question of section.plain) items.push({ kind: 'row', question, key: question.id });
     if (section.characterCount === 0) continue;
     items.push({ kind: 'by-character', count: section.characterCount });
-    for (const { name, questions } of section.byCharacter) {
+    for (const { name, elements: questions } of section.byCharacter) {
       const shut = view.collapsedGroups.has(groupKey(status, name));
       items.push({ kind: 'group', status, name, count: questions.length, shut });
       if (!shut) for (const question of questions) items.push({ kind: 'row', question, key: `${status}\u0000${name}\u0000${question.id}` });
@@ -113,16 +99,11 @@ function QuestionList({ store, project, view, setView }: { store: PlannerStore; 
   const sections = useMemo(() => panelSections(list, view.filter), [list, view.filter]);
   const items = useMemo(() => panelItems(sections, view), [sections, view.collapsedSections, view.collapsedGroups]);
   const limit = useProgressiveLimit(items.length);
-  if (list.length === 0) {
-    return (
-      <div className="arc-empty">
-        <p className="arc-example">{PANEL_TEXT.example}</p>
-        <p>{PANEL_TEXT.intro}</p>
-      </div>
-    );
-  }
-  if (sections.length === 0) return <p className="arc-empty">{PANEL_TEXT.noMatch}</p>;
-  return <>{items.slice(0, limit).map((item, k) => <PanelLine key={item.kind === 'row' ? item.key : `${item.kind}-${k}`} item={item} store={store} project={project} view={view} setView={setView} />)}</>;
+  return (
+    <ArcList text={PANEL_TEXT} total={list.length} shown={sections.length}>
+      {items.slice(0, limit).map((item, k) => <PanelLine key={item.kind === 'row' ? item.key : `${item.kind}-${k}`} item={item} store={store} project={project} view={view} setView={setView} />)}
+    </ArcList>
+  );
 }
 
 function PanelLine({ item, store, project, view, setView }: { item: PanelItem; store: PlannerStore; project: Project; view: QuestionsView; setView(f: (x: QuestionsView) => QuestionsView): void }) {
@@ -212,10 +193,6 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
   const status = statusOf(question);
   const update = (changes: Partial<ArcRecord>): void => store.update((s) => q.updateQuestion(s, id, changes));
   const buildable = canBuildStep(question, board.id);
-  const raised = typeof question['raisedAt'] === 'number' ? question['raisedAt'] : null;
-  const answered = typeof question['answeredAt'] === 'number' ? question['answeredAt'] : null;
-  const steps = sortedSteps(question);
-  const used = useMemo(() => new Set([...(raised === null ? [] : [raised]), ...(answered === null ? [] : [answered]), ...steps]), [raised, answered, steps.join(',')]);
   const sceneButton = sceneButtonFor(buildable, 'question', (role) => store.update((s) => q.buildQuestionStep(s, id, role)));
   return (
     <div className="arc-editor">
@@ -227,13 +204,9 @@ function QuestionEditor({ store, project, question, close }: { store: PlannerSto
       <SlotRows
         kind={KIND}
         board={board}
-        start={raised}
-        close={answered}
-        steps={steps}
-        used={used}
+        element={question}
+        update={update}
         stepPickerLabel="Add a scene to Developed"
-        setStart={(slot) => update({ raisedAt: slot })}
-        setClose={(slot) => update({ answeredAt: slot })}
         toggleStep={(slot) => store.update((st) => q.toggleStage(st, id, slot))}
         sceneButton={sceneButton}
       />

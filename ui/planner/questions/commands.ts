@@ -30,8 +30,3 @@ export function buildQuestionStep(state: PlannerState, id: string, role: ArcRole
   const boardId = activeBoard(state.project).id;
   return editMovingViews(state, boardId, (p) => buildStep(p, boardId, KIND, id, role));
 }
-
-/** The dashboard's whole list replaces the planner's. */
-export function replaceQuestions(state: PlannerState, list: readonly ArcRecord[]): PlannerState {
-  return edit(state, (p) => ({ ...p, records: { ...p.records, storyQuestions: list.filter((q): q is ArcRecord => typeof q === 'object' && q !== null && typeof q.id === 'string') } }));
-}

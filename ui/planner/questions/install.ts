@@ -3,9 +3,10 @@
 import type { Store } from '../../frame/store';
 import type { PlannerAction } from '../actions';
 import type { PlannerStore } from '../store/plannerStore';
-import { dockWidth } from '../arcs/SideDock';
+import { markOpenPanels } from '../arcs/SideDock';
 import { wireArcPanel } from '../arcs/install';
 import { addQuestion } from './commands';
+import { KIND } from './model';
 import { makeCardParts } from './CardQuestions';
 import { createQuestionsView, focusQuestion, type QuestionsView } from './viewState';
 
@@ -34,9 +35,10 @@ export function installQuestions(store: PlannerStore, options: { enforceMinWidth
   const wiring = wireArcPanel(store, {
     panelId: PANEL_ID,
     short: 'sq',
+    kind: KIND,
     quickAdd: (text) => store.update((s) => addQuestion(s, 'quick-add', { text }).state),
     show: showQuestion,
-    orderChanged: (order) => root?.style.setProperty('--vl-side-dock', dockWidth(order.length)),
+    orderChanged: (order) => markOpenPanels(root, order.length),
     // Closing the panel, by any means, collapses the expanded question.
     closed: () => view.update((v) => (v.expanded === null ? v : { ...v, expanded: null })),
     card: { id: 'story-questions', order: 10, Scene: cardParts.SceneQuestions, Stack: cardParts.StackQuestions },

@@ -4,7 +4,7 @@
 import { newId, type Random } from '../model/ids';
 import type { ArcRecord, Board } from '../model/types';
 import { namesOf, namesSlot, STORY_QUESTION, stepsOf, titleOf, typeOf, typeRank } from '../arcs/kinds';
-import { cut, groupByCharacter, NO_ARC_FILTER, passesFilter, UNASSIGNED, type ArcPanelFilter } from '../arcs/panelModel';
+import { cut, NO_ARC_FILTER, passesFilter, statusBoxes, UNASSIGNED, type ArcPanelFilter, type StatusBox } from '../arcs/panelModel';
 
 export const KIND = STORY_QUESTION;
 export const QUESTION_TYPES = KIND.types;
@@ -196,38 +196,11 @@ export const passes = (q: ArcRecord, f: PanelFilter): boolean => passesFilter(q,
 
 export { UNASSIGNED };
 
-export interface PanelSection {
-  status: QuestionStatus;
-  /** The questions not of type "character", in list order. */
-  plain: ArcRecord[];
-  /** "By Character": one group per name in order of first appearance; a question sits in each of its names. */
-  byCharacter: { name: string; questions: ArcRecord[] }[];
-  characterCount: number;
-  count: number;
-}
+export type PanelSection = StatusBox<QuestionStatus>;
 
-export function panelSections(list: readonly ArcRecord[], f: PanelFilter): PanelSection[] {
-  const shown = list.filter((q) => passes(q, f));
-  const out: PanelSection[] = [];
-  for (const status of ['open', 'answered', 'dropped'] as const) {
-    const here = shown.filter((q) => statusOf(q) === status);
-    if (here.length === 0) continue;
-    const chars = here.filter((q) => q['type'] === 'character');
-    out.push({
-      status,
-      plain: here.filter((q) => q['type'] !== 'character'),
-      byCharacter: groupByCharacter(chars).map(([name, questions]) => ({ name, questions })),
-      characterCount: chars.length,
-      count: here.length,
-    });
-  }
-  return out;
-}
+export const panelSections = (list: readonly ArcRecord[], f: PanelFilter): PanelSection[] => statusBoxes(list, QUESTION_STATUSES, statusOf, f);
 
 export const openCount = (list: readonly ArcRecord[]): number => list.filter((q) => statusOf(q) === 'open').length;
-
-/** The steps in ascending order, for display. */
-export const sortedSteps = (q: ArcRecord): number[] => [...stepsOf(KIND, q)].sort((a, b) => a - b);
 
 /** Toggling a board chip: from the explicit list (all boards when empty); an emptied list becomes all boards. */
 // The element's board and character choices are the same for every kind.

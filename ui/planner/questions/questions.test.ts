@@ -100,7 +100,7 @@ describe('the panel', () => {
     expect(sections.map((s) => s.status)).toEqual(['open', 'answered']);
     const open = sections[0]!;
     expect(open.plain.map((x) => x.id)).toEqual(['p1']);
-    expect(open.byCharacter.map((g) => [g.name, g.questions.map((x) => x.id)])).toEqual([
+    expect(open.byCharacter.map((g) => [g.name, g.elements.map((x) => x.id)])).toEqual([
       ['__proto__', ['c1']],
       ['constructor', ['c1', 'c3']],
       ['Unassigned', ['c2']],
