@@ -4,7 +4,7 @@
 import { useEffect, useRef } from 'react';
 import { useStore } from '../../frame/store';
 import type { Store } from '../../frame/store';
-import { BURSTS, burstParticles, END_MS, showOpacity, stepParticles, type Particle } from './fireworks';
+import { BURSTS, burstParticles, END_MS, showOpacity, stepParticles, type Particle } from './fireworkParticles';
 
 export const prefersReducedMotion = (): boolean => typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 
