@@ -66,12 +66,12 @@ describe('collecting the timeline', () => {
     // zones given as [id, sortKey, dates of its slots]; expected order oldest first and reversed
     ['dated zones by key date, undated after by sortKey', [['x', 10, []], ['y', 20, ['1950-01-01']], ['z', 5, ['1940-06-01', '1990-01-01']], ['w', 1, []]], ['z', 'y', 'w', 'x']],
     ['a zone without dated scenes sorts after every dated zone', [['late', 30, ['2999-01-01']], ['none', 1, [null]]], ['late', 'none']],
-  ] as const)('orders zones: %s', (_name, spec, expected) => {
+  ] as const)('orders zones: %s', (_name, given, expected) => {
     const dates: (string | null)[] = [];
     const zones: (string | null)[] = [];
-    for (const [id, , ds] of spec) for (const d of ds) (dates.push(d), zones.push(id));
+    for (const [id, , ds] of given) for (const d of ds) (dates.push(d), zones.push(id));
     const b = board(dates, zones);
-    const zs = spec.map(([id, key]) => zone(id, key));
+    const zs = given.map(([id, key]) => zone(id, key));
     expect(collectTimeline(b, zs, false).zones.map((z) => z.zone.id)).toEqual(expected);
     expect(collectTimeline(b, zs, true).zones.map((z) => z.zone.id)).toEqual([...expected].reverse());
   });
