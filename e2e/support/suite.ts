@@ -1,5 +1,7 @@
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterAll, beforeAll } from 'vitest';
-import { launchVorlith, type RunningApp, type TempHome } from './vorlith';
+import { eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from './vorlith';
 
 /**
  * One application for a whole describe block: launched in `home` before its
@@ -28,4 +30,21 @@ export function appForSuite(home: TempHome, args: string[] = []): RunningApp {
     waitForText: (css, text) => running().waitForText(css, text),
     stop: () => running().stop(),
   };
+}
+
+/**
+ * One application for a whole describe block, opened on `project` written as
+ * "Salt Road.vlpf" in a new home: ready once the window shows the file's name
+ * and the board's first card.
+ */
+export function appWithProjectForSuite(project: unknown): RunningApp {
+  const home = new TempHome();
+  const file = join(home.path, 'Salt Road.vlpf');
+  writeFileSync(file, JSON.stringify(project));
+  const app = appForSuite(home, [file]);
+  beforeAll(async () => {
+    await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 30_000);
+    await eventually(() => app.driver.executeScript<boolean>('return !!document.getElementById("scene-card-0")'), (found) => found, 30_000);
+  });
+  return app;
 }

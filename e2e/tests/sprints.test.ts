@@ -1,9 +1,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { By, Key } from 'selenium-webdriver';
 import { pressInMain } from '../support/fileDialogs';
-import { clickButton, eventually, launchVorlith, pageTitle, TempHome, type RunningApp } from '../support/vorlith';
+import { appWithProjectForSuite } from '../support/suite';
+import { clickButton, eventually, type RunningApp } from '../support/vorlith';
 
 const board = {
   id: 'sp-main',
@@ -46,20 +47,7 @@ async function closeEditor(app: RunningApp): Promise<void> {
 }
 
 describe('the timeline and writing sprints in the real window', () => {
-  const home = new TempHome();
-  const file = join(home.path, 'Salt Road.vlpf');
-  let app: RunningApp;
-
-  beforeAll(async () => {
-    writeFileSync(file, JSON.stringify(project));
-    app = await launchVorlith(home, [file]);
-    await eventually(() => pageTitle(app), (t) => t === 'Salt Road.vlpf — Vorlith', 30_000);
-    await eventually(() => app.driver.executeScript<boolean>('return !!document.getElementById("scene-card-0")'), (found) => found, 30_000);
-  });
-  afterAll(async () => {
-    await app?.stop().catch(() => undefined);
-    home.dispose();
-  });
+  const app = appWithProjectForSuite(project);
 
   it('the toolbar opens the timeline: a dated scene in its zone; a slot assigned from its row moves there', async () => {
     await (await app.find('button[aria-label="Story Timeline: Open Story Timeline"]')).click();
