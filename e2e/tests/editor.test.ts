@@ -166,7 +166,10 @@ describe('the manuscript editor in the real window', () => {
     await app.driver.executeScript('document.querySelector(".ed-text").focus()');
     await caretToEnd(app);
     await type(app, ' she saw the sails and watched them go.');
-    const sight = await eventually(() => app.driver.findElements(By.css('.ed-sense-chip[title^="Sight —"]')), (els) => els.length === 1);
+    // The window takes the keys a little after WebDriver hands them over, and a key that
+    // lands after the click changes the text, which takes the highlight off again.
+    await eventually(() => editorText(app), (t) => t.includes('she saw the sails and watched them go.'));
+    const sight = await eventually(() => app.driver.findElements(By.css('.ed-sense-chip[title^="Sight —"]:not([disabled])')), (els) => els.length === 1);
     await sight[0]!.click();
     const at = () => app.driver.executeScript<string>('return document.querySelector(".ed-sense-at")?.textContent ?? ""');
     const total = (await eventually(at, (t) => /^1\/\d+$/.test(t))).split('/')[1];

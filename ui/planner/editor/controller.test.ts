@@ -95,4 +95,18 @@ describe('the editor over a real ProseMirror view', () => {
     t.controller.closeScene();
     expect(t.notesNow()[0]).not.toContain('ed-sense');
   });
+
+  it('a sense clicked straight after typing keeps its highlight when the word count catches up', async () => {
+    const t = setup(['<p>She looked out.</p>']);
+    stop = () => t.controller.stop();
+    t.controller.open({ slot: 0, stack: -1 });
+    // The first count runs once the opened text has been drawn.
+    await new Promise((r) => setTimeout(r, 100));
+    const end = t.controller.currentText().length + 1;
+    t.controller.replaceRange(end, end, ' Then she saw it.');
+    t.controller.toggleSense(0);
+    await new Promise((r) => setTimeout(r, 400));
+    expect([...t.host.querySelectorAll('.ed-sense')].map((e) => e.textContent)).toEqual(['looked', 'saw']);
+    expect(t.controller.ui.getState().senseHighlight).toBe(0);
+  });
 });

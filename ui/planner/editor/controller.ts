@@ -577,6 +577,9 @@ export class EditorController {
 
   /** Highlights every word of a sense (a second click on the same sense takes them off). */
   toggleSense(index: number): void {
+    // A count still waiting on the last keys would take the new highlight off as
+    // soon as it ran, though it is drawn on that same text: run it first.
+    if (this.countTimer !== null) this.afterChange(true);
     const on = this.ui.getState().senseHighlight === index ? null : index;
     this.patch({ senseHighlight: on, senseMatches: on === null ? [] : this.senseRanges(on), senseCurrent: 0 });
     this.refreshDecorations();
