@@ -124,7 +124,8 @@ describe('accounts', () => {
     await app.waitForText('.vl-site-menu', 'CHARACTER NAMES');
     expect(await count('.vl-site-account')).toBe(0);
     // The favourites link counts what the library pages kept.
-    expect(await (await app.find('.vl-site-favourites')).getAttribute('aria-label')).toBe('Favourites (2)');
+    expect(await (await app.find('.vl-site-favourites')).getAttribute('title')).toBe('Favourites (2)');
+    expect(await app.driver.executeScript('return document.querySelector(".vl-site-favourites").textContent')).toBe('Favourites 2');
     // The theme switch: dark and back, named by what it will do.
     const dark = () => app.driver.executeScript<boolean>('return document.documentElement.classList.contains("theme-obsidian")');
     const startedDark = await dark();

@@ -38,7 +38,7 @@ describe('the character and location engines', () => {
     await clickButton(app, 'Zoë Hart');
     await app.find(`${ENGINE}[data-state="full"]`);
 
-    await (await app.find(`${ENGINE} [role="tab"]:nth-child(2)`)).click();
+    await (await app.find(`${ENGINE} [aria-label="Character sections"] [role="tab"]:nth-child(2)`)).click();
     const field = await app.find(`${ENGINE} textarea[aria-label="Add a fact…"]`);
     await field.sendKeys('Broke her arm');
     await clickButton(app, '+ Add Fact Entry');
@@ -83,7 +83,7 @@ describe('the character and location engines', () => {
     pressInMain('ctrl+alt+shift+c');
     await app.find(`${ENGINE}[data-state="partial"]`);
     await clickButton(app, 'Zoë Hart');
-    await (await app.find(`${ENGINE} [role="tab"]:nth-child(2)`)).click();
+    await (await app.find(`${ENGINE} [aria-label="Character sections"] [role="tab"]:nth-child(2)`)).click();
     expect(await eventually(() => text(app, `${ENGINE} .ce-entry`), (t) => t.includes('Broke her arm'))).toContain(`${linkedTitle} ↗`);
   });
 

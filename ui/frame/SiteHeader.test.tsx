@@ -25,7 +25,7 @@ describe('the site header', () => {
   it('marks the current section, switches the theme and opens the tools', () => {
     root.render(<SiteHeader path="/clinic/sagging-middle" favourites={0} />);
     expect(q('[aria-current="page"]')?.textContent).toBe('THE CLINIC');
-    expect(q('a[aria-label="Favourites"]')).not.toBeNull();
+    expect(q('a.vl-site-favourites')?.textContent).toBe('Favourites');
     act(() => q('button[aria-label="Switch to dark mode"]')?.click());
     expect(document.documentElement.classList.contains('theme-obsidian')).toBe(true);
     expect(q('button[aria-label="Switch to light mode"]')).not.toBeNull();
@@ -45,7 +45,7 @@ describe('the site header', () => {
     const go = vi.fn();
     root.render(<SiteHeader path="/login" favourites={3} go={go} />);
     expect(root.container.textContent).not.toContain('SIGN IN');
-    expect(q('a[aria-label="Favourites (3)"]')?.textContent).toContain('3');
+    expect(q('a.vl-site-favourites')?.textContent).toBe('Favourites 3');
     act(() => sessionStore.update(() => ({ user: { name: 'Ann', email: 'ann@example.com' }, isLoading: false, verdict: 'signed-in' })));
     act(() => q('button[aria-label="Account"]')?.click());
     expect(root.container.textContent).toContain('ann@example.com');

@@ -85,10 +85,11 @@ export function SiteHeader({ path = window.location.pathname, favourites = favou
         <button type="button" className="vl-site-icon" aria-label={theme === 'obsidian' ? 'Switch to light mode' : 'Switch to dark mode'} onClick={() => toggleTheme()}>
           {theme === 'obsidian' ? <SunIcon /> : <MoonIcon />}
         </button>
-        <a href={routeTarget('/favourites')} className="vl-site-icon vl-site-favourites" aria-label={favouritesLabel(favourites)}>
+        <a href={routeTarget('/favourites')} className="vl-site-icon vl-site-favourites" title={favouritesLabel(favourites)}>
           <HeartIcon filled={path.startsWith('/favourites') || favourites > 0} />
-          {/* The name already says the count; the badge only shows it. */}
-          {favourites > 0 ? <span className="vl-site-badge" aria-hidden="true">{favourites}</span> : null}
+          {/* Named by its content, so the count a writer sees is the count a screen reader says ("Favourites 2"). */}
+          <span className="vl-visually-hidden">{favourites > 0 ? 'Favourites ' : 'Favourites'}</span>
+          {favourites > 0 ? <span className="vl-site-badge">{favourites}</span> : null}
         </a>
         {session.isLoading ? null : user ? (
           <div className="vl-site-dropdown">

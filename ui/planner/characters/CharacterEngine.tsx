@@ -70,7 +70,7 @@ export function CharacterEngine({ store, services }: { store: PlannerStore; serv
   const setView = (f: (v: CharacterView) => CharacterView): void => store.update((s) => withView(s, CHARACTER_VIEW, f(viewOf(s, CHARACTER_VIEW))));
   const chosen = view.wide && view.chosen !== null && characterList(project).includes(view.chosen) ? view.chosen : null;
   return (
-    <aside className="arc-panel ce-panel" aria-label="Character Engine" data-testid="character-engine" data-state={view.wide ? 'full' : 'partial'} style={{ ['--arc-accent' as string]: '#8b5cf6' }}>
+    <aside className="arc-panel ce-panel" aria-label="Character Engine" data-testid="character-engine" data-state={view.wide ? 'full' : 'partial'} style={{ ['--arc-accent' as string]: '#6d28d9' }}>
       <header className="arc-panel-head">
         <CharacterIcon />
         <h2 className="arc-panel-title">Character Engine</h2>
@@ -152,7 +152,7 @@ function CastList({ store, project, view, setView }: { store: PlannerStore; proj
         ? ZONES.map((z) =>
             zones[z].length === 0 ? null : (
               <div key={z} className="ce-zone">
-                <h3 className="ce-zone-title" style={{ color: ZONE_STYLE[z].color }}>
+                <h3 className="ce-zone-title" style={{ borderLeftColor: ZONE_STYLE[z].color }}>
                   {ZONE_STYLE[z].label}
                 </h3>
                 <ul className="ce-rows">{zones[z].map((n) => row(n, z))}</ul>

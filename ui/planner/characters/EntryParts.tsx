@@ -143,7 +143,7 @@ export function SceneLinks({ entry, onChange, links }: { entry: Entry; onChange(
           <button type="button" className="arc-link-button" onClick={() => links.openScene(slot)}>
             {slotLabel(board, slot)} ↗
           </button>
-          <button type="button" className="arc-chip-x" title="Remove link" aria-label="Remove link" onClick={() => onChange(unlinkScene(entry, slot))}>
+          <button type="button" className="arc-chip-x ce-link-x" title="Remove link" aria-label="Remove link" onClick={() => onChange(unlinkScene(entry, slot))}>
             <CloseIcon />
           </button>
         </span>

@@ -298,7 +298,8 @@ export function SceneEditor({ controller, split, store }: { controller: EditorCo
           </div>
         )}
         <div className="ed-main">
-          <div className="ed-scroll">
+          {/* A keyboard stop of its own: the page scrolls by keys even while the text is read-only or still loading. */}
+          <div className="ed-scroll" tabIndex={0} role="region" aria-label="Scene text">
             <div className={`ed-page${scene && state && isEmptyDoc(state.doc) ? ' is-empty' : ''}`} data-placeholder={EDITOR_TEXT.placeholder}>
               <div
                 ref={mount}

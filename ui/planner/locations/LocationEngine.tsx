@@ -43,7 +43,7 @@ export function LocationEngine({ store, services }: { store: PlannerStore; servi
   const board = activeBoard(project);
   const chosen = view.wide && view.chosen !== null && names.includes(view.chosen) ? view.chosen : null;
   return (
-    <aside className="arc-panel ce-panel" aria-label="Location Engine" data-testid="location-engine" data-state={view.wide ? 'full' : 'partial'} style={{ ['--arc-accent' as string]: '#0ea5e9' }}>
+    <aside className="arc-panel ce-panel" aria-label="Location Engine" data-testid="location-engine" data-state={view.wide ? 'full' : 'partial'} style={{ ['--arc-accent' as string]: '#0369a1' }}>
       <header className="arc-panel-head">
         <LocationIcon />
         <h2 className="arc-panel-title">Location Engine</h2>
