@@ -63,13 +63,17 @@ describe('a keyboard-only working session', () => {
     await watchAccessibility(app.driver);
     await app.driver.executeScript('window.__pointerPresses = 0; window.addEventListener("pointerdown", () => window.__pointerPresses++, true);');
 
-    // New Project: the dialog takes the keyboard on the chosen category's tab.
-    pressKeys('ctrl+n');
+    // New Project from a starter is the first screen's button (the menu's Ctrl+N
+    // makes a blank project): Tab reaches it, Enter opens the dialog, which takes
+    // the keyboard on the chosen category's tab.
+    for (let k = 0; k < 30 && !(await focusNow(app)).text.startsWith('New Project'); k++) pressKeys('Tab');
+    await focusWhere(app, 'the first screen\'s New Project', (f) => f.tag === 'BUTTON' && f.text.startsWith('New Project'));
+    pressKeys('Return');
     await focusWhere(app, 'New Project opened', (f) => f.inDialog && f.role === 'tab');
     pressKeys('Down');
-    await focusWhere(app, 'the next category', (f) => f.role === 'tab' && f.label.startsWith('Series'));
+    await focusWhere(app, 'the next category', (f) => f.role === 'tab' && f.text.startsWith('Series'));
     pressKeys('Up');
-    await focusWhere(app, 'back to Fiction', (f) => f.role === 'tab' && f.label.startsWith('Fiction'));
+    await focusWhere(app, 'back to Fiction', (f) => f.role === 'tab' && f.text.startsWith('Fiction'));
     pressKeys('Tab', 'space');
     await focusWhere(app, 'a starter chosen', (f) => f.inDialog && f.tag === 'BUTTON' && f.role !== 'tab');
     // Shift+Tab to the tab list, once more round to the last button: Create Project.
@@ -126,7 +130,7 @@ describe('a keyboard-only working session', () => {
     pressKeys('shift+F10');
     await focusWhere(app, 'the action menu', (f) => f.inMenu && f.role === 'menuitem');
     pressKeys('Down');
-    await focusWhere(app, 'the second action', (f) => f.inMenu && f.text.startsWith('Move Right'));
+    await focusWhere(app, 'the second action', (f) => f.inMenu && f.text.startsWith('Move Left'));
     pressKeys('Escape');
     await focusWhere(app, 'back from the action menu', (f) => f.id === card);
 
@@ -136,8 +140,8 @@ describe('a keyboard-only working session', () => {
       ['Export', ['ctrl+e']],
       // With unsaved work, New Project asks first: that question is the dialog here.
       ['New Project', ['ctrl+n']],
-      // The native menu bar: F10, over to Edit, up to its last item.
-      ['Keyboard Shortcuts', ['F10', 'Right', 'Up', 'Return']],
+      // The native menu bar: F10 opens its first menu (Vorlith), over File to Edit, up to its last item.
+      ['Keyboard Shortcuts', ['F10', 'Right', 'Right', 'Up', 'Return']],
     ];
     for (const [name, keys] of dialogs) {
       pressKeys(...keys);

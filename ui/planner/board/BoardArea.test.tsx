@@ -321,6 +321,11 @@ describe('the board from the keyboard', () => {
     expect(card.querySelector<HTMLElement>('[aria-label="Move left"]')!.tabIndex).toBe(0);
     key(document.activeElement!, { key: 'Escape' });
     expect(document.activeElement?.id).toBe('scene-card-1');
+    // Enter in the title hands the focus back too, and the controls leave the Tab order again.
+    key(document.activeElement!, { key: 'F2' });
+    key(document.activeElement!, { key: 'Enter' });
+    expect(document.activeElement?.id).toBe('scene-card-1');
+    expect([...card.querySelectorAll<HTMLElement>('button, input, textarea')].every((c) => c.tabIndex === -1)).toBe(true);
   });
 
   it('Alt+Down moves the card to the end of the next track, the focus with it, and the live region says so', async () => {

@@ -53,7 +53,8 @@ export function useOneTabStop(card: RefObject<HTMLElement | null>): void {
       wake();
     };
     const onFocusOut = (e: FocusEvent): void => {
-      if (e.relatedTarget instanceof Node && el.contains(e.relatedTarget)) return;
+      // From a field back to the card itself (Enter in a title) leaves the inside too.
+      if (e.relatedTarget instanceof Node && e.relatedTarget !== el && el.contains(e.relatedTarget)) return;
       inside = false;
       quieten();
     };

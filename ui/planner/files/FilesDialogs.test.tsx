@@ -60,15 +60,15 @@ describe('file dialogs', () => {
       chosen = dialogs.chooseStarter();
     });
     expect([...container.querySelectorAll('[role="tab"]')].map((t) => t.textContent)).toEqual([
-      'Empty1',
-      'Fiction6',
-      'Series4',
-      'Scriptwriting5',
-      'Non-Fiction4',
-      'Game Narrative4',
+      'Empty1 starters',
+      'Fiction6 starters',
+      'Series4 starters',
+      'Scriptwriting5 starters',
+      'Non-Fiction4 starters',
+      'Game Narrative4 starters',
     ]);
     expect(button('Create Project').disabled).toBe(true);
-    act(() => button('Series4').click());
+    act(() => button('Series4 starters').click());
     act(() => (container.querySelector('[data-starter="trilogy"]') as HTMLButtonElement).click());
     expect(container.querySelector('[data-testid="starter-footer"]')?.textContent).toBe(
       'Starts with 3 tracks · 12 scenes, 3 acts each · 240k–360k words total is typical for this format',

@@ -56,7 +56,6 @@ function StarterChooser({ pending }: { pending: PendingStarter }) {
                   id={`${tabsId}-${c.id}`}
                   aria-selected={c.id === category}
                   aria-controls={`${tabsId}-panel`}
-                  aria-label={`${c.label}, ${startersOf(c.id).length} starters`}
                   tabIndex={c.id === category ? 0 : -1}
                   data-autofocus={c.id === category ? true : undefined}
                   onKeyDown={(e) => onTabKey(e, k)}
@@ -64,7 +63,10 @@ function StarterChooser({ pending }: { pending: PendingStarter }) {
                   onClick={() => setCategory(c.id)}
                 >
                   <span>{c.label}</span>
-                  <span className="files-category-count">{startersOf(c.id).length}</span>
+                  <span className="files-category-count">
+                    {startersOf(c.id).length}
+                    <span className="vl-visually-hidden"> starters</span>
+                  </span>
                 </button>
               </li>
             ))}
